@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The three work lists every command reads and changes: the current directory, the file
+// list shown beside the editor and the names list typed or generated in the editor. A name
+// and a file belong together by position alone. The main window implements this over its
+// controls; tests implement it in memory.
+//
+// The names list is the editor's whole text. Commands that rewrite every line hand the
+// editor the new text in one call, which keeps them linear on very long lists and gives
+// the user a single change notification and a single undo step.
+class WorkLists {
+public:
+    virtual ~WorkLists() = default;
+
+    virtual QString currentDirectory() const = 0;
+    // The names of the listed files, in list order.
+    virtual QStringList files() const = 0;
+    // Re-reads the current directory into the file list and raises files changed.
+    virtual void refreshFiles() = 0;
+
+    virtual QString namesText() const = 0;
+    // Replaces the editor's whole text; raises names changed.
+    virtual void setNamesText(const QString &text) = 0;
+
+    // Single-item operations, for callers that touch one line or one file. The defaults go
+    // through the whole text; an implementation may answer the counts faster.
+    virtual qsizetype fileCount() const { return files().size(); }
+    virtual qsizetype nameCount() const;
+    QString fileItem(qsizetype index) const { return files().at(index); }
+    QString nameLine(qsizetype index) const;
+    void replaceNameLine(qsizetype index, const QString &text);
+    void appendNameLine(const QString &text);
+    void clearNames() { setNamesText(QString()); }
+
+    // The full path of a name: the current directory joined with the name.
+    QString fullPath(const QString &name) const;
+};

@@ -1,0 +1,26 @@
+#include "stubworklists.h"
+
+#include "directoryscan.h"
+
+StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
+{
+    m_files = scanMp3Files(m_directory);
+}
+
+void StubWorkLists::refreshFiles()
+{
+    m_files = scanMp3Files(m_directory);
+    ++refreshCount;
+}
+
+void StubWorkLists::setNamesText(const QString &text)
+{
+    m_names = text;
+    ++namesChangedCount;
+}
+
+void StubWorkLists::setDirectory(const QString &directory)
+{
+    m_directory = directory;
+    refreshFiles();
+}

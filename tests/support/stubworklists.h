@@ -1,0 +1,28 @@
+#pragma once
+
+#include "worklists.h"
+
+// Work lists in memory over a real directory: the file list is read from the disk the way
+// the main window reads it, the names list is a plain string.
+class StubWorkLists : public WorkLists {
+public:
+    explicit StubWorkLists(QString directory);
+
+    QString currentDirectory() const override { return m_directory; }
+    QStringList files() const override { return m_files; }
+    void refreshFiles() override;
+    QString namesText() const override { return m_names; }
+    void setNamesText(const QString &text) override;
+
+    void setDirectory(const QString &directory);
+    // Stands in for a listing taken before the directory changed behind the program's back.
+    void setFiles(const QStringList &files) { m_files = files; }
+
+    int refreshCount = 0;
+    int namesChangedCount = 0;
+
+private:
+    QString m_directory;
+    QStringList m_files;
+    QString m_names;
+};
