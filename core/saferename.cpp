@@ -25,8 +25,8 @@ RenameResult plainRename(const QString &from, const QString &to)
 
 bool listsExactName(const QString &directory, const QString &name)
 {
-    QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot);
+    QDirIterator it(directory,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         if (it.next(), it.fileName() == name)
             return true;
@@ -48,8 +48,8 @@ RenameResult caseOnlyRename(const QString &directory, const QString &oldName,
     RenameResult first;
     for (int attempt = 0; attempt < 16; ++attempt) {
         tempPath = join(directory, QStringLiteral(".kolvane-rename-%1.tmp")
-                                       .arg(QRandomGenerator::global()->generate64(), 16,
-                                            16, QLatin1Char('0')));
+                                       .arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                            QLatin1Char('0')));
         first = plainRename(oldPath, tempPath);
         if (first.ok || !QFileInfo::exists(oldPath) || !QFileInfo::exists(tempPath))
             break;

@@ -53,19 +53,19 @@ void TestBatchRename::rename_data()
         << ab << u" x.mp3\n y.mp3 \n"_s << false << QStringList{confirm} << u" x.mp3\n y.mp3 \n"_s
         << abUnchanged << ab;
     QTest::newRow("fewer names than files")
-        << ab << u"x.mp3"_s << true << QStringList{confirm, Messages::countMismatch()}
-        << u"x.mp3"_s << abUnchanged << ab;
-    QTest::newRow("no names at all") << ab << QString() << true
-                                     << QStringList{confirm, Messages::countMismatch()}
-                                     << QString() << abUnchanged << ab;
+        << ab << u"x.mp3"_s << true << QStringList{confirm, Messages::countMismatch()} << u"x.mp3"_s
+        << abUnchanged << ab;
+    QTest::newRow("no names at all")
+        << ab << QString() << true << QStringList{confirm, Messages::countMismatch()} << QString()
+        << abUnchanged << ab;
     QTest::newRow("blanks-only name: trimmed up to it, the rest untouched")
-        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u" x.mp3 \n  \t \n z.mp3 "_s
-        << true << QStringList{confirm, Messages::emptyName()} << u"x.mp3\n\n z.mp3 "_s
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u" x.mp3 \n  \t \n z.mp3 "_s << true
+        << QStringList{confirm, Messages::emptyName()} << u"x.mp3\n\n z.mp3 "_s
         << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s};
-    QTest::newRow("repeated names") << ab << u"x.mp3\nx.mp3 \n"_s << true
-                                    << QStringList{confirm, Messages::repeatedName()}
-                                    << u"x.mp3\nx.mp3\n"_s << abUnchanged << ab;
+    QTest::newRow("repeated names")
+        << ab << u"x.mp3\nx.mp3 \n"_s << true << QStringList{confirm, Messages::repeatedName()}
+        << u"x.mp3\nx.mp3\n"_s << abUnchanged << ab;
     QTest::newRow("names differing in case are not repeats")
         << ab << u"x.mp3\nX.mp3"_s << true << QStringList{confirm, done} << u"x.mp3\nX.mp3"_s
         << QStringList{u"X.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s} << QStringList{u"X.mp3"_s, u"x.mp3"_s};
@@ -91,8 +91,8 @@ void TestBatchRename::rename_data()
         << ab << u"a.mp3\nsong"_s << true << QStringList{confirm, done} << u"a.mp3\nsong"_s
         << QStringList{u"a.mp3<-a.mp3"_s, u"song<-b.mp3"_s} << QStringList{u"a.mp3"_s};
     QTest::newRow("letter case alone changes")
-        << QStringList{u"a.mp3"_s} << u"A.MP3"_s << true << QStringList{confirm, done}
-        << u"A.MP3"_s << QStringList{u"A.MP3<-a.mp3"_s} << QStringList{u"A.MP3"_s};
+        << QStringList{u"a.mp3"_s} << u"A.MP3"_s << true << QStringList{confirm, done} << u"A.MP3"_s
+        << QStringList{u"A.MP3<-a.mp3"_s} << QStringList{u"A.MP3"_s};
 }
 
 void TestBatchRename::rename()

@@ -38,9 +38,9 @@ private:
 
 QString TestFatRename::tool(const QString &name) const
 {
-    return QStandardPaths::findExecutable(
-        name, {u"/usr/local/sbin"_s, u"/usr/local/bin"_s, u"/usr/sbin"_s, u"/usr/bin"_s,
-               u"/sbin"_s, u"/bin"_s});
+    return QStandardPaths::findExecutable(name,
+                                          {u"/usr/local/sbin"_s, u"/usr/local/bin"_s,
+                                           u"/usr/sbin"_s, u"/usr/bin"_s, u"/sbin"_s, u"/bin"_s});
 }
 
 bool TestFatRename::isMounted() const

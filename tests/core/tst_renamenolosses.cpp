@@ -23,9 +23,10 @@ namespace {
 
 QString drawName(QRandomGenerator &random, const QStringList &existing)
 {
-    static const QStringList fresh{u"new.mp3"_s, u"song.mp3"_s, u"Song.MP3"_s, u"x"_s,
-                                   u"песня.mp3"_s, u".hidden.mp3"_s, u"a/b.mp3"_s,
-                                   u"..\\up.mp3"_s, u".."_s, u"  padded.mp3 "_s, u" "_s};
+    static const QStringList fresh{
+        u"new.mp3"_s,   u"song.mp3"_s,      u"Song.MP3"_s, u"x"_s,
+        u"песня.mp3"_s, u".hidden.mp3"_s,   u"a/b.mp3"_s,  u"..\\up.mp3"_s,
+        u".."_s,        u"  padded.mp3 "_s, u" "_s};
     switch (random.bounded(5)) {
     case 0: // one of the directory's own names, as it is
         return existing.at(random.bounded(existing.size()));
@@ -63,8 +64,8 @@ void TestRenameNoLosses::randomBatchesKeepEveryFile()
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     TempDirectory dir;
-    dir.writeAll({u"a.mp3"_s, u"B.mp3"_s, u"c.MP3"_s, u"d.mp3"_s, u"e.mp3"_s, u"n1.mp3"_s,
-                  u"other.txt"_s});
+    dir.writeAll(
+        {u"a.mp3"_s, u"B.mp3"_s, u"c.MP3"_s, u"d.mp3"_s, u"e.mp3"_s, u"n1.mp3"_s, u"other.txt"_s});
     const QStringList before = sortedContents(dir);
     StubWorkLists lists(dir.path());
     int returned = 0;
@@ -86,8 +87,8 @@ void TestRenameNoLosses::randomBatchesKeepEveryFile()
             QVERIFY2(!entry.startsWith(u".kolvane-"_s), qPrintable(entry));
         // Bring files that left the list back into it, so every batch has work to do.
         for (const QString &entry : dir.entries()) {
-            const bool listed = entry.endsWith(u".mp3"_s, Qt::CaseInsensitive) &&
-                                !entry.startsWith(u'.');
+            const bool listed =
+                entry.endsWith(u".mp3"_s, Qt::CaseInsensitive) && !entry.startsWith(u'.');
             if (!listed && entry != u"other.txt"_s)
                 QVERIFY(QFile::rename(dir.filePath(entry),
                                       dir.filePath(u"back%1.mp3"_s.arg(++returned))));

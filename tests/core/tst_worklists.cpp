@@ -30,13 +30,12 @@ void TestWorkLists::lineCount_data()
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << QString() << qsizetype(0) << QStringList();
     QTest::newRow("one line") << u"abc"_s << qsizetype(1) << QStringList{u"abc"_s};
-    QTest::newRow("break after the line")
-        << u"abc\n"_s << qsizetype(1) << QStringList{u"abc"_s};
+    QTest::newRow("break after the line") << u"abc\n"_s << qsizetype(1) << QStringList{u"abc"_s};
     QTest::newRow("empty line before the last")
         << u"abc\n\n"_s << qsizetype(2) << QStringList{u"abc"_s, QString()};
     QTest::newRow("lone break") << u"\n"_s << qsizetype(1) << QStringList{QString()};
-    QTest::newRow("empty line inside") << u"abc\n\ndef"_s << qsizetype(3)
-                                       << QStringList{u"abc"_s, QString(), u"def"_s};
+    QTest::newRow("empty line inside")
+        << u"abc\n\ndef"_s << qsizetype(3) << QStringList{u"abc"_s, QString(), u"def"_s};
 }
 
 void TestWorkLists::lineCount()
@@ -57,8 +56,7 @@ void TestWorkLists::lineEditsKeepTheCount_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("expected");
     QTest::newRow("last line, no break") << u"a\nb"_s << qsizetype(1) << u"x"_s << u"a\nx"_s;
-    QTest::newRow("last line, break kept")
-        << u"a\nb\n"_s << qsizetype(1) << u"x"_s << u"a\nx\n"_s;
+    QTest::newRow("last line, break kept") << u"a\nb\n"_s << qsizetype(1) << u"x"_s << u"a\nx\n"_s;
     QTest::newRow("emptied last line stays counted")
         << u"a\nb"_s << qsizetype(1) << QString() << u"a\n\n"_s;
     QTest::newRow("counted empty line filled")

@@ -9,8 +9,7 @@ TempDirectory::TempDirectory() = default;
 
 TempDirectory::TempDirectory(const QString &parent)
     : m_dir(QDir(parent).filePath(QStringLiteral("kolvane-test-XXXXXX")))
-{
-}
+{}
 
 void TempDirectory::write(const QString &name, const QByteArray &content)
 {
