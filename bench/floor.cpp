@@ -1,0 +1,99 @@
+#include "floor.h"
+
+#include "stopwatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+bool hasMp3Suffix(const char *name, size_t length)
+{
+    return length > 4 && strcasecmp(name + length - 4, ".mp3") == 0;
+}
+
+// Closes a descriptor on every way out.
+struct Fd {
+    int fd;
+    ~Fd() { ::close(fd); }
+};
+
+} // namespace
+
+Floor::Floor(std::string directory, std::unordered_map<std::string, std::string> newNames)
+    : m_directory(std::move(directory)), m_newNames(std::move(newNames))
+{}
+
+std::vector<std::string> Floor::listMp3Files() const
+{
+    DIR *dir = ::opendir(m_directory.c_str());
+    if (!dir)
+        throw std::runtime_error("opendir failed");
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const size_t length = strlen(entry->d_name);
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG &&
+            hasMp3Suffix(entry->d_name, length))
+            names.emplace_back(entry->d_name, length);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FloorTimes Floor::run()
+{
+    FloorTimes times;
+    std::vector<std::string> names;
+    times.scan = timeMs([&] { names = listMp3Files(); });
+
+    const Fd dir{::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY)};
+    if (dir.fd < 0)
+        throw std::runtime_error("cannot open the directory");
+
+    size_t tagged = 0;
+    times.tags = timeMs([&] {
+        char record[128];
+        for (const std::string &name : names) {
+            const int fd = ::openat(dir.fd, name.c_str(), O_RDONLY);
+            if (fd < 0)
+                continue;
+            if (::lseek(fd, -128, SEEK_END) >= 0 && ::read(fd, record, 128) == 128 &&
+                record[0] == 'T' && record[1] == 'A' && record[2] == 'G')
+                ++tagged;
+            ::close(fd);
+        }
+    });
+    if (tagged == 0)
+        throw std::runtime_error("the floor read no tag");
+
+    std::vector<const std::string *> targets;
+    targets.reserve(names.size());
+    for (const std::string &name : names)
+        targets.push_back(&m_newNames.at(name));
+    times.rename = timeMs([&] {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (::renameat2(dir.fd, names[i].c_str(), dir.fd, targets[i]->c_str(),
+                            RENAME_NOREPLACE) != 0)
+                throw std::runtime_error("renameat2 failed for " + names[i]);
+        }
+    });
+
+    std::vector<std::string> after;
+    times.rescan = timeMs([&] { after = listMp3Files(); });
+    if (after.size() != names.size())
+        throw std::runtime_error("the floor lost files");
+
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (::renameat2(dir.fd, targets[i]->c_str(), dir.fd, names[i].c_str(), RENAME_NOREPLACE) !=
+            0)
+            throw std::runtime_error("cannot restore " + names[i]);
+    }
+    return times;
+}

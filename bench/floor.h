@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The floor: the system work of the whole job done by a plain POSIX loop, with nothing on
+// top. Read the directory and sort it (byte order); open, seek to 128 bytes before the
+// end, read 128 bytes and close each file; rename each file with renameat2 and
+// RENAME_NOREPLACE; read the directory again. The program's steps are measured against
+// these.
+struct FloorTimes {
+    double scan = 0;
+    double tags = 0;
+    double rename = 0;
+    double rescan = 0;
+};
+
+class Floor {
+public:
+    // newNames maps each MP3 file's name (as bytes) to the name it is given.
+    Floor(std::string directory, std::unordered_map<std::string, std::string> newNames);
+
+    // One timed pass; afterwards the files get their old names back (not timed). Throws
+    // std::runtime_error when a system call fails.
+    FloorTimes run();
+
+private:
+    std::vector<std::string> listMp3Files() const;
+
+    std::string m_directory;
+    std::unordered_map<std::string, std::string> m_newNames;
+};

@@ -1,0 +1,221 @@
+// kolvane_bench: the whole job on 1,000, 10,000 and 100,000 generated MP3 files, timed
+// against a plain POSIX floor. Each size runs in a child process of its own, so that its
+// peak memory is its own; the parent prints the table and writes it as CSV.
+//
+//   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
+//                 [--locale NAME]
+//
+// The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
+// directory of this program), which must be on a disk, and are removed at the end.
+
+#include "floor.h"
+#include "mp3set.h"
+#include "programsteps.h"
+#include "report.h"
+#include "scratchdirectory.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace {
+
+struct Options {
+    QList<int> sizes{1000, 10000, 100000};
+    int runs = 5;
+    QString directory;
+    QString csv;
+    QString locale;
+    int child = 0; // the size a child process runs, 0 in the parent
+};
+
+void say(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+Options parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times the whole renaming job against a plain POSIX floor on generated MP3 files."));
+    parser.addHelpOption();
+    const QCommandLineOption sizes(QStringLiteral("sizes"), QStringLiteral("File counts."),
+                                   QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed passes per size."),
+                                  QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption dir(QStringLiteral("dir"),
+                                 QStringLiteral("Where the scratch directory goes (on a disk)."),
+                                 QStringLiteral("path"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("CSV file to write."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption locale(QStringLiteral("locale"),
+                                    QStringLiteral("Locale for the file list's order."),
+                                    QStringLiteral("name"));
+    const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
+                                   QStringLiteral("files"));
+    parser.addOptions({sizes, runs, dir, csv, locale, child});
+    parser.process(arguments);
+
+    Options options;
+    options.sizes.clear();
+    for (const QString &size : parser.value(sizes).split(QLatin1Char(','))) {
+        const int n = size.toInt();
+        if (n <= 0)
+            throw std::runtime_error("bad size: " + size.toStdString());
+        options.sizes.append(n);
+    }
+    options.runs = std::max(1, parser.value(runs).toInt());
+    options.directory = parser.value(dir);
+    if (options.directory.isEmpty())
+        options.directory = qEnvironmentVariable("KOLVANE_BENCH_DIR");
+    if (options.directory.isEmpty())
+        options.directory = QCoreApplication::applicationDirPath();
+    options.csv = parser.isSet(csv) ? parser.value(csv)
+                                    : QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/kolvane-bench.csv");
+    options.locale = parser.value(locale);
+    options.child = parser.value(child).toInt();
+    return options;
+}
+
+void report(const QString &step, double ms)
+{
+    std::printf("ms %s %.4f\n", qPrintable(step), ms);
+}
+
+// One size, in this process: write the files, warm the caches with one untimed pass of
+// each, then alternate timed passes of the floor and of the program.
+int runChild(const Options &options)
+{
+    const int n = options.child;
+    if (!options.locale.isEmpty())
+        QLocale::setDefault(QLocale(options.locale));
+    ScratchDirectory scratch(options.directory);
+    say(QStringLiteral("%1 files: writing into %2 (%3)")
+            .arg(n)
+            .arg(scratch.path(), scratch.fileSystem()));
+    const QList<Mp3File> files = writeMp3Set(scratch.path(), n);
+
+    std::unordered_map<std::string, std::string> newNames;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        newNames.emplace(QFile::encodeName(files.at(i).name).toStdString(),
+                         QFile::encodeName(QStringLiteral("%1 - %2.mp3")
+                                               .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                               .arg(files.at(i).tagLine))
+                             .toStdString());
+    Floor floor(QFile::encodeName(scratch.path()).toStdString(), std::move(newNames));
+    ProgramSteps program(scratch.path(), files);
+
+    say(QStringLiteral("%1 files: warming up").arg(n));
+    floor.run();
+    program.run();
+    for (int r = 0; r < options.runs; ++r) {
+        throwIfInterrupted();
+        say(QStringLiteral("%1 files: pass %2 of %3").arg(n).arg(r + 1).arg(options.runs));
+        const FloorTimes f = floor.run();
+        report(QStringLiteral("floor.scan"), f.scan);
+        report(QStringLiteral("floor.tags"), f.tags);
+        report(QStringLiteral("floor.rename"), f.rename);
+        report(QStringLiteral("floor.rescan"), f.rescan);
+        const QMap<QString, double> p = program.run();
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            report(it.key(), it.value());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+SizeResult runSize(const Options &options, int n)
+{
+    QStringList arguments{QStringLiteral("--child"), QString::number(n),
+                          QStringLiteral("--runs"),  QString::number(options.runs),
+                          QStringLiteral("--dir"),   options.directory};
+    if (!options.locale.isEmpty())
+        arguments << QStringLiteral("--locale") << options.locale;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        throw std::runtime_error("the run with " + std::to_string(n) + " files failed");
+
+    SizeResult result;
+    result.files = n;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts.at(0) == "ms")
+            result.ms[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());
+        else if (parts.size() == 2 && parts.at(0) == "peak_rss_kb")
+            result.peakRssMb = parts.at(1).toDouble() / 1024;
+    }
+    return result;
+}
+
+int runParent(const Options &options)
+{
+    QList<SizeResult> sizes;
+    for (const int n : options.sizes) {
+        throwIfInterrupted();
+        sizes.append(runSize(options, n));
+    }
+    const Report report(sizes);
+    const QString locale = options.locale.isEmpty() ? QLocale().name() : options.locale;
+    const QString heading =
+        QStringLiteral("Kolvane benchmark, %1; %2 passes per size, median ms; %3, %4 cores, "
+                       "Qt %5, locale %6\n\n")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(options.runs)
+            .arg(QSysInfo::prettyProductName())
+            .arg(QThread::idealThreadCount())
+            .arg(QLibraryInfo::version().toString(), locale);
+    std::printf("%s%s", qPrintable(heading), qPrintable(report.table()));
+    if (report.misses().isEmpty())
+        std::printf("\nEvery target met.\n");
+    for (const QString &miss : report.misses())
+        std::printf("MISSED: %s\n", qPrintable(miss));
+
+    QFile csv(options.csv);
+    if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + options.csv.toStdString());
+    csv.write(report.csv().toUtf8());
+    say(QStringLiteral("CSV written to %1").arg(options.csv));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchDirectory::catchInterrupts();
+    try {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        bool child = arguments.contains(QStringLiteral("--child"));
+        if (child) {
+            QApplication app(argc, argv);
+            return runChild(parse(arguments));
+        }
+        QCoreApplication app(argc, argv);
+        return runParent(parse(arguments));
+    } catch (const std::exception &e) {
+        say(QStringLiteral("kolvane_bench: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+}

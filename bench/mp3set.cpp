@@ -1,0 +1,145 @@
+#include "mp3set.h"
+
+#include "scratchdirectory.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <numeric>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList latinArtists{QStringLiteral("The Beatles"), QStringLiteral("Nina Simone"),
+                               QStringLiteral("Radiohead"), QStringLiteral("Miles Davis")};
+const QStringList cyrillicArtists{QStringLiteral("Кино"), QStringLiteral("Ария"),
+                                  QStringLiteral("Сплин"), QStringLiteral("Ёлка")};
+
+struct Tag {
+    QByteArray title;
+    QByteArray artist;
+};
+
+// A tag field: the text, cut to 30 bytes, padded with zero bytes or, now and then, blanks.
+void putField(char *field, const QByteArray &text, bool blankPadded)
+{
+    std::fill(field, field + 30, blankPadded ? ' ' : '\0');
+    std::copy_n(text.constData(), std::min<qsizetype>(text.size(), 30), field);
+}
+
+// The kind of each file cycles, so every size holds the same mix.
+Tag tagFor(int index, QString &artist, QString &title)
+{
+    static QStringEncoder cp1251("windows-1251");
+    const int pick = (index / 5) % 4;
+    switch (index % 5) {
+    case 0:
+        artist = latinArtists.at(pick);
+        title = QStringLiteral("Song %1").arg(index);
+        return {title.toLatin1(), artist.toLatin1()};
+    case 1:
+        artist = cyrillicArtists.at(pick);
+        title = QStringLiteral("Песня %1").arg(index);
+        return {cp1251.encode(title), cp1251.encode(artist)};
+    case 2:
+        artist = cyrillicArtists.at(pick);
+        title = QStringLiteral("Трек %1").arg(index);
+        return {title.toUtf8(), artist.toUtf8()};
+    default:
+        artist = QStringLiteral("DJ ") + cyrillicArtists.at(pick);
+        title = QStringLiteral("Remix %1 — ночь").arg(index);
+        return {title.toUtf8(), artist.toUtf8()};
+    }
+}
+
+QString fileNameFor(int index)
+{
+    switch (index % 3) {
+    case 0:
+        return QStringLiteral("track %1.mp3").arg(index, 6, 10, QLatin1Char('0'));
+    case 1:
+        return QStringLiteral("Трек %1.MP3").arg(index, 6, 10, QLatin1Char('0'));
+    default:
+        return QStringLiteral("Song_%1.Mp3").arg(index, 6, 10, QLatin1Char('0'));
+    }
+}
+
+void writeFile(int dirFd, const QString &name, const QByteArray &bytes)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    const int fd = ::openat(dirFd, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + name.toStdString());
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    if (!ok)
+        throw std::runtime_error("cannot write " + name.toStdString());
+}
+
+} // namespace
+
+QList<Mp3File> writeMp3Set(const QString &directory, int count)
+{
+    if (!QStringEncoder("windows-1251").isValid())
+        throw std::runtime_error("this Qt has no Windows-1251 codec");
+    const int dirFd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0)
+        throw std::runtime_error("cannot open " + directory.toStdString());
+
+    QRandomGenerator random(20240517u + quint32(count));
+    std::vector<int> order(size_t(count), 0);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), random);
+
+    QList<Mp3File> files(count);
+    QByteArray audio(6 * 1024, Qt::Uninitialized);
+    try {
+        for (const int i : order) {
+            if (i % 1000 == 0)
+                throwIfInterrupted();
+            // A few KB of audio: an MPEG-1 Layer III frame header, then noise.
+            const qsizetype audioSize = 2048 + qsizetype(random.bounded(4096));
+            for (qsizetype b = 0; b < audioSize; b += 4)
+                *reinterpret_cast<quint32 *>(audio.data() + b) = random.generate();
+            audio[0] = char(0xFF);
+            audio[1] = char(0xFB);
+            audio[2] = char(0x90);
+            audio[3] = char(0x64);
+            QByteArray bytes = audio.left(audioSize);
+
+            Mp3File &file = files[i];
+            file.name = fileNameFor(i);
+            if (i % 50 == 49) { // untagged
+                file.tagLine = QStringLiteral("Artist - Title");
+            } else {
+                QString artist, title;
+                const Tag tag = tagFor(i, artist, title);
+                char record[128] = {'T', 'A', 'G'};
+                putField(record + 3, tag.title, i % 7 == 0);
+                putField(record + 33, tag.artist, i % 11 == 0);
+                std::fill(record + 63, record + 127, '\0');
+                record[127] = char(12); // genre
+                bytes.append(record, 128);
+                file.tagLine = artist + QStringLiteral(" - ") + title;
+            }
+            writeFile(dirFd, file.name, bytes);
+        }
+        writeFile(dirFd, QStringLiteral("cover.jpg"), QByteArray(1024, 'j'));
+        writeFile(dirFd, QStringLiteral("playlist.m3u"), QByteArray("#EXTM3U\n"));
+        writeFile(dirFd, QStringLiteral(".hidden.mp3"), QByteArray(256, 'h'));
+        if (::mkdirat(dirFd, "extras.mp3", 0755) != 0)
+            throw std::runtime_error("cannot create a subdirectory");
+    } catch (...) {
+        ::close(dirFd);
+        throw;
+    }
+    // Written out now, so that no write-back runs during the timed steps.
+    ::syncfs(dirFd);
+    ::close(dirFd);
+    return files;
+}

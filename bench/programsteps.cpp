@@ -1,0 +1,127 @@
+#include "programsteps.h"
+
+#include "batchrename.h"
+#include "benchdialogs.h"
+#include "benchworklists.h"
+#include "namelines.h"
+#include "stopwatch.h"
+#if KOLVANE_BENCH_CORE_COMMANDS
+#include "namelistcommands.h"
+#include "tagnames.h"
+#endif
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// A step's time includes the events it leaves behind (layout, counters), as the user
+// waits for them too.
+template <typename F> double timeStep(F &&f)
+{
+    return timeMs([&] {
+        f();
+        QApplication::processEvents();
+    });
+}
+
+void check(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+QString numbered(const QStringList &lines, const QString &suffix)
+{
+    QStringList result;
+    result.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        result.append(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + lines.at(i) +
+                      suffix);
+    return NameLines::appended(result).toText();
+}
+
+} // namespace
+
+ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files)
+    : m_directory(std::move(directory)), m_lists(std::make_unique<BenchWorkLists>())
+{
+    for (const Mp3File &file : files)
+        m_tagLines.insert(file.name, file.tagLine);
+}
+
+ProgramSteps::~ProgramSteps() = default;
+
+QMap<QString, double> ProgramSteps::run()
+{
+    QMap<QString, double> ms;
+    BenchWorkLists &lists = *m_lists;
+    BenchDialogs dialogs;
+    lists.clearNames();
+    QApplication::processEvents();
+
+    ms[QStringLiteral("enter")] = timeStep([&] { lists.setDirectory(m_directory); });
+    const QStringList files = lists.files();
+    check(files.size() == m_tagLines.size(), "the file list misses files");
+
+    QStringList tagLines;
+    for (const QString &file : files)
+        tagLines.append(m_tagLines.value(file));
+#if KOLVANE_BENCH_CORE_COMMANDS
+    ms[QStringLiteral("READMP3TAG")] = timeStep([&] { readMp3TagNames(lists, dialogs); });
+    check(NameLines::fromText(lists.namesText()).lines == tagLines, "READMP3TAG gave other lines");
+#else
+    lists.setNamesText(NameLines::appended(tagLines).toText());
+#endif
+
+    // The editor baseline: the whole numbered text set once over the tag lines.
+    const QString tagText = lists.namesText();
+    const QString numberedText = numbered(tagLines, QString());
+    ms[QStringLiteral("setPlainText")] = timeStep([&] { lists.setNamesText(numberedText); });
+    lists.setNamesText(tagText);
+
+    const QString finalText = numbered(tagLines, QStringLiteral(".mp3"));
+#if KOLVANE_BENCH_CORE_COMMANDS
+    ms[QStringLiteral("ADDNUMER")] = timeStep([&] { addNumbers(lists); });
+    check(lists.namesText() == numberedText, "ADDNUMER gave another text");
+    ms[QStringLiteral("ADDEXTENSIONS")] = timeStep([&] { addExtensions(lists); });
+    check(lists.namesText() == finalText, "ADDEXTENSIONS gave another text");
+#else
+    lists.setNamesText(finalText);
+#endif
+
+    ms[QStringLiteral("RENAME")] = timeStep([&] { renameBatch(lists, dialogs); });
+    check(dialogs.errors == 0, "RENAME reported an error");
+    const QStringList newNames = NameLines::fromText(finalText).lines;
+    QStringList listed = lists.files();
+    QStringList expected = newNames;
+    listed.sort();
+    expected.sort();
+    check(listed == expected, "after RENAME the file list does not hold the new names");
+
+    restoreNames(files, newNames);
+    lists.refreshFiles();
+#if KOLVANE_BENCH_CORE_COMMANDS
+    ms[QStringLiteral("READFILENAME")] = timeStep([&] { readFileNames(lists); });
+    check(lists.namesText() == NameLines::appended(files).toText(),
+          "READFILENAME gave another text");
+#endif
+    return ms;
+}
+
+void ProgramSteps::restoreNames(const QStringList &oldNames, const QStringList &newNames)
+{
+    const int dir = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
+    check(dir >= 0, "cannot open the directory");
+    bool ok = true;
+    for (qsizetype i = 0; i < oldNames.size() && ok; ++i)
+        ok = ::renameat2(dir, QFile::encodeName(newNames.at(i)).constData(), dir,
+                         QFile::encodeName(oldNames.at(i)).constData(), RENAME_NOREPLACE) == 0;
+    ::close(dir);
+    check(ok, "cannot give the files their old names back");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "mp3set.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class BenchWorkLists;
+
+// Times the program's own steps of the whole job on one generated directory: enter the
+// directory (file list filled), READMP3TAG, ADDNUMER, ADDEXTENSIONS, RENAME, and on their
+// own READFILENAME and one setPlainText of the whole names text (the editor baseline).
+// Each step is checked for the result it must give, so a fast but wrong step shows up as
+// a failure rather than a good figure.
+class ProgramSteps {
+public:
+    ProgramSteps(QString directory, QList<Mp3File> files);
+    ~ProgramSteps();
+
+    // One timed pass, step name to milliseconds; afterwards the files get their old names
+    // back (not timed). Throws std::runtime_error when a step gives a wrong result.
+    QMap<QString, double> run();
+
+private:
+    void restoreNames(const QStringList &oldNames, const QStringList &newNames);
+
+    QString m_directory;
+    QMap<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
+    std::unique_ptr<BenchWorkLists> m_lists;
+};

@@ -1,0 +1,200 @@
+#include "report.h"
+
+#include "stopwatch.h"
+
+namespace {
+
+// Each program step and what it is held against: its floor step for the file system
+// steps, one setPlainText for the editing commands.
+struct Row {
+    QString step;
+    QString reference;
+    double maxRatio; // 0: shown, not judged
+    bool judgeGrowth;
+};
+
+const QList<Row> rowsToShow{
+    {QStringLiteral("floor.scan"), {}, 0, false},
+    {QStringLiteral("floor.tags"), {}, 0, false},
+    {QStringLiteral("floor.rename"), {}, 0, false},
+    {QStringLiteral("floor.rescan"), {}, 0, false},
+    {QStringLiteral("floor.job"), {}, 0, false},
+    {QStringLiteral("setPlainText"), {}, 0, false},
+    {QStringLiteral("enter"), QStringLiteral("floor.scan"), 2, true},
+    {QStringLiteral("READMP3TAG"), QStringLiteral("floor.tags"), 2, true},
+    {QStringLiteral("ADDNUMER"), QStringLiteral("setPlainText"), 3, true},
+    {QStringLiteral("ADDEXTENSIONS"), QStringLiteral("setPlainText"), 3, true},
+    {QStringLiteral("RENAME"), QStringLiteral("floor.rename+rescan"), 0, true},
+    {QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
+    {QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"), 3, true},
+};
+
+// Sums of steps, pass by pass, so that the whole job's median is the median of whole
+// passes rather than a sum of medians.
+void addSums(SizeResult &size)
+{
+    auto sum = [&](const QString &name, const QStringList &parts) {
+        std::vector<double> total;
+        for (const QString &part : parts) {
+            const auto it = size.ms.constFind(part);
+            if (it == size.ms.cend())
+                return;
+            total.resize(it->size(), 0);
+            for (size_t i = 0; i < it->size() && i < total.size(); ++i)
+                total[i] += (*it)[i];
+        }
+        size.ms[name] = total;
+    };
+    sum(QStringLiteral("floor.job"),
+        {QStringLiteral("floor.scan"), QStringLiteral("floor.tags"), QStringLiteral("floor.rename"),
+         QStringLiteral("floor.rescan")});
+    sum(QStringLiteral("floor.rename+rescan"),
+        {QStringLiteral("floor.rename"), QStringLiteral("floor.rescan")});
+    sum(QStringLiteral("job"),
+        {QStringLiteral("enter"), QStringLiteral("READMP3TAG"), QStringLiteral("ADDNUMER"),
+         QStringLiteral("ADDEXTENSIONS"), QStringLiteral("RENAME")});
+}
+
+QString number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString sizeLabel(int files)
+{
+    return files % 1000 == 0 ? QStringLiteral("%1k").arg(files / 1000) : QString::number(files);
+}
+
+} // namespace
+
+Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
+{
+    for (SizeResult &size : m_sizes)
+        addSums(size);
+
+    auto medianOf = [](const SizeResult &size, const QString &step) {
+        const auto it = size.ms.constFind(step);
+        return it == size.ms.cend() || it->empty() ? -1.0 : median(*it);
+    };
+    const SizeResult *s10k = nullptr;
+    const SizeResult *s100k = nullptr;
+    for (const SizeResult &size : m_sizes) {
+        if (size.files == 10000)
+            s10k = &size;
+        if (size.files == 100000)
+            s100k = &size;
+    }
+
+    QStringList header{QStringLiteral("step"), QStringLiteral("against")};
+    for (const SizeResult &size : m_sizes)
+        header << sizeLabel(size.files) + QStringLiteral(" ms")
+               << sizeLabel(size.files) + QStringLiteral(" ratio");
+    header << QStringLiteral("growth 10k→100k") << QStringLiteral("its growth")
+           << QStringLiteral("targets");
+    m_rows.append(header);
+
+    for (const Row &row : rowsToShow) {
+        if (medianOf(m_sizes.constFirst(), row.step) < 0)
+            continue;
+        QStringList cells{row.step, row.reference};
+        QStringList missed;
+        for (const SizeResult &size : m_sizes) {
+            const double t = medianOf(size, row.step);
+            const double ref = row.reference.isEmpty() ? -1 : medianOf(size, row.reference);
+            cells << (t < 0 ? QStringLiteral("–") : number(t, 1));
+            if (t < 0 || ref <= 0) {
+                cells << QString();
+                continue;
+            }
+            const double ratio = t / ref;
+            cells << number(ratio, 2) + QStringLiteral("×");
+            // Ratios are judged where the work is large enough to show; 1,000 files are
+            // listed for the shape of the curve.
+            if (row.maxRatio > 0 && size.files >= 10000 && ratio > row.maxRatio)
+                missed << QStringLiteral("%1 %2× > %3× at %4")
+                              .arg(row.step, number(ratio, 2), number(row.maxRatio, 0),
+                                   sizeLabel(size.files));
+        }
+        if (s10k && s100k && medianOf(*s10k, row.step) > 0) {
+            const double growth = medianOf(*s100k, row.step) / medianOf(*s10k, row.step);
+            cells << number(growth, 1);
+            if (!row.reference.isEmpty() && medianOf(*s10k, row.reference) > 0) {
+                const double refGrowth =
+                    medianOf(*s100k, row.reference) / medianOf(*s10k, row.reference);
+                cells << number(refGrowth, 1);
+                if (row.judgeGrowth && growth > 1.3 * refGrowth)
+                    missed << QStringLiteral("%1 grows %2, more than 1.3 × %3")
+                                  .arg(row.step, number(growth, 1), number(refGrowth, 1));
+            } else {
+                cells << QString();
+            }
+        } else {
+            cells << QString() << QString();
+        }
+        const bool judged = row.maxRatio > 0 || row.judgeGrowth;
+        cells << (!judged            ? QString()
+                  : missed.isEmpty() ? QStringLiteral("met")
+                                     : QStringLiteral("MISSED"));
+        m_misses << missed;
+        m_rows.append(cells);
+    }
+
+    QStringList memory{QStringLiteral("peak RSS MB"), QString()};
+    for (const SizeResult &size : m_sizes)
+        memory << number(size.peakRssMb, 0) << QString();
+    memory << QString() << QString();
+    if (s100k) {
+        const bool ok = s100k->peakRssMb < 250;
+        memory << (ok ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        if (!ok)
+            m_misses << QStringLiteral("peak memory %1 MB at 100k, not under 250 MB")
+                            .arg(number(s100k->peakRssMb, 0));
+    } else {
+        memory << QString();
+    }
+    m_rows.append(memory);
+}
+
+QString Report::table() const
+{
+    QList<qsizetype> widths(m_rows.constFirst().size(), 0);
+    for (const QStringList &row : m_rows)
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], row.at(c).size());
+    QString out;
+    auto line = [&](const QStringList &row) {
+        out += QLatin1Char('|');
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const bool left = c < 2;
+            out +=
+                QLatin1Char(' ') +
+                (left ? row.at(c).leftJustified(widths[c]) : row.at(c).rightJustified(widths[c])) +
+                QStringLiteral(" |");
+        }
+        out += QLatin1Char('\n');
+    };
+    line(m_rows.constFirst());
+    QStringList rule;
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        rule << (c < 2 ? QString(widths[c], QLatin1Char('-'))
+                       : QString(widths[c] - 1, QLatin1Char('-')) + QLatin1Char(':'));
+    line(rule);
+    for (qsizetype r = 1; r < m_rows.size(); ++r)
+        line(m_rows.at(r));
+    return out;
+}
+
+QString Report::csv() const
+{
+    QString out;
+    for (const QStringList &row : m_rows) {
+        QStringList cells;
+        for (QString cell : row) {
+            cell.remove(QStringLiteral("×"));
+            cells << (cell.contains(QLatin1Char(',')) ? QLatin1Char('"') + cell + QLatin1Char('"')
+                                                      : cell);
+        }
+        out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return out;
+}

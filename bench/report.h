@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <vector>
+
+// What one size's run gave: every step's time of every timed pass, and the peak memory of
+// the process that ran them.
+struct SizeResult {
+    int files = 0;
+    QMap<QString, std::vector<double>> ms;
+    double peakRssMb = 0;
+};
+
+// The table: each step's median, its ratio to the step it is held against, its growth
+// from 10,000 to 100,000 files against that step's growth, and whether the targets hold.
+class Report {
+public:
+    explicit Report(QList<SizeResult> sizes);
+
+    // A Markdown table, readable as it stands on a terminal too.
+    QString table() const;
+    QString csv() const;
+    // One line per missed target; empty when every target is met.
+    QStringList misses() const { return m_misses; }
+
+private:
+    QList<QStringList> m_rows;
+    QStringList m_misses;
+    QList<SizeResult> m_sizes;
+};
