@@ -3,8 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +20,8 @@ private slots:
     void sortsWithoutRegardToCase_data();
     void sortsWithoutRegardToCase();
     void emptyAndMissingDirectories();
+    void cLocaleOrderIsCaseFoldedCodeUnits();
+    void leavesOutSpecialFiles();
 };
 
 void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
@@ -65,6 +71,49 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     dir.write(u"readme.txt"_s);
     QVERIFY(scanMp3Files(dir.path()).isEmpty());
     QVERIFY(scanMp3Files(dir.filePath(u"no-such-folder"_s)).isEmpty());
+}
+
+// In the C locale the order is the one of QString's case-insensitive comparison, ties by
+// code units. Random names with long common prefixes, Cyrillic, letters outside the BMP
+// and private-use letters (which code units and UTF-8 order differently) check that the
+// sort keys keep exactly that order.
+void TestDirectoryScan::cLocaleOrderIsCaseFoldedCodeUnits()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    const QStringList pieces{u"a"_s, u"A"_s, u"b"_s,          u"_"_s,      u"0"_s,      u"9"_s,
+                             u"ж"_s, u"Ж"_s, u"ё"_s,          u"Ё"_s,      u"ß"_s,      u"é"_s,
+                             u"É"_s, u" "_s, u"\U0001D11E"_s, u"\uE000"_s, u"\uFF21"_s, u"~"_s};
+    QRandomGenerator random(7);
+    QStringList names;
+    TempDirectory dir;
+    while (names.size() < 300) {
+        QString name = random.bounded(2) ? u"a common prefix of twenty "_s : QString();
+        for (int i = 0, n = 1 + random.bounded(6); i < n; ++i)
+            name += pieces.at(random.bounded(pieces.size()));
+        name += random.bounded(2) ? u".mp3"_s : u".MP3"_s;
+        if (!names.contains(name)) {
+            names.append(name);
+            dir.write(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QCOMPARE(scanMp3Files(dir.path()), names);
+}
+
+void TestDirectoryScan::leavesOutSpecialFiles()
+{
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s);
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(u"pipe.mp3"_s)).constData(), 0600) == 0);
+    QVERIFY(QFile::link(dir.filePath(u"pipe.mp3"_s), dir.filePath(u"to-pipe.mp3"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"folder"_s), dir.filePath(u"to-folder.mp3"_s)));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    QCOMPARE(scanMp3Files(dir.path()), QStringList{u"song.mp3"_s});
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)
