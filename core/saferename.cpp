@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#endif
+
 namespace {
 
 QString join(const QString &directory, const QString &name)
@@ -15,12 +21,29 @@ QString join(const QString &directory, const QString &name)
 
 // QFile::rename refuses to replace an existing file: renameat2() with RENAME_NOREPLACE
 // where the file system has it, and an existence check by file id elsewhere.
-RenameResult plainRename(const QString &from, const QString &to)
+RenameResult qtRename(const QString &from, const QString &to)
 {
     QFile file(from);
     if (file.rename(to))
         return {true, {}};
     return {false, file.errorString()};
+}
+
+// On Linux the kernel's no-replace rename is called directly: QFile::rename checks both
+// names with a stat of its own first, which doubles the system calls of a batch. File
+// systems without the flag (some FUSE and network ones) answer EINVAL, kernels without
+// the call ENOSYS; those go through QFile::rename, which then checks by file id.
+RenameResult plainRename(const QString &from, const QString &to)
+{
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+        return {true, {}};
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return {false, qt_error_string(error)};
+#endif
+    return qtRename(from, to);
 }
 
 bool listsExactName(const QString &directory, const QString &name)
