@@ -5,6 +5,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString join(const QString &directory, const QString &name)
@@ -13,14 +23,54 @@ QString join(const QString &directory, const QString &name)
                                                 : directory + QLatin1Char('/') + name;
 }
 
-// QFile::rename refuses to replace an existing file: renameat2() with RENAME_NOREPLACE
-// where the file system has it, and an existence check by file id elsewhere.
+RenameResult failure(int error)
+{
+    return {false, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// Renames without ever replacing. QFile::rename is not used: when the system rename fails it
+// falls back to copying the contents and removing the original, which is not a rename, and
+// it spends extra system calls on every file.
 RenameResult plainRename(const QString &from, const QString &to)
 {
+#ifdef Q_OS_LINUX
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return {true, {}};
+    if (errno != EINVAL && errno != ENOSYS)
+        return failure(errno);
+
+    // A file system without the flag (FUSE, some network file systems). A hard link never
+    // replaces either, and a link plus an unlink is a rename.
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return {true, {}};
+        const int error = errno;
+        ::unlink(target.constData());
+        return failure(error);
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return failure(errno);
+
+    // No hard links either (FAT): look, then rename. This leaves a short window in which a
+    // file created by another program under the new name would be replaced.
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0)
+        return failure(EEXIST);
+    if (errno != ENOENT)
+        return failure(errno);
+    if (::rename(source.constData(), target.constData()) == 0)
+        return {true, {}};
+    return failure(errno);
+#else
+    // Elsewhere QFile::rename is the no-replace rename the platform offers.
     QFile file(from);
     if (file.rename(to))
         return {true, {}};
     return {false, file.errorString()};
+#endif
 }
 
 bool listsExactName(const QString &directory, const QString &name)
