@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     parseAndName(bytes);
-    QByteArray record = QByteArrayLiteral("TAG") + bytes.first(qMin(bytes.size(), 125));
+    QByteArray record = QByteArrayLiteral("TAG");
+    record.append(bytes.first(qMin(bytes.size(), Id3v1Tag::recordSize - 3)));
     record.resize(Id3v1Tag::recordSize, '\0');
     parseAndName(record);
     return 0;
