@@ -9,12 +9,11 @@
 
 namespace {
 
-// The characters the editor takes as the end of a line.
+// The characters the editor takes as the end of a line, Qt's frame marks included.
 bool breaksLine(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator || c == 0xfdd0 ||
-           c == 0xfdd1; // Qt's frame marks, which its editor also breaks at
+           c == QChar::ParagraphSeparator || c == 0xfdd0 || c == 0xfdd1;
 }
 
 // Trimming acts on the bytes, before decoding: the bytes 32 and below are the same
