@@ -20,7 +20,7 @@ bool breaksLine(char16_t c)
 // characters in UTF-8 and in Windows-1251.
 QString fieldName(const QByteArray &field)
 {
-    QString text = decodeEightBit(trimControl(field));
+    QString text = decodeCutEightBit(trimControl(field));
     // A line break inside a field would split the name over two lines and shift every
     // later name onto the wrong file; it becomes a blank instead.
     for (QChar &c : text) {

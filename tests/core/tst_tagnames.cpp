@@ -116,6 +116,9 @@ void TestTagNames::nameFromOneFile_data()
         << audio(400) + record(windows1251(QString(30, u'Я')), field(windows1251(kino)))
         << kino + u" - "_s + QString(30, u'Я');
     QTest::newRow("UTF-8") << tagged(kino.toUtf8(), blood.toUtf8()) << kino + u" - "_s + blood;
+    QTest::newRow("UTF-8 cut inside a character loses only that character")
+        << audio(400) + record(("A" + QString(15, u'Я').toUtf8()).left(30), field("X"))
+        << u"X - A"_s + QString(14, u'Я');
     QTest::newRow("each field decoded on its own")
         << tagged(kino.toUtf8(), windows1251(blood)) << kino + u" - "_s + blood;
     QTest::newRow("line breaks inside a field become blanks")
