@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#ifdef Q_OS_LINUX
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -19,31 +23,54 @@ QString join(const QString &directory, const QString &name)
                                                 : directory + QLatin1Char('/') + name;
 }
 
-// QFile::rename refuses to replace an existing file: renameat2() with RENAME_NOREPLACE
-// where the file system has it, and an existence check by file id elsewhere.
-RenameResult qtRename(const QString &from, const QString &to)
+RenameResult failure(int error)
 {
+    return {false, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// Renames without ever replacing. QFile::rename is not used: when the system rename fails it
+// falls back to copying the contents and removing the original, which is not a rename, and
+// it spends extra system calls on every file.
+RenameResult plainRename(const QString &from, const QString &to)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return {true, {}};
+    if (errno != EINVAL && errno != ENOSYS)
+        return failure(errno);
+
+    // A file system without the flag (FUSE, some network file systems). A hard link never
+    // replaces either, and a link plus an unlink is a rename.
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return {true, {}};
+        const int error = errno;
+        ::unlink(target.constData());
+        return failure(error);
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return failure(errno);
+
+    // No hard links either (FAT): look, then rename. This leaves a short window in which a
+    // file created by another program under the new name would be replaced.
+    struct stat status;
+    if (::lstat(target.constData(), &status) == 0)
+        return failure(EEXIST);
+    if (errno != ENOENT)
+        return failure(errno);
+    if (::rename(source.constData(), target.constData()) == 0)
+        return {true, {}};
+    return failure(errno);
+#else
+    // Elsewhere QFile::rename is the no-replace rename the platform offers.
     QFile file(from);
     if (file.rename(to))
         return {true, {}};
     return {false, file.errorString()};
-}
-
-// On Linux the kernel's no-replace rename is called directly: QFile::rename checks both
-// names with a stat of its own first, which doubles the system calls of a batch. File
-// systems without the flag (some FUSE and network ones) answer EINVAL, kernels without
-// the call ENOSYS; those go through QFile::rename, which then checks by file id.
-RenameResult plainRename(const QString &from, const QString &to)
-{
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
-        return {true, {}};
-    const int error = errno;
-    if (error != EINVAL && error != ENOSYS)
-        return {false, qt_error_string(error)};
 #endif
-    return qtRename(from, to);
 }
 
 bool listsExactName(const QString &directory, const QString &name)
