@@ -17,63 +17,77 @@
 
 namespace {
 
-// The order of code units after case folding, written as bytes that compare the same way
-// under memcmp: each code unit in the UTF-8 pattern of its value (1 to 3 bytes, which
-// keeps the order of values up to 0xFFFF). Unlike real UTF-8 this also orders surrogates
-// as the code units they are, as QString's own comparison does.
-QByteArray foldedKey(const QString &name)
+// Appends the sort key of a name to keys: its code units after case folding, each in the
+// UTF-8 pattern of its value (1 to 3 bytes), so that memcmp on keys gives the order of
+// the folded code units. Unlike real UTF-8 this keeps surrogates in their code unit
+// order, as QString's own comparison does.
+void appendFoldedKey(std::vector<char> &keys, const QString &name)
 {
-    const QString folded = name.toCaseFolded();
-    QByteArray key;
-    key.reserve(folded.size() * 3);
+    // Folding goes unit by unit, but a surrogate pair folds as the letter it stands for.
+    bool surrogates = false;
+    for (const QChar c : name)
+        surrogates = surrogates || c.isSurrogate();
+    const QString folded = surrogates ? name.toCaseFolded() : name;
     for (const QChar c : folded) {
-        const char16_t u = c.unicode();
+        char16_t u = c.unicode();
         if (u < 0x80) {
-            key.append(char(u));
-        } else if (u < 0x800) {
-            key.append(char(0xC0 | (u >> 6)));
-            key.append(char(0x80 | (u & 0x3F)));
-        } else {
-            key.append(char(0xE0 | (u >> 12)));
-            key.append(char(0x80 | ((u >> 6) & 0x3F)));
-            key.append(char(0x80 | (u & 0x3F)));
+            keys.push_back(char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+            continue;
         }
+        if (!surrogates)
+            u = char16_t(QChar::toCaseFolded(char32_t(u)));
+        if (u < 0x800) {
+            keys.push_back(char(0xC0 | (u >> 6)));
+        } else {
+            keys.push_back(char(0xE0 | (u >> 12)));
+            keys.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        }
+        keys.push_back(char(0x80 | (u & 0x3F)));
     }
-    return key;
 }
 
 // The C locale's order: code units compared without regard to case, ties by code units.
-// A sort of 100,000 names is bound by memory access, not by comparing, so each entry
-// carries the first 16 bytes of its key inline and most comparisons never leave the array.
+// A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
+// share one buffer and each entry carries the first 16 bytes of its key inline: most
+// comparisons never leave the array.
 void sortByFoldedCodeUnits(QStringList &names)
 {
     struct Entry {
         quint64 high;
         quint64 low;
+        quint32 offset;
+        quint32 length;
         qsizetype index;
     };
-    std::vector<QByteArray> keys;
+    std::vector<char> keys;
+    keys.reserve(size_t(names.size()) * 24);
     std::vector<Entry> entries;
-    keys.reserve(size_t(names.size()));
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
-        keys.push_back(foldedKey(names.at(i)));
+        const size_t offset = keys.size();
+        appendFoldedKey(keys, names.at(i));
+        const size_t length = keys.size() - offset;
         unsigned char prefix[16] = {};
-        std::memcpy(prefix, keys.back().constData(), std::min<size_t>(16, keys.back().size()));
+        std::memcpy(prefix, keys.data() + offset, std::min<size_t>(16, length));
         quint64 high = 0, low = 0;
         for (int b = 0; b < 8; ++b) {
             high = high << 8 | prefix[b];
             low = low << 8 | prefix[8 + b];
         }
-        entries.push_back({high, low, i});
+        entries.push_back({high, low, quint32(offset), quint32(length), i});
     }
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const int c = keys[size_t(a.index)].compare(keys[size_t(b.index)]);
-        return c != 0 ? c < 0 : names.at(a.index) < names.at(b.index);
+        const int c = std::memcmp(keys.data() + a.offset, keys.data() + b.offset,
+                                  std::min(a.length, b.length));
+        if (c != 0)
+            return c < 0;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return names.at(a.index) < names.at(b.index);
     });
     QStringList sorted;
     sorted.reserve(names.size());

@@ -82,9 +82,10 @@ void TestDirectoryScan::cLocaleOrderIsCaseFoldedCodeUnits()
     const QLocale previous;
     QLocale::setDefault(QLocale::c());
     const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
-    const QStringList pieces{u"a"_s, u"A"_s, u"b"_s,          u"_"_s,      u"0"_s,      u"9"_s,
-                             u"ж"_s, u"Ж"_s, u"ё"_s,          u"Ё"_s,      u"ß"_s,      u"é"_s,
-                             u"É"_s, u" "_s, u"\U0001D11E"_s, u"\uE000"_s, u"\uFF21"_s, u"~"_s};
+    const QStringList pieces{
+        u"a"_s,          u"A"_s,          u"b"_s,          u"_"_s,      u"0"_s,      u"9"_s, u"ж"_s,
+        u"Ж"_s,          u"ё"_s,          u"Ё"_s,          u"ß"_s,      u"é"_s,      u"É"_s, u" "_s,
+        u"\U0001D11E"_s, u"\U00010400"_s, u"\U00010428"_s, u"\uE000"_s, u"\uFF21"_s, u"~"_s};
     QRandomGenerator random(7);
     QStringList names;
     TempDirectory dir;
