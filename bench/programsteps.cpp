@@ -5,10 +5,8 @@
 #include "benchworklists.h"
 #include "namelines.h"
 #include "stopwatch.h"
-#if KOLVANE_BENCH_CORE_COMMANDS
 #include "namelistcommands.h"
 #include "tagnames.h"
-#endif
 
 #include <QApplication>
 #include <QFile>
@@ -72,12 +70,8 @@ QMap<QString, double> ProgramSteps::run()
     QStringList tagLines;
     for (const QString &file : files)
         tagLines.append(m_tagLines.value(file));
-#if KOLVANE_BENCH_CORE_COMMANDS
     ms[QStringLiteral("READMP3TAG")] = timeStep([&] { readMp3TagNames(lists, dialogs); });
     check(NameLines::fromText(lists.namesText()).lines == tagLines, "READMP3TAG gave other lines");
-#else
-    lists.setNamesText(NameLines::appended(tagLines).toText());
-#endif
 
     // The editor baseline: the whole numbered text set once over the tag lines.
     const QString tagText = lists.namesText();
@@ -86,14 +80,10 @@ QMap<QString, double> ProgramSteps::run()
     lists.setNamesText(tagText);
 
     const QString finalText = numbered(tagLines, QStringLiteral(".mp3"));
-#if KOLVANE_BENCH_CORE_COMMANDS
     ms[QStringLiteral("ADDNUMER")] = timeStep([&] { addNumbers(lists); });
     check(lists.namesText() == numberedText, "ADDNUMER gave another text");
     ms[QStringLiteral("ADDEXTENSIONS")] = timeStep([&] { addExtensions(lists); });
     check(lists.namesText() == finalText, "ADDEXTENSIONS gave another text");
-#else
-    lists.setNamesText(finalText);
-#endif
 
     ms[QStringLiteral("RENAME")] = timeStep([&] { renameBatch(lists, dialogs); });
     check(dialogs.errors == 0, "RENAME reported an error");
@@ -106,11 +96,9 @@ QMap<QString, double> ProgramSteps::run()
 
     restoreNames(files, newNames);
     lists.refreshFiles();
-#if KOLVANE_BENCH_CORE_COMMANDS
     ms[QStringLiteral("READFILENAME")] = timeStep([&] { readFileNames(lists); });
     check(lists.namesText() == NameLines::appended(files).toText(),
           "READFILENAME gave another text");
-#endif
     return ms;
 }
 
