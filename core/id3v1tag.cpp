@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr qsizetype titleOffset = 3;
@@ -25,6 +31,39 @@ Id3v1Tag parseId3v1Record(QByteArrayView record)
             fieldText(record, artistOffset)};
 }
 
+#ifdef Q_OS_UNIX
+
+// The four system calls themselves: QFile adds two stat calls per file (one as it opens,
+// one for the size) and a file engine, which at 100,000 files nearly triples the time of
+// the tag command.
+Id3v1Tag readId3v1Tag(const QString &path)
+{
+    // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
+    // files ignore the flag.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {Id3v1Tag::Status::CannotOpen, {}, {}};
+    char record[Id3v1Tag::recordSize];
+    ssize_t got = -1;
+    // A file shorter than the record fails the positioning and is untagged.
+    if (::lseek(fd, -Id3v1Tag::recordSize, SEEK_END) >= 0) {
+        do {
+            got = ::read(fd, record, sizeof record);
+        } while (got < 0 && errno == EINTR);
+    }
+    const int error = errno;
+    ::close(fd);
+    // A directory opens but does not read; like QFile, take it as a file that cannot be
+    // opened.
+    if (got < 0 && error == EISDIR)
+        return {Id3v1Tag::Status::CannotOpen, {}, {}};
+    if (got != Id3v1Tag::recordSize)
+        return {};
+    return parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
+}
+
+#else
+
 Id3v1Tag readId3v1Tag(const QString &path)
 {
     QFile file(path);
@@ -38,3 +77,5 @@ Id3v1Tag readId3v1Tag(const QString &path)
     file.close();
     return parseId3v1Record(record);
 }
+
+#endif
