@@ -1,5 +1,7 @@
 #include "id3v1tag.h"
 
+#include "worklists.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -33,14 +35,17 @@ Id3v1Tag parseId3v1Record(QByteArrayView record)
 
 #ifdef Q_OS_UNIX
 
+namespace {
+
 // The four system calls themselves: QFile adds two stat calls per file (one as it opens,
 // one for the size) and a file engine, which at 100,000 files nearly triples the time of
-// the tag command.
-Id3v1Tag readId3v1Tag(const QString &path)
+// the tag command. Takes the descriptor of an open directory (or AT_FDCWD) and a path
+// relative to it.
+Id3v1Tag readRecordAt(int directoryFd, const QByteArray &path)
 {
     // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
     // files ignore the flag.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::openat(directoryFd, path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {Id3v1Tag::Status::CannotOpen, {}, {}};
     char record[Id3v1Tag::recordSize];
@@ -62,6 +67,38 @@ Id3v1Tag readId3v1Tag(const QString &path)
     return parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
 }
 
+} // namespace
+
+Id3v1Tag readId3v1Tag(const QString &path)
+{
+    return readRecordAt(AT_FDCWD, QFile::encodeName(path));
+}
+
+Id3v1DirectoryReader::Id3v1DirectoryReader(QString directory) : m_directory(std::move(directory))
+{
+#ifdef O_PATH
+    // A handle for lookups only: it needs no read permission on the directory, just as the
+    // full paths do not.
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    m_fd = ::open(QFile::encodeName(m_directory).constData(), flags);
+}
+
+Id3v1DirectoryReader::~Id3v1DirectoryReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Id3v1Tag Id3v1DirectoryReader::read(const QString &name) const
+{
+    if (m_fd < 0)
+        return readId3v1Tag(WorkLists::joinPath(m_directory, name));
+    return readRecordAt(m_fd, QFile::encodeName(name));
+}
+
 #else
 
 Id3v1Tag readId3v1Tag(const QString &path)
@@ -76,6 +113,15 @@ Id3v1Tag readId3v1Tag(const QString &path)
     const QByteArray record = file.read(Id3v1Tag::recordSize);
     file.close();
     return parseId3v1Record(record);
+}
+
+Id3v1DirectoryReader::Id3v1DirectoryReader(QString directory) : m_directory(std::move(directory)) {}
+
+Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
+
+Id3v1Tag Id3v1DirectoryReader::read(const QString &name) const
+{
+    return readId3v1Tag(WorkLists::joinPath(m_directory, name));
 }
 
 #endif

@@ -31,3 +31,21 @@ Id3v1Tag parseId3v1Record(QByteArrayView record);
 // 128-byte read, one close. A file shorter than 128 bytes, or a read that returns fewer
 // bytes, is untagged.
 Id3v1Tag readId3v1Tag(const QString &path);
+
+// Reads the records of many files of one directory. On Unix the directory is opened once
+// and each file relative to it, which spares the kernel a walk of the whole path for every
+// file; where the directory cannot be opened so, and on other systems, each file is read
+// by its full path, the directory joined with the name.
+class Id3v1DirectoryReader {
+public:
+    explicit Id3v1DirectoryReader(QString directory);
+    ~Id3v1DirectoryReader();
+    Id3v1DirectoryReader(const Id3v1DirectoryReader &) = delete;
+    Id3v1DirectoryReader &operator=(const Id3v1DirectoryReader &) = delete;
+
+    Id3v1Tag read(const QString &name) const;
+
+private:
+    QString m_directory;
+    int m_fd = -1;
+};
