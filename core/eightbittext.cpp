@@ -40,6 +40,11 @@ QString decodeEightBit(QByteArrayView bytes)
         return text;
     // Qt reaches Windows-1251 through ICU, which Debian's and the official Qt builds have.
     // A Qt without ICU still keeps every byte, as Latin-1, rather than losing the text.
-    QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
-    return windows1251.isValid() ? windows1251.decode(bytes) : QString::fromLatin1(bytes);
+    // Opening the ICU converter costs far more than decoding 30 bytes, so each thread keeps
+    // one; stateless, it carries nothing from one text to the next.
+    thread_local QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
+    if (!windows1251.isValid())
+        return QString::fromLatin1(bytes);
+    windows1251.resetState();
+    return windows1251.decode(bytes);
 }
