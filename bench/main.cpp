@@ -8,6 +8,7 @@
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
 
+#include "coredriver.h"
 #include "floor.h"
 #include "mp3set.h"
 #include "programsteps.h"
@@ -116,7 +117,7 @@ int runChild(const Options &options)
                                                .arg(files.at(i).tagLine))
                              .toStdString());
     Floor floor(QFile::encodeName(scratch.path()).toStdString(), std::move(newNames));
-    ProgramSteps program(scratch.path(), files);
+    ProgramSteps program(scratch.path(), files, std::make_unique<CoreDriver>());
 
     say(QStringLiteral("%1 files: warming up").arg(n));
     floor.run();

@@ -1,12 +1,8 @@
 #include "programsteps.h"
 
-#include "batchrename.h"
-#include "benchdialogs.h"
-#include "benchworklists.h"
+#include "jobdriver.h"
 #include "namelines.h"
 #include "stopwatch.h"
-#include "namelistcommands.h"
-#include "tagnames.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,8 +42,9 @@ QString numbered(const QStringList &lines, const QString &suffix)
 
 } // namespace
 
-ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files)
-    : m_directory(std::move(directory)), m_lists(std::make_unique<BenchWorkLists>())
+ProgramSteps::ProgramSteps(QString directory, const QList<Mp3File> &files,
+                           std::unique_ptr<JobDriver> driver)
+    : m_directory(std::move(directory)), m_driver(std::move(driver))
 {
     for (const Mp3File &file : files)
         m_tagLines.insert(file.name, file.tagLine);
@@ -55,49 +52,56 @@ ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files)
 
 ProgramSteps::~ProgramSteps() = default;
 
+double ProgramSteps::timeCommand(const QString &action)
+{
+    int errors = 0;
+    const double ms = timeStep([&] { errors = m_driver->runCommand(action); });
+    if (errors != 0)
+        throw std::runtime_error(action.toStdString() + " showed an error box");
+    return ms;
+}
+
 QMap<QString, double> ProgramSteps::run()
 {
     QMap<QString, double> ms;
-    BenchWorkLists &lists = *m_lists;
-    BenchDialogs dialogs;
-    lists.clearNames();
+    JobDriver &driver = *m_driver;
+    driver.setNamesText(QString());
     QApplication::processEvents();
 
-    ms[QStringLiteral("enter")] = timeStep([&] { lists.setDirectory(m_directory); });
-    const QStringList files = lists.files();
+    ms[QStringLiteral("enter")] = timeStep([&] { driver.enterDirectory(m_directory); });
+    const QStringList files = driver.files();
     check(files.size() == m_tagLines.size(), "the file list misses files");
 
     QStringList tagLines;
     for (const QString &file : files)
         tagLines.append(m_tagLines.value(file));
-    ms[QStringLiteral("READMP3TAG")] = timeStep([&] { readMp3TagNames(lists, dialogs); });
-    check(NameLines::fromText(lists.namesText()).lines == tagLines, "READMP3TAG gave other lines");
+    ms[QStringLiteral("READMP3TAG")] = timeCommand(QStringLiteral("READMP3TAG"));
+    check(NameLines::fromText(driver.namesText()).lines == tagLines, "READMP3TAG gave other lines");
 
     // The editor baseline: the whole numbered text set once over the tag lines.
-    const QString tagText = lists.namesText();
+    const QString tagText = driver.namesText();
     const QString numberedText = numbered(tagLines, QString());
-    ms[QStringLiteral("setPlainText")] = timeStep([&] { lists.setNamesText(numberedText); });
-    lists.setNamesText(tagText);
+    ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setNamesText(numberedText); });
+    driver.setNamesText(tagText);
 
+    ms[QStringLiteral("ADDNUMER")] = timeCommand(QStringLiteral("ADDNUMER"));
+    check(driver.namesText() == numberedText, "ADDNUMER gave another text");
     const QString finalText = numbered(tagLines, QStringLiteral(".mp3"));
-    ms[QStringLiteral("ADDNUMER")] = timeStep([&] { addNumbers(lists); });
-    check(lists.namesText() == numberedText, "ADDNUMER gave another text");
-    ms[QStringLiteral("ADDEXTENSIONS")] = timeStep([&] { addExtensions(lists); });
-    check(lists.namesText() == finalText, "ADDEXTENSIONS gave another text");
+    ms[QStringLiteral("ADDEXTENSIONS")] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
+    check(driver.namesText() == finalText, "ADDEXTENSIONS gave another text");
 
-    ms[QStringLiteral("RENAME")] = timeStep([&] { renameBatch(lists, dialogs); });
-    check(dialogs.errors == 0, "RENAME reported an error");
+    ms[QStringLiteral("RENAME")] = timeCommand(QStringLiteral("RENAME"));
     const QStringList newNames = NameLines::fromText(finalText).lines;
-    QStringList listed = lists.files();
+    QStringList listed = driver.files();
     QStringList expected = newNames;
     listed.sort();
     expected.sort();
     check(listed == expected, "after RENAME the file list does not hold the new names");
 
     restoreNames(files, newNames);
-    lists.refreshFiles();
-    ms[QStringLiteral("READFILENAME")] = timeStep([&] { readFileNames(lists); });
-    check(lists.namesText() == NameLines::appended(files).toText(),
+    driver.refreshFiles();
+    ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
+    check(driver.namesText() == NameLines::appended(files).toText(),
           "READFILENAME gave another text");
     return ms;
 }

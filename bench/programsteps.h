@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class BenchWorkLists;
+class JobDriver;
 
 // Times the program's own steps of the whole job on one generated directory: enter the
 // directory (file list filled), READMP3TAG, ADDNUMER, ADDEXTENSIONS, RENAME, and on their
@@ -16,7 +16,7 @@ class BenchWorkLists;
 // a failure rather than a good figure.
 class ProgramSteps {
 public:
-    ProgramSteps(QString directory, QList<Mp3File> files);
+    ProgramSteps(QString directory, const QList<Mp3File> &files, std::unique_ptr<JobDriver> driver);
     ~ProgramSteps();
 
     // One timed pass, step name to milliseconds; afterwards the files get their old names
@@ -24,9 +24,10 @@ public:
     QMap<QString, double> run();
 
 private:
+    double timeCommand(const QString &action);
     void restoreNames(const QStringList &oldNames, const QStringList &newNames);
 
     QString m_directory;
     QMap<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
-    std::unique_ptr<BenchWorkLists> m_lists;
+    std::unique_ptr<JobDriver> m_driver;
 };

@@ -1,0 +1,25 @@
+#include "coredriver.h"
+
+#include "batchrename.h"
+#include "namelistcommands.h"
+#include "tagnames.h"
+
+#include <stdexcept>
+
+int CoreDriver::runCommand(const QString &action)
+{
+    m_dialogs = BenchDialogs();
+    if (action == QLatin1String("READMP3TAG"))
+        readMp3TagNames(m_lists, m_dialogs);
+    else if (action == QLatin1String("ADDNUMER"))
+        addNumbers(m_lists);
+    else if (action == QLatin1String("ADDEXTENSIONS"))
+        addExtensions(m_lists);
+    else if (action == QLatin1String("RENAME"))
+        renameBatch(m_lists, m_dialogs);
+    else if (action == QLatin1String("READFILENAME"))
+        readFileNames(m_lists);
+    else
+        throw std::runtime_error("no such command: " + action.toStdString());
+    return m_dialogs.errors;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "benchdialogs.h"
+#include "benchworklists.h"
+#include "jobdriver.h"
+
+// The core's commands run directly over BenchWorkLists, with every box answered by
+// BenchDialogs: the program's steps without its main window.
+class CoreDriver : public JobDriver {
+public:
+    void enterDirectory(const QString &directory) override { m_lists.setDirectory(directory); }
+    int runCommand(const QString &action) override;
+    void refreshFiles() override { m_lists.refreshFiles(); }
+    QStringList files() const override { return m_lists.files(); }
+    QString namesText() const override { return m_lists.namesText(); }
+    void setNamesText(const QString &text) override { m_lists.setNamesText(text); }
+    qsizetype progressReports() const override { return m_dialogs.progressCalls; }
+
+private:
+    BenchWorkLists m_lists;
+    BenchDialogs m_dialogs;
+};
