@@ -1,0 +1,20 @@
+// The program entry: the application, its three windows and the message loop.
+#include "commandboundary.h"
+#include "forms.h"
+#include "main.h"
+#include "windows.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // The title names the program; no display name is set, so window captions stay exactly
+    // as the windows give them.
+    QApplication::setApplicationName(applicationTitle());
+    QApplication::setWindowIcon(Forms::programIcon());
+    const Windows windows = createWindows();
+    windows.FmMain->show();
+    QApplication::exec();
+    return 0;
+}
