@@ -7,6 +7,7 @@
 Windows::Windows() = default;
 Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
+Windows &Windows::operator=(Windows &&) noexcept = default;
 
 Windows createWindows()
 {

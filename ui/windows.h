@@ -16,6 +16,7 @@ struct Windows {
     Windows();
     ~Windows();
     Windows(Windows &&) noexcept;
+    Windows &operator=(Windows &&) noexcept;
 };
 
 Windows createWindows();
