@@ -28,4 +28,14 @@ inline QString renameDone()
 {
     return QStringLiteral("Переименование успешно завершено!");
 }
+// The open dialog's filter for a names text file: description, bar, pattern.
+inline QString namesFileFilter()
+{
+    return QStringLiteral("Текстовый файл *.txt|*.txt");
+}
+// A names text file that could not be read, with the system's reason.
+inline QString cannotReadFile(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
+}
 } // namespace Messages

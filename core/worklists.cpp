@@ -27,9 +27,9 @@ void WorkLists::appendNameLine(const QString &text)
     setNamesText(names.toText());
 }
 
-QString WorkLists::fullPath(const QString &name) const
+QString WorkLists::joinPath(const QString &directory, const QString &name)
 {
     // A plain join: a name is never read as a path of its own, even if it looks like one.
-    const QString dir = currentDirectory();
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+    return directory.endsWith(QLatin1Char('/')) ? directory + name
+                                                : directory + QLatin1Char('/') + name;
 }

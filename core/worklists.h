@@ -36,5 +36,7 @@ public:
     void clearNames() { setNamesText(QString()); }
 
     // The full path of a name: the current directory joined with the name.
-    QString fullPath(const QString &name) const;
+    QString fullPath(const QString &name) const { return joinPath(currentDirectory(), name); }
+    // The same join for a directory read once, for loops over many names.
+    static QString joinPath(const QString &directory, const QString &name);
 };

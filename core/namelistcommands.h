@@ -1,0 +1,23 @@
+#pragma once
+
+class UserDialogs;
+class WorkLists;
+
+// The commands that fill or edit the whole names list. Each reads the list once and hands
+// the editor the new text in one call; the lines, their count and the break after the
+// last one come out as editing line by line would leave them.
+
+// Replaces the names list with the listed file names, unchanged, in list order.
+void readFileNames(WorkLists &lists);
+
+// Asks for a names text file and replaces the names list with its lines. Cancelling
+// leaves the list as it was; a file that cannot be read throws KolvaneError and the list
+// keeps its text.
+void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs);
+
+// Puts the line number, 1-based and of at least two digits, and " - " in front of every
+// counted line ("01 - ", ..., "100 - ").
+void addNumbers(WorkLists &lists);
+
+// Puts ".mp3" behind every counted line.
+void addExtensions(WorkLists &lists);

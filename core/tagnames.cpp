@@ -1,0 +1,63 @@
+#include "tagnames.h"
+
+#include "eightbittext.h"
+#include "id3v1tag.h"
+#include "namelines.h"
+#include "trim.h"
+#include "userdialogs.h"
+#include "worklists.h"
+
+namespace {
+
+// The characters the editor takes as the end of a line, Qt's frame marks included.
+bool breaksLine(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c == 0xfdd0 || c == 0xfdd1;
+}
+
+// Trimming acts on the bytes, before decoding: the bytes 32 and below are the same
+// characters in UTF-8 and in Windows-1251.
+QString fieldName(const QByteArray &field)
+{
+    QString text = decodeCutEightBit(trimControl(field));
+    // A line break inside a field would split the name over two lines and shift every
+    // later name onto the wrong file; it becomes a blank instead.
+    for (QChar &c : text) {
+        if (breaksLine(c.unicode()))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
+QString tagNameLine(const Id3v1Tag &tag)
+{
+    static const QString separator = QStringLiteral(" - ");
+    switch (tag.status) {
+    case Id3v1Tag::Status::CannotOpen:
+        return QString();
+    case Id3v1Tag::Status::Untagged:
+        return QStringLiteral("Artist") + separator + QStringLiteral("Title");
+    case Id3v1Tag::Status::Tagged:
+        break;
+    }
+    return fieldName(tag.artist) + separator + fieldName(tag.title);
+}
+
+void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs)
+{
+    const QStringList files = lists.files();
+    const QString directory = lists.currentDirectory();
+    const qsizetype total = files.size();
+    QStringList lines;
+    lines.reserve(total);
+    dialogs.progress(0, total);
+    for (qsizetype i = 0; i < total; ++i) {
+        lines.append(tagNameLine(readId3v1Tag(WorkLists::joinPath(directory, files.at(i)))));
+        dialogs.progress(i + 1, total);
+    }
+    // One change for the whole list, as the editor's per-line append would leave it.
+    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The editor text for the bytes of a names text file. A byte-order mark decides the
+// encoding (UTF-8, UTF-16 or UTF-32, either byte order); without one, valid UTF-8 is UTF-8
+// and anything else Windows-1251. CR LF, LF and CR each end a line; each becomes the
+// editor's line feed, so a final line break stays a trailing break and adds no name.
+QString namesTextFromBytes(const QByteArray &bytes);
+
+// Reads a names text file whole. Throws KolvaneError, naming the file and the system's
+// reason, when it cannot be read.
+QString readNamesTextFile(const QString &path);

@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the ID3v1 record reader and the name line built from it: once
+// as they come (mostly not 128 bytes, so untagged), once as the fields of a marked record.
+#include "id3v1tag.h"
+#include "tagnames.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void parseAndName(QByteArrayView bytes)
+{
+    const Id3v1Tag tag = parseId3v1Record(bytes);
+    const bool record = bytes.size() == Id3v1Tag::recordSize && bytes.startsWith("TAG");
+    check((tag.status == Id3v1Tag::Status::Tagged) == record);
+    for (const QByteArray &field : {tag.title, tag.artist})
+        check(field.size() <= Id3v1Tag::fieldSize && !field.contains('\0'));
+    // Whatever the fields hold, the name stays on one line.
+    const QString line = tagNameLine(tag);
+    for (QChar c : line)
+        check(c != u'\n' && c != u'\r' && c != QChar::LineSeparator &&
+              c != QChar::ParagraphSeparator);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    parseAndName(bytes);
+    QByteArray record = QByteArrayLiteral("TAG");
+    record.append(bytes.first(qMin(bytes.size(), Id3v1Tag::recordSize - 3)));
+    record.resize(Id3v1Tag::recordSize, '\0');
+    parseAndName(record);
+    return 0;
+}

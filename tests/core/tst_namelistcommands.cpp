@@ -1,0 +1,298 @@
+#include "availability.h"
+#include "kolvaneerror.h"
+#include "messages.h"
+#include "namelistcommands.h"
+#include "scripteddialogs.h"
+#include "stubworklists.h"
+#include "tempdirectory.h"
+
+#include <QDir>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The commands as described line by line, through the single-line operations: the
+// reference the whole-list commands must match, trailing break and count included.
+void numbersLineByLine(WorkLists &lists)
+{
+    for (qsizetype i = 0; i < lists.nameCount(); ++i)
+        lists.replaceNameLine(i, QString::asprintf("%02d - ", int(i + 1)) + lists.nameLine(i));
+}
+
+void extensionsLineByLine(WorkLists &lists)
+{
+    for (qsizetype i = 0; i < lists.nameCount(); ++i)
+        lists.replaceNameLine(i, lists.nameLine(i) + u".mp3"_s);
+}
+
+void fileNamesLineByLine(WorkLists &lists)
+{
+    lists.clearNames();
+    for (qsizetype i = 0; i < lists.fileCount(); ++i)
+        lists.appendNameLine(lists.fileItem(i));
+}
+
+void run(const QString &command, WorkLists &lists, bool lineByLine)
+{
+    if (command == u"numbers"_s)
+        lineByLine ? numbersLineByLine(lists) : addNumbers(lists);
+    else if (command == u"extensions"_s)
+        lineByLine ? extensionsLineByLine(lists) : addExtensions(lists);
+    else if (command == u"file names"_s)
+        lineByLine ? fileNamesLineByLine(lists) : readFileNames(lists);
+    else
+        QFAIL("unknown command");
+}
+
+QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool bom)
+{
+    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom
+                                         : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+QByteArray windows1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QStringList numbered(qsizetype count)
+{
+    QStringList lines;
+    for (qsizetype i = 1; i <= count; ++i)
+        lines.append(u"song "_s + QString::number(i));
+    return lines;
+}
+
+} // namespace
+
+class TestNameListCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editEveryLine_data();
+    void editEveryLine();
+    void numbersGrowPastTwoDigits_data();
+    void numbersGrowPastTwoDigits();
+    void fileNamesInListOrder();
+    void namesFromTextFile_data();
+    void namesFromTextFile();
+    void cancelledOpenLeavesTheNames();
+    void unreadableTextFileIsAnError_data();
+    void unreadableTextFileIsAnError();
+};
+
+void TestNameListCommands::editEveryLine_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList none;
+    const QStringList numbers{u"numbers"_s};
+    const QStringList extensions{u"extensions"_s};
+    QTest::newRow("numbers on three lines")
+        << none << u"abc\ndef\nghi"_s << numbers << u"01 - abc\n02 - def\n03 - ghi"_s;
+    QTest::newRow("numbers twice") << none << u"abc\ndef"_s << QStringList{numbers + numbers}
+                                   << u"01 - 01 - abc\n02 - 02 - def"_s;
+    QTest::newRow("numbers: empty second line counted")
+        << none << u"abc\n\ndef\n"_s << numbers << u"01 - abc\n02 - \n03 - def\n"_s;
+    QTest::newRow("numbers: empty last line neither counted nor touched")
+        << none << u"abc\n"_s << numbers << u"01 - abc\n"_s;
+    QTest::newRow("numbers: counted empty line before the last")
+        << none << u"abc\n\n"_s << numbers << u"01 - abc\n02 - \n"_s;
+    QTest::newRow("numbers: a lone line break is one line")
+        << none << u"\n"_s << numbers << u"01 - \n"_s;
+    QTest::newRow("numbers: nothing to number") << none << QString() << numbers << QString();
+    QTest::newRow("extensions on three lines")
+        << none << u"abc\ndef\nghi\n"_s << extensions << u"abc.mp3\ndef.mp3\nghi.mp3\n"_s;
+    QTest::newRow("extensions twice")
+        << none << u"abc"_s << QStringList{extensions + extensions} << u"abc.mp3.mp3"_s;
+    QTest::newRow("extensions: empty second line counted")
+        << none << u"abc\n\ndef"_s << extensions << u"abc.mp3\n.mp3\ndef.mp3"_s;
+    QTest::newRow("extensions: empty last line untouched")
+        << none << u"abc\n"_s << extensions << u"abc.mp3\n"_s;
+    QTest::newRow("extensions after file names")
+        << QStringList{u"a.mp3"_s, u"b.MP3"_s} << QString()
+        << QStringList{u"file names"_s, u"extensions"_s} << u"a.mp3.mp3\nb.MP3.mp3\n"_s;
+    QTest::newRow("numbers and extensions after file names")
+        << QStringList{u"Кино - Звезда.mp3"_s, u"b c.mp3"_s} << u"old"_s
+        << QStringList{u"file names"_s, u"numbers"_s, u"extensions"_s}
+        << u"01 - Кино - Звезда.mp3.mp3\n02 - b c.mp3.mp3\n"_s;
+    QTest::newRow("file names with no files clear the list")
+        << none << u"old\n"_s << QStringList{u"file names"_s} << QString();
+}
+
+void TestNameListCommands::editEveryLine()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, names);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, expected);
+
+    StubWorkLists lists(QDir::tempPath());
+    StubWorkLists reference(QDir::tempPath());
+    for (StubWorkLists *l : {&lists, &reference}) {
+        l->setFiles(files);
+        l->setNamesText(names);
+    }
+    for (const QString &command : commands) {
+        const int changesBefore = lists.namesChangedCount;
+        run(command, lists, false);
+        run(command, reference, true);
+        // One change for the whole list, none when there was nothing to edit.
+        QVERIFY(lists.namesChangedCount - changesBefore <= 1);
+        QCOMPARE(lists.namesText(), reference.namesText());
+    }
+    QCOMPARE(lists.namesText(), expected);
+}
+
+void TestNameListCommands::numbersGrowPastTwoDigits_data()
+{
+    QTest::addColumn<qsizetype>("count");
+    QTest::newRow("120 lines") << qsizetype(120);
+    QTest::newRow("100,000 lines") << qsizetype(100000);
+}
+
+void TestNameListCommands::numbersGrowPastTwoDigits()
+{
+    QFETCH(qsizetype, count);
+    StubWorkLists lists(QDir::tempPath());
+    lists.setNamesText(numbered(count).join(u'\n') + u'\n');
+    addNumbers(lists);
+    addExtensions(lists);
+    const QStringList lines = lists.namesText().split(u'\n');
+    QCOMPARE(lines.size(), count + 1);
+    QCOMPARE(lines.at(0), u"01 - song 1.mp3"_s);
+    QCOMPARE(lines.at(8), u"09 - song 9.mp3"_s);
+    QCOMPARE(lines.at(9), u"10 - song 10.mp3"_s);
+    QCOMPARE(lines.at(99), u"100 - song 100.mp3"_s);
+    QCOMPARE(lines.at(count - 1),
+             QString::number(count) + u" - song "_s + QString::number(count) + u".mp3"_s);
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(lists.nameCount(), count);
+}
+
+void TestNameListCommands::fileNamesInListOrder()
+{
+    TempDirectory dir;
+    dir.writeAll({u"c.mp3"_s, u"A.MP3"_s, u"b b.mp3"_s, u"Ё.mp3"_s, u"d.mp3"_s, u"x.txt"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"old"_s);
+    readFileNames(lists);
+    const QStringList files = lists.files();
+    QCOMPARE(files.size(), 5);
+    QCOMPARE(lists.namesText(), files.join(u'\n') + u'\n');
+    QCOMPARE(lists.nameCount(), lists.fileCount());
+    QVERIFY(availability(lists.fileCount(), lists.nameCount()).rename);
+}
+
+void TestNameListCommands::namesFromTextFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<qsizetype>("count");
+
+    const QString cyrillic = u"Кино\r\nАлиса\r\n"_s;
+    const QString cyrillicNames = u"Кино\nАлиса\n"_s;
+    QTest::newRow("line feeds alone") << QByteArray("a\nb\nc") << u"a\nb\nc"_s << qsizetype(3);
+    QTest::newRow("CR LF, final break adds no name")
+        << QByteArray("a\r\nb\r\n") << u"a\nb\n"_s << qsizetype(2);
+    QTest::newRow("carriage returns alone")
+        << QByteArray("a\rb\rc\r") << u"a\nb\nc\n"_s << qsizetype(3);
+    QTest::newRow("mixed breaks, blank lines kept")
+        << QByteArray("a\r\n\r\nb\n\rc") << u"a\n\nb\n\nc"_s << qsizetype(5);
+    QTest::newRow("no final line break") << QByteArray("a\r\nb") << u"a\nb"_s << qsizetype(2);
+    QTest::newRow("blank last line before the final break")
+        << QByteArray("a\r\n\r\n") << u"a\n\n"_s << qsizetype(2);
+    QTest::newRow("only a line break") << QByteArray("\r\n") << u"\n"_s << qsizetype(1);
+    QTest::newRow("empty file") << QByteArray("") << QString() << qsizetype(0);
+    QTest::newRow("UTF-8 with BOM")
+        << encoded(cyrillic, QStringConverter::Utf8, true) << cyrillicNames << qsizetype(2);
+    QTest::newRow("UTF-8 without BOM")
+        << encoded(cyrillic, QStringConverter::Utf8, false) << cyrillicNames << qsizetype(2);
+    QTest::newRow("UTF-16 LE with BOM")
+        << encoded(cyrillic, QStringConverter::Utf16LE, true) << cyrillicNames << qsizetype(2);
+    QTest::newRow("UTF-16 BE with BOM")
+        << encoded(cyrillic, QStringConverter::Utf16BE, true) << cyrillicNames << qsizetype(2);
+    QTest::newRow("Windows-1251") << windows1251(u"Кино\r\nЁлка и ёж"_s) << u"Кино\nЁлка и ёж"_s
+                                  << qsizetype(2);
+}
+
+void TestNameListCommands::namesFromTextFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, names);
+    QFETCH(qsizetype, count);
+    TempDirectory dir;
+    dir.write(u"names.txt"_s, content);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"old\nnames"_s);
+    ScriptedDialogs dialogs;
+    dialogs.nextTextFile = dir.filePath(u"names.txt"_s);
+
+    readNamesFromFile(lists, dialogs);
+
+    QCOMPARE(dialogs.lastFilter, u"Текстовый файл *.txt|*.txt"_s);
+    QCOMPARE(lists.namesText(), names);
+    QCOMPARE(lists.nameCount(), count);
+    QCOMPARE(lists.namesChangedCount, 2);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestNameListCommands::cancelledOpenLeavesTheNames()
+{
+    StubWorkLists lists(QDir::tempPath());
+    lists.setNamesText(u"abc\n"_s);
+    ScriptedDialogs dialogs;
+    readNamesFromFile(lists, dialogs);
+    QCOMPARE(lists.namesText(), u"abc\n"_s);
+    QCOMPARE(lists.namesChangedCount, 1);
+    QVERIFY(!dialogs.lastFilter.isEmpty());
+}
+
+void TestNameListCommands::unreadableTextFileIsAnError_data()
+{
+    // Root reads any file whatever its permissions: a missing file and a directory fail
+    // for everyone.
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("directory") << true << u"is a directory"_s;
+}
+
+void TestNameListCommands::unreadableTextFileIsAnError()
+{
+    QFETCH(bool, directory);
+    QFETCH(QString, reason);
+    TempDirectory dir;
+    const QString path = dir.filePath(u"names.txt"_s);
+    if (directory)
+        QVERIFY(QDir().mkdir(path));
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"abc\ndef"_s);
+    ScriptedDialogs dialogs;
+    dialogs.nextTextFile = path;
+
+    QString message;
+    try {
+        readNamesFromFile(lists, dialogs);
+    } catch (const KolvaneError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(lists.namesText(), u"abc\ndef"_s);
+    QCOMPARE(lists.namesChangedCount, 1);
+}
+
+QTEST_GUILESS_MAIN(TestNameListCommands)
+#include "tst_namelistcommands.moc"

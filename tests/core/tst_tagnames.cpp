@@ -1,0 +1,195 @@
+#include "scripteddialogs.h"
+#include "stubworklists.h"
+#include "tagnames.h"
+#include "tempdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Audio bytes that are full of the marker, so a read from the wrong place finds a "tag".
+QByteArray audio(qsizetype size)
+{
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += "TAGaudio";
+    bytes.truncate(size);
+    return bytes;
+}
+
+QByteArray field(const QByteArray &text, char pad = '\0')
+{
+    Q_ASSERT(text.size() <= 30);
+    return text + QByteArray(30 - text.size(), pad);
+}
+
+// A 128-byte record. Album, year, comment and genre hold letters, so a field read past
+// its 30 bytes shows.
+QByteArray record(const QByteArray &title, const QByteArray &artist,
+                  const QByteArray &marker = "TAG")
+{
+    const QByteArray rest = QByteArray(64, 'R') + '\x0c';
+    return marker + title + artist + rest;
+}
+
+// A tagged file: some audio, then a record of zero-padded fields.
+QByteArray tagged(const QByteArray &artist, const QByteArray &title, qsizetype audioSize = 400)
+{
+    return audio(audioSize) + record(field(title), field(artist));
+}
+
+QByteArray windows1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QStringList readNames(const QString &directory, const QStringList &files, int *changes = nullptr)
+{
+    StubWorkLists lists(directory);
+    lists.setFiles(files);
+    lists.setNamesText(u"old\nnames\n\n"_s);
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs);
+    // A file that cannot be opened gives an empty line, and never a message.
+    if (!dialogs.shown.isEmpty())
+        return {u"unexpected box: "_s + dialogs.texts().join(u'|')};
+    if (lists.nameCount() != files.size() || dialogs.lastProgress != files.size() ||
+        dialogs.progressTotal != files.size())
+        return {u"count or progress differs from the file count"_s};
+    if (changes)
+        *changes = lists.namesChangedCount - 1;
+    return QStringList{lists.namesText()};
+}
+
+} // namespace
+
+class TestTagNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameFromOneFile_data();
+    void nameFromOneFile();
+    void unopenableFileGivesAnEmptyLine_data();
+    void unopenableFileGivesAnEmptyLine();
+    void linesFollowTheFileList();
+};
+
+void TestTagNames::nameFromOneFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("line");
+
+    const QByteArray thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+    const QString kino = u"Кино"_s;
+    const QString blood = u"Группа крови"_s;
+
+    QTest::newRow("untagged") << QByteArray(1000, 'x') << u"Artist - Title"_s;
+    QTest::newRow("marker in lower case")
+        << audio(400) + record(field("Y"), field("X"), "tag") << u"Artist - Title"_s;
+    QTest::newRow("tagged") << tagged("X", "Y") << u"X - Y"_s;
+    QTest::newRow("marker only in the audio")
+        << audio(1000) + QByteArray(128, 'x') << u"Artist - Title"_s;
+    QTest::newRow("zero-filled fields") << audio(400) + record(field({}), field({})) << u" - "_s;
+    QTest::newRow("blank fields") << audio(400) + record(field({}, ' '), field({}, ' '))
+                                  << u" - "_s;
+    QTest::newRow("30-letter title, no zero byte")
+        << audio(400) + record(thirty, field("X")) << u"X - "_s + QString::fromLatin1(thirty);
+    QTest::newRow("30-letter artist, no zero byte")
+        << audio(400) + record(field("Y"), thirty) << QString::fromLatin1(thirty) + u" - Y"_s;
+    QTest::newRow("blank padding and leading blanks")
+        << audio(400) + record(field("Y", ' '), field("   X", ' ')) << u"X - Y"_s;
+    QTest::newRow("control codes at the ends, tab inside kept")
+        << tagged("\x01X\tZ\x1f", " \x02Y ") << u"X\tZ - Y"_s;
+    QTest::newRow("bytes after the zero byte ignored")
+        << audio(400) + record(field("Y").replace(5, 4, "junk"), field("X")) << u"X - Y"_s;
+    QTest::newRow("Windows-1251") << tagged(windows1251(kino), windows1251(blood))
+                                  << kino + u" - "_s + blood;
+    QTest::newRow("Windows-1251 with Ё and ё")
+        << tagged(windows1251(u"Ёлка"_s), windows1251(u"Всё"_s)) << u"Ёлка - Всё"_s;
+    QTest::newRow("Windows-1251, 30 letters")
+        << audio(400) + record(windows1251(QString(30, u'Я')), field(windows1251(kino)))
+        << kino + u" - "_s + QString(30, u'Я');
+    QTest::newRow("UTF-8") << tagged(kino.toUtf8(), blood.toUtf8()) << kino + u" - "_s + blood;
+    QTest::newRow("UTF-8 cut inside a character loses only that character")
+        << audio(400) + record(("A" + QString(15, u'Я').toUtf8()).left(30), field("X"))
+        << u"X - A"_s + QString(14, u'Я');
+    QTest::newRow("each field decoded on its own")
+        << tagged(kino.toUtf8(), windows1251(blood)) << kino + u" - "_s + blood;
+    QTest::newRow("line breaks inside a field become blanks")
+        << tagged("X\r\nZ", u"Y\u2029W"_s.toUtf8()) << u"X  Z - Y W"_s;
+    QTest::newRow("record without audio") << tagged("X", "Y", 0) << u"X - Y"_s;
+    QTest::newRow("one byte of audio") << tagged("X", "Y", 1) << u"X - Y"_s;
+    QTest::newRow("127 bytes beginning with the marker")
+        << tagged("X", "Y", 0).chopped(1) << u"Artist - Title"_s;
+    QTest::newRow("just the marker") << QByteArray("TAG") << u"Artist - Title"_s;
+    QTest::newRow("empty file") << QByteArray("") << u"Artist - Title"_s;
+}
+
+void TestTagNames::nameFromOneFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, line);
+    TempDirectory dir;
+    dir.write(u"a.mp3"_s, content);
+    int changes = 0;
+    QCOMPARE(readNames(dir.path(), {u"a.mp3"_s}, &changes), QStringList{line + u'\n'});
+    QCOMPARE(changes, 1);
+}
+
+void TestTagNames::unopenableFileGivesAnEmptyLine_data()
+{
+    // Root opens any file whatever its permissions, so these are things that no one can
+    // open as a file: a directory, a name that is gone, a link whose target is gone.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("names");
+    const QStringList two{u"1.mp3"_s, u"2.mp3"_s};
+    const QStringList three{u"1.mp3"_s, u"2.mp3"_s, u"3.mp3"_s};
+    QTest::newRow("directory, last of two") << u"directory"_s << two << u"X - Y\n\n"_s;
+    QTest::newRow("directory between two") << u"directory"_s << three << u"X - Y\n\nA - B\n"_s;
+    QTest::newRow("gone between two") << u"gone"_s << three << u"X - Y\n\nA - B\n"_s;
+    QTest::newRow("dangling link between two") << u"link"_s << three << u"X - Y\n\nA - B\n"_s;
+}
+
+void TestTagNames::unopenableFileGivesAnEmptyLine()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, files);
+    QFETCH(QString, names);
+    TempDirectory dir;
+    dir.write(u"1.mp3"_s, tagged("X", "Y"));
+    dir.write(u"3.mp3"_s, tagged("A", "B"));
+    const QString bad = dir.filePath(u"2.mp3"_s);
+    if (kind == u"directory"_s)
+        QVERIFY(QDir().mkdir(bad));
+    else if (kind == u"link"_s)
+        QVERIFY(QFile::link(dir.filePath(u"missing.mp3"_s), bad));
+    QCOMPARE(readNames(dir.path(), files), QStringList{names});
+}
+
+void TestTagNames::linesFollowTheFileList()
+{
+    TempDirectory dir;
+    dir.write(u"b.mp3"_s, tagged("B", "2"));
+    dir.write(u"A.mp3"_s, tagged("A", "1"));
+    dir.write(u"c.mp3"_s, QByteArray(10, 'x'));
+    StubWorkLists lists(dir.path());
+    QCOMPARE(lists.files(), (QStringList{u"A.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs);
+    QCOMPARE(lists.namesText(), u"A - 1\nB - 2\nArtist - Title\n"_s);
+
+    // With no files left the list is cleared.
+    lists.setFiles({});
+    readMp3TagNames(lists, dialogs);
+    QCOMPARE(lists.namesText(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestTagNames)
+#include "tst_tagnames.moc"
