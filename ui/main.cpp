@@ -6,6 +6,8 @@
 #include "commandboundary.h"
 #include "forms.h"
 #include "messageboxes.h"
+#include "namelistcommands.h"
+#include "tagnames.h"
 #include "u_help.h"
 #include "ui_main.h"
 
@@ -13,14 +15,6 @@
 #include <QDir>
 #include <QTextBlock>
 #include <QTextCursor>
-
-namespace {
-
-// TODO: the tag and name-list commands are bound when their core functions are in; until
-// then their actions do nothing.
-void commandNotBuiltYet() {}
-
-} // namespace
 
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
@@ -127,17 +121,17 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    commandNotBuiltYet(); // TODO: readMp3TagNames(*this, *this)
+    readMp3TagNames(*this, *this);
 }
 
 void TFmMain::READFILENAMEExecute()
 {
-    commandNotBuiltYet(); // TODO: readFileNames(*this)
+    readFileNames(*this);
 }
 
 void TFmMain::READFROMFILEExecute()
 {
-    commandNotBuiltYet(); // TODO: readNamesFromFile(*this, *this)
+    readNamesFromFile(*this, *this);
 }
 
 void TFmMain::_EXITExecute()
@@ -147,12 +141,12 @@ void TFmMain::_EXITExecute()
 
 void TFmMain::ADDNUMERExecute()
 {
-    commandNotBuiltYet(); // TODO: addNumbers(*this)
+    addNumbers(*this);
 }
 
 void TFmMain::ADDEXTENSIONSExecute()
 {
-    commandNotBuiltYet(); // TODO: addExtensions(*this)
+    addExtensions(*this);
 }
 
 void TFmMain::RENAMEExecute()

@@ -1,8 +1,8 @@
 #include "about.h"
 #include "commandboundary.h"
 #include "directorylistbox.h"
+#include "filelistbox.h"
 #include "forms.h"
-#include "kolvaneerror.h"
 #include "main.h"
 #include "messageboxes.h"
 #include "messages.h"
@@ -126,6 +126,7 @@ private slots:
     void renameThroughTheWindow();
     void errorEscapingACommandShowsTheStandardBox_data();
     void errorEscapingACommandShowsTheStandardBox();
+    void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
     void f1OpensHelpAndBringsItToFront();
@@ -379,29 +380,73 @@ void TestMainWindow::renameThroughTheWindow()
 
 void TestMainWindow::errorEscapingACommandShowsTheStandardBox_data()
 {
-    QTest::addColumn<bool>("ours");
-    QTest::newRow("the program's error") << true;
+    QTest::addColumn<bool>("namesFile");
+    QTest::newRow("an unreadable names file") << true;
     QTest::newRow("a standard exception") << false;
 }
 
 void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
 {
-    QFETCH(bool, ours);
+    QFETCH(bool, namesFile);
 
     const Session s(threeMp3);
     s.main()->setNamesText(u"kept\n"_s);
-    runCommand(s.main(), [&] {
-        if (ours)
-            throw KolvaneError(u"Файл не читается"_s);
-        throw std::runtime_error("cannot read");
-    });
-    QCOMPARE(MessageBoxes::takeShown(),
-             (QList<MessageBoxes::Shown>{{QMessageBox::Critical, u"Kolvane"_s,
-                                          ours ? u"Файл не читается"_s : u"cannot read"_s}}));
+    const QString missing = s.dir.filePath(u"gone.txt"_s);
+    if (namesFile) {
+        MessageBoxes::chooseNextFile(missing);
+        s.action("READFROMFILE")->trigger();
+    } else {
+        runCommand(s.main(), [] { throw std::runtime_error("cannot read"); });
+    }
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).icon, QMessageBox::Critical);
+    QCOMPARE(shown.at(0).title, u"Kolvane"_s);
+    if (namesFile)
+        QVERIFY2(shown.at(0).text.contains(missing), qPrintable(shown.at(0).text));
+    else
+        QCOMPARE(shown.at(0).text, u"cannot read"_s);
     // The program goes on.
     QCOMPARE(s.main()->namesText(), u"kept\n"_s);
     s.main()->setNamesText(u"1\n2\n3"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
+}
+
+void TestMainWindow::typicalRunThroughTheMenu()
+{
+    Session s({u"b.mp3"_s});
+    QByteArray tag = "TAG" + QByteArray("Title Y").leftJustified(30, '\0') +
+                     QByteArray("Artist X").leftJustified(30, '\0');
+    s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
+    s.action("RENAME")->trigger(); // not available yet: nothing happens
+    s.control<FileListBox>("FileList")->reread();
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+
+    s.action("READFILENAME")->trigger();
+    QCOMPARE(s.main()->namesText(), u"a.mp3\nb.mp3\n"_s);
+    s.action("READMP3TAG")->trigger();
+    QCOMPARE(s.main()->namesText(), u"Artist X - Title Y\nArtist - Title\n"_s);
+    QCOMPARE(s.names(), u"2"_s);
+    s.action("ADDNUMER")->trigger();
+    s.action("ADDEXTENSIONS")->trigger();
+    QCOMPARE(s.main()->namesText(), u"01 - Artist X - Title Y.mp3\n02 - Artist - Title.mp3\n"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    QCOMPARE(s.dir.entries(),
+             (QStringList{u"01 - Artist X - Title Y.mp3"_s, u"02 - Artist - Title.mp3"_s}));
+    QCOMPARE(MessageBoxes::takeShown().size(), 2); // the question and the done box
+
+    // A names file replaces the list; the open dialog is filtered to text files.
+    s.dir.write(u"names.txt"_s, "one\r\ntwo\r\n");
+    MessageBoxes::chooseNextFile(s.dir.filePath(u"names.txt"_s));
+    s.action("READFROMFILE")->trigger();
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(MessageBoxes::dialogFilter(MessageBoxes::lastFilter()),
+             u"Текстовый файл *.txt (*.txt)"_s);
+    s.action("READFROMFILE")->trigger(); // cancelled: the list stays
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(MessageBoxes::takeShown(), {});
 }
 
 void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
