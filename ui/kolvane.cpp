@@ -5,6 +5,9 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +16,13 @@ int main(int argc, char *argv[])
     // as the windows give them.
     QApplication::setApplicationName(applicationTitle());
     QApplication::setWindowIcon(Forms::programIcon());
+    // The platform's own texts (button captions, the open dialog) in the user's language,
+    // where Qt's translations are installed.
+    QTranslator platformTexts;
+    if (platformTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&platformTexts);
+
     const Windows windows = createWindows();
     windows.FmMain->show();
     QApplication::exec();

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -40,8 +41,6 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
-    // F1 works wherever the focus is in this window.
-    ui->_HELP->setShortcutContext(Qt::WindowShortcut);
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
@@ -63,8 +62,11 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
-        runCommand(this, [this, handler] { (this->*handler)(); });
-        m_progress.finish();
+        runCommand(this, [this, handler] {
+            // The progress bar closes before an error box can show.
+            const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
+            (this->*handler)();
+        });
     });
 }
 

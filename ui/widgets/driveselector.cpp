@@ -1,6 +1,5 @@
 #include "driveselector.h"
 
-#include <QDir>
 #include <QSet>
 #include <QStorageInfo>
 
