@@ -2,10 +2,10 @@
 # Starts the built program on a virtual X server with Qt's X11 platform, as a user would
 # start it: waits for the main window "Kolvane 1.0", opens the help with F1, ends the
 # program through "Данные" > "Выход" with the help window still open and expects exit code 0.
-# Skips (77) when Xvfb or xdotool is missing.
+# Skips (77) when Xvfb, xauth or xdotool is missing.
 set -u
 program=$1
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xauth xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if [ -z "${KOLVANE_SMOKE_INNER:-}" ]; then
