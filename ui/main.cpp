@@ -46,7 +46,9 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     linkChoosers();
 
     // The file list is filled from the working directory before the first paint.
-    ui->DirectoryList->setDirectory(QDir::currentPath());
+    // A working directory that is gone falls back to the home directory.
+    if (!ui->DirectoryList->setDirectory(QDir::currentPath()))
+        ui->DirectoryList->setDirectory(QDir::homePath());
     applyStartUpRule();
     Forms::centreOnScreen(this);
 }

@@ -117,6 +117,7 @@ private slots:
 
     void startsInTheWorkingDirectory_data();
     void startsInTheWorkingDirectory();
+    void goneWorkingDirectoryFallsBackToHome();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
     void availabilityFollowsTyping();
@@ -163,6 +164,18 @@ void TestMainWindow::startsInTheWorkingDirectory()
     QCOMPARE(MessageBoxes::takeShown(), {});
 }
 
+void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
+{
+    const QString previous = QDir::currentPath();
+    {
+        TempDirectory dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+    } // removed while it is the working directory
+    const Windows windows = createWindows();
+    QDir::setCurrent(previous);
+    QCOMPARE(windows.FmMain->currentDirectory(), QDir::cleanPath(QDir::homePath()));
+}
+
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
 {
     const Session s({});
@@ -178,6 +191,17 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
              Forms::scaled(s.main(), QRect(9, 184, 340, 268)));
     QCOMPARE(s.control<QWidget>("FileList")->geometry(),
              Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
+
+    // Tab goes through the controls in the designed order, starting at the names.
+    QWidget *focus = s.control<QWidget>("MmNewName");
+    QStringList order;
+    for (int i = 0; i < 4; ++i, focus = focus->nextInFocusChain()) {
+        while (focus->focusPolicy() == Qt::NoFocus || !focus->objectName().size())
+            focus = focus->nextInFocusChain();
+        order.append(focus->objectName());
+    }
+    QCOMPARE(order,
+             (QStringList{u"MmNewName"_s, u"DirectoryList"_s, u"FileList"_s, u"DriveComboBox1"_s}));
 
     // name, caption, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
