@@ -1,0 +1,566 @@
+#include "about.h"
+#include "commandboundary.h"
+#include "directorylistbox.h"
+#include "filelistbox.h"
+#include "forms.h"
+#include "main.h"
+#include "messageboxes.h"
+#include "messages.h"
+#include "tempdirectory.h"
+#include "u_help.h"
+#include "windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <optional>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program as it starts in a working directory laid out for one test.
+struct Session {
+    TempDirectory dir;
+    Windows windows;
+
+    explicit Session(const QStringList &mp3s, const QStringList &folders = {})
+    {
+        for (const QString &folder : folders)
+            QDir(dir.path()).mkpath(folder);
+        dir.writeAll(mp3s);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        windows = createWindows();
+        QDir::setCurrent(previous);
+    }
+
+    TFmMain *main() const { return windows.FmMain.get(); }
+    template <class T> T *control(const char *name) const
+    {
+        T *found = main()->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QAction *action(const char *name) const { return control<QAction>(name); }
+    QPlainTextEdit *editor() const { return control<QPlainTextEdit>("MmNewName"); }
+    QString names() const { return control<QLabel>("LbColNames")->text(); }
+    QString filesShown() const { return control<QLabel>("LbColFiles")->text(); }
+    QStringList fileItems() const
+    {
+        QStringList items;
+        const auto *list = control<QListWidget>("FileList");
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        return items;
+    }
+    // The actions that can be started, by name.
+    QStringList available() const
+    {
+        QStringList names;
+        for (const char *name : {"READMP3TAG", "READFILENAME", "READFROMFILE", "_EXIT", "ADDNUMER",
+                                 "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
+            if (action(name)->isEnabled())
+                names.append(QLatin1String(name));
+        }
+        return names;
+    }
+    void show() const
+    {
+        main()->show();
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+    }
+};
+
+const QStringList always{u"READFROMFILE"_s, u"_EXIT"_s, u"ABOUT"_s, u"_HELP"_s};
+const QStringList threeMp3{u"b.mp3"_s, u"A.MP3"_s, u"c.mp3"_s};
+
+// Runs code once the next modal window is up; gives up after a few seconds so that a box
+// that never appears fails the test instead of hanging it.
+void whenModal(const std::function<void(QWidget *)> &code)
+{
+    auto *timer = new QTimer(qApp);
+    auto *waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal || ++*waited > 250) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            if (modal)
+                code(modal);
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBoxes::setScripted(true); }
+
+    void startsInTheWorkingDirectory_data();
+    void startsInTheWorkingDirectory();
+    void goneWorkingDirectoryFallsBackToHome();
+    void controlsActionsAndMenusAreTheDesigned();
+    void cannotBeResizedOrMaximized();
+    void availabilityFollowsTyping();
+    void directoryChangeRereadsFilesAndKeepsNames_data();
+    void directoryChangeRereadsFilesAndKeepsNames();
+    void renameThroughTheWindow_data();
+    void renameThroughTheWindow();
+    void errorEscapingACommandShowsTheStandardBox_data();
+    void errorEscapingACommandShowsTheStandardBox();
+    void typicalRunThroughTheMenu();
+    void namesEditorKeepsTextAndOneUndoStep();
+    void progressAppearsOnlyForLongCommands();
+    void f1OpensHelpAndBringsItToFront();
+    void enterClosesAbout();
+    void closingTheMainWindowWithHelpOpenEndsTheProgram();
+};
+
+void TestMainWindow::startsInTheWorkingDirectory_data()
+{
+    QTest::addColumn<QStringList>("mp3s");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("available");
+
+    QTest::newRow("with MP3 files")
+        << threeMp3 << QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.mp3"_s}
+        << QStringList{u"READMP3TAG"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
+                       u"_EXIT"_s,      u"ABOUT"_s,        u"_HELP"_s};
+    QTest::newRow("without MP3 files") << QStringList{u"notes.txt"_s} << QStringList{} << always;
+}
+
+void TestMainWindow::startsInTheWorkingDirectory()
+{
+    QFETCH(QStringList, mp3s);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, available);
+
+    const Session s(mp3s);
+    QCOMPARE(s.main()->currentDirectory(), QDir(s.dir.path()).canonicalPath());
+    QCOMPARE(s.fileItems(), listed);
+    QCOMPARE(s.filesShown(), QString::number(listed.size()));
+    QCOMPARE(s.names(), u"0"_s);
+    QCOMPARE(s.available(), available);
+    QVERIFY(s.editor()->toPlainText().isEmpty());
+    QCOMPARE(MessageBoxes::takeShown(), {});
+}
+
+void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
+{
+    const QString previous = QDir::currentPath();
+    {
+        TempDirectory dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+    } // removed while it is the working directory
+    const Windows windows = createWindows();
+    QDir::setCurrent(previous);
+    QCOMPARE(windows.FmMain->currentDirectory(), QDir::cleanPath(QDir::homePath()));
+}
+
+void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
+{
+    const Session s({});
+    QCOMPARE(s.main()->windowTitle(), u"Kolvane 1.0"_s);
+    for (const char *name :
+         {"Bevel1", "LbTitle", "Label1", "Label2", "Label3", "LbColNames", "Label4", "LbColFiles",
+          "MmNewName", "DirectoryList", "FileList", "DriveComboBox1", "MainMenu1"})
+        QVERIFY2(s.main()->findChild<QWidget *>(QLatin1String(name)), name);
+    QCOMPARE(s.control<QLabel>("LbTitle")->text(),
+             u"Программа \"Kolvane\" предназначена для быстрого переименования файлов в формате "
+             "MP3 по заданному шаблону."_s);
+    QCOMPARE(s.control<QWidget>("MmNewName")->geometry(),
+             Forms::scaled(s.main(), QRect(9, 184, 340, 268)));
+    QCOMPARE(s.control<QWidget>("FileList")->geometry(),
+             Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
+
+    // Tab goes through the controls in the designed order, starting at the names.
+    QWidget *focus = s.control<QWidget>("MmNewName");
+    QStringList order;
+    for (int i = 0; i < 4; ++i, focus = focus->nextInFocusChain()) {
+        while (focus->focusPolicy() == Qt::NoFocus || !focus->objectName().size())
+            focus = focus->nextInFocusChain();
+        order.append(focus->objectName());
+    }
+    QCOMPARE(order,
+             (QStringList{u"MmNewName"_s, u"DirectoryList"_s, u"FileList"_s, u"DriveComboBox1"_s}));
+
+    // name, caption, category, shortcut
+    const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
+        {"READMP3TAG", u"Загрузить тэги из MP3 файлов"_s, u"Data"_s, {}},
+        {"READFILENAME", u"Загрузить имена файлов"_s, u"Data"_s, {}},
+        {"READFROMFILE", u"Загрузить из файла"_s, u"Data"_s, {}},
+        {"_EXIT", u"Выход"_s, u"Data"_s, {}},
+        {"ADDNUMER", u"Добавить номера"_s, u"Edit"_s, {}},
+        {"ADDEXTENSIONS", u"Добавить расширения"_s, u"Edit"_s, {}},
+        {"RENAME", u"Переименовать"_s, QString(), {}},
+        {"ABOUT", u"О программе"_s, QString(), {}},
+        {"_HELP", u"Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
+    for (const auto &[name, caption, category, shortcut] : actions) {
+        const QAction *action = s.action(name);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->property("category").toString(), category);
+        QCOMPARE(action->shortcut(), shortcut);
+    }
+
+    QStringList menus;
+    for (const QAction *menu : s.control<QMenuBar>("MainMenu1")->actions()) {
+        QStringList items;
+        for (const QAction *item : menu->menu()->actions())
+            items.append(item->isSeparator() ? u"-"_s : item->objectName());
+        menus.append(menu->text() + u": "_s + items.join(u' '));
+    }
+    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
+                                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
+                                 u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+}
+
+void TestMainWindow::cannotBeResizedOrMaximized()
+{
+    const Session s({});
+    s.show();
+    const QSize size = s.main()->size();
+    QCOMPARE(s.control<QWidget>("centralwidget")->size(), Forms::scaled(s.main(), QSize(702, 478)));
+    QCOMPARE(s.main()->minimumSize(), size);
+    QCOMPARE(s.main()->maximumSize(), size);
+    QVERIFY(!s.main()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(s.main()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    s.main()->resize(size * 2);
+    QCOMPARE(s.main()->size(), size);
+}
+
+void TestMainWindow::availabilityFollowsTyping()
+{
+    const Session s(threeMp3);
+    s.show();
+    QPlainTextEdit *editor = s.editor();
+    editor->setFocus();
+    const auto rename = [&] { return s.action("RENAME")->isEnabled(); };
+
+    QTest::keyClicks(editor, u"first"_s);
+    QCOMPARE(s.names(), u"1"_s);
+    QVERIFY(s.action("ADDNUMER")->isEnabled() && s.action("ADDEXTENSIONS")->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, u"second"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(s.names(), u"2"_s);
+    QVERIFY(!rename());
+    QTest::keyClicks(editor, u"t"_s); // the third name's first character
+    QCOMPARE(s.names(), u"3"_s);
+    QVERIFY(rename());
+    QTest::keyClick(editor, Qt::Key_Return); // an empty last line is not counted
+    QCOMPARE(s.names(), u"3"_s);
+    QVERIFY(rename());
+    QTest::keyClicks(editor, u"x"_s);
+    QCOMPARE(s.names(), u"4"_s);
+    QVERIFY(!rename());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(rename());
+
+    s.main()->setNamesText(u"abc\n\ndef"_s); // an empty line inside counts
+    QCOMPARE(s.names(), u"3"_s);
+    s.editor()->clear();
+    QCOMPARE(s.names(), u"0"_s);
+    QVERIFY(!s.action("ADDNUMER")->isEnabled() && !rename());
+}
+
+void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("to"); // relative to the session's directory, or absolute
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("Enter on a folder") << u"enter"_s << u"album/more"_s << QStringList{u"d.mp3"_s};
+    QTest::newRow("double click on a folder")
+        << u"double click"_s << u"album/more"_s << QStringList{u"d.mp3"_s};
+    QTest::newRow("up to the parent") << u"parent"_s << QString() << QStringList{u"top.mp3"_s};
+    QTest::newRow("choosing the root volume") << u"drive"_s << u"/"_s << QStringList{};
+}
+
+void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+
+    Session s({u"top.mp3"_s, u"album/a.mp3"_s, u"album/b.mp3"_s, u"album/more/d.mp3"_s},
+              {u"album/more"_s, u"album/Empty"_s});
+    QVERIFY(s.windows.FmMain->findChild<QTreeWidget *>(u"DirectoryList"_s));
+    auto *tree = s.control<DirectoryListBox>("DirectoryList");
+    QVERIFY(s.main()->findChild<QComboBox *>(u"DriveComboBox1"_s));
+    // Start in album: two files, two names, RENAME available.
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    QVERIFY(tree->setDirectory(root + u"/album"_s));
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    s.main()->setNamesText(u"one\ntwo\n"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    s.show();
+
+    const auto find = [&](const QString &path) {
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == path)
+                return *it;
+        }
+        qFatal("no entry for the folder");
+    };
+    if (how == u"drive"_s) {
+        auto *drives = s.control<QComboBox>("DriveComboBox1");
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_Home); // "/" comes first
+        QCOMPARE(drives->currentText(), u"/"_s);
+        if (s.main()->currentDirectory() != u"/"_s) // already shown: choose it again
+            drives->activated(0);
+    } else {
+        QTreeWidgetItem *item = find(how == u"parent"_s ? root : root + u"/"_s + to);
+        tree->setFocus();
+        if (how == u"double click"_s) {
+            tree->scrollToItem(item);
+            // A user's double click: a click, then the second press that Qt reports as a
+            // double click.
+            const QPoint at = tree->visualItemRect(item).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            tree->setCurrentItem(item);
+            QTest::keyClick(tree, Qt::Key_Return);
+        }
+    }
+
+    const QString expected = to.startsWith(u'/') ? to : (to.isEmpty() ? root : root + u'/' + to);
+    QCOMPARE(s.main()->currentDirectory(), expected);
+    if (how != u"drive"_s)
+        QCOMPARE(s.fileItems(), listed);
+    QCOMPARE(s.filesShown(), QString::number(s.fileItems().size()));
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(s.names(), u"2"_s);
+    QCOMPARE(s.action("RENAME")->isEnabled(), s.fileItems().size() == 2);
+    QCOMPARE(s.action("READMP3TAG")->isEnabled(), !s.fileItems().isEmpty());
+    // The tree shows where the user is: the new directory is its current entry.
+    QCOMPARE(tree->currentItem()->data(0, Qt::UserRole).toString(), expected);
+}
+
+void TestMainWindow::renameThroughTheWindow_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("listedAfter");
+    QTest::addColumn<QList<MessageBoxes::Shown>>("boxes");
+
+    const QString title = u"Kolvane 1.0"_s;
+    const MessageBoxes::Shown confirm{QMessageBox::Warning, title, Messages::confirmRename()};
+    QTest::newRow("confirmed") << QMessageBox::Ok
+                               << QStringList{u"01 - Intro.mp3"_s, u"02 - Outro.mp3"_s}
+                               << QList<MessageBoxes::Shown>{
+                                      confirm,
+                                      {QMessageBox::Information, title, Messages::renameDone()}};
+    QTest::newRow("cancelled") << QMessageBox::Cancel << QStringList{u"a.mp3"_s, u"b.mp3"_s}
+                               << QList<MessageBoxes::Shown>{confirm};
+}
+
+void TestMainWindow::renameThroughTheWindow()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, listedAfter);
+    QFETCH(QList<MessageBoxes::Shown>, boxes);
+
+    const Session s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.editor()->setFocus();
+    QTest::keyClicks(s.editor(), u" 02 - Outro.mp3"_s);
+    QTest::keyClick(s.editor(), Qt::Key_Home);
+    QTest::keyClicks(s.editor(), u"01 - Intro.mp3"_s);
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    const QString typed = s.main()->namesText();
+
+    MessageBoxes::answerNext(answer);
+    s.action("RENAME")->trigger();
+
+    QCOMPARE(MessageBoxes::takeShown(), boxes);
+    QCOMPARE(s.fileItems(), listedAfter);
+    QCOMPARE(s.dir.entries(), listedAfter);
+    QCOMPARE(s.main()->namesText(),
+             answer == QMessageBox::Ok ? u"01 - Intro.mp3\n02 - Outro.mp3"_s : typed);
+    QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::errorEscapingACommandShowsTheStandardBox_data()
+{
+    QTest::addColumn<bool>("namesFile");
+    QTest::newRow("an unreadable names file") << true;
+    QTest::newRow("a standard exception") << false;
+}
+
+void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
+{
+    QFETCH(bool, namesFile);
+
+    const Session s(threeMp3);
+    s.main()->setNamesText(u"kept\n"_s);
+    const QString missing = s.dir.filePath(u"gone.txt"_s);
+    if (namesFile) {
+        MessageBoxes::chooseNextFile(missing);
+        s.action("READFROMFILE")->trigger();
+    } else {
+        runCommand(s.main(), [] { throw std::runtime_error("cannot read"); });
+    }
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).icon, QMessageBox::Critical);
+    QCOMPARE(shown.at(0).title, u"Kolvane"_s);
+    if (namesFile)
+        QVERIFY2(shown.at(0).text.contains(missing), qPrintable(shown.at(0).text));
+    else
+        QCOMPARE(shown.at(0).text, u"cannot read"_s);
+    // The program goes on.
+    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    s.main()->setNamesText(u"1\n2\n3"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+}
+
+void TestMainWindow::typicalRunThroughTheMenu()
+{
+    Session s({u"b.mp3"_s});
+    QByteArray tag = "TAG" + QByteArray("Title Y").leftJustified(30, '\0') +
+                     QByteArray("Artist X").leftJustified(30, '\0');
+    s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
+    s.action("RENAME")->trigger(); // not available yet: nothing happens
+    s.control<FileListBox>("FileList")->reread();
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+
+    s.action("READFILENAME")->trigger();
+    QCOMPARE(s.main()->namesText(), u"a.mp3\nb.mp3\n"_s);
+    s.action("READMP3TAG")->trigger();
+    QCOMPARE(s.main()->namesText(), u"Artist X - Title Y\nArtist - Title\n"_s);
+    QCOMPARE(s.names(), u"2"_s);
+    s.action("ADDNUMER")->trigger();
+    s.action("ADDEXTENSIONS")->trigger();
+    QCOMPARE(s.main()->namesText(), u"01 - Artist X - Title Y.mp3\n02 - Artist - Title.mp3\n"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    QCOMPARE(s.dir.entries(),
+             (QStringList{u"01 - Artist X - Title Y.mp3"_s, u"02 - Artist - Title.mp3"_s}));
+    QCOMPARE(MessageBoxes::takeShown().size(), 2); // the question and the done box
+
+    // A names file replaces the list; the open dialog is filtered to text files.
+    s.dir.write(u"names.txt"_s, "one\r\ntwo\r\n");
+    MessageBoxes::chooseNextFile(s.dir.filePath(u"names.txt"_s));
+    s.action("READFROMFILE")->trigger();
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(MessageBoxes::dialogFilter(MessageBoxes::lastFilter()),
+             u"Текстовый файл *.txt (*.txt)"_s);
+    s.action("READFROMFILE")->trigger(); // cancelled: the list stays
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(MessageBoxes::takeShown(), {});
+}
+
+void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
+{
+    const Session s({});
+    const QString text = u"a\u00a0b\n\nc\n"_s; // a no-break space stays one
+    s.main()->setNamesText(u"before"_s);
+    s.main()->setNamesText(text);
+    QCOMPARE(s.main()->namesText(), text);
+    QCOMPARE(s.main()->nameCount(), 3);
+    QCOMPARE(s.names(), u"3"_s);
+    s.editor()->undo();
+    QCOMPARE(s.main()->namesText(), u"before"_s);
+    QCOMPARE(s.names(), u"1"_s);
+}
+
+void TestMainWindow::progressAppearsOnlyForLongCommands()
+{
+    const Session s({});
+    const auto progressShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+                return true;
+        }
+        return false;
+    };
+    s.main()->progress(0, 10);
+    s.main()->progress(1, 10);
+    QVERIFY(!progressShown());
+    QTest::qWait(600);
+    s.main()->progress(2, 10);
+    QVERIFY(progressShown());
+    s.main()->progress(10, 10);
+    QVERIFY(!progressShown());
+}
+
+void TestMainWindow::f1OpensHelpAndBringsItToFront()
+{
+    const Session s({});
+    s.show();
+    TFmHelp *help = s.windows.FmHelp;
+    QVERIFY(!help->isVisible());
+    QCOMPARE(help->windowTitle(), u"Помощь"_s);
+
+    QTest::keyClick(s.main(), Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(help));
+
+    s.main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main()));
+    QTest::keyClick(s.main(), Qt::Key_F1);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QVERIFY(help->isVisible());
+}
+
+void TestMainWindow::enterClosesAbout()
+{
+    const Session s({});
+    s.show();
+    std::optional<QString> shownTitle;
+    whenModal([&](QWidget *modal) {
+        shownTitle = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    s.action("ABOUT")->trigger(); // returns when the dialog closes
+    QCOMPARE(shownTitle, std::optional<QString>(u"О программе"_s));
+    QCOMPARE(s.windows.AboutDlg->result(), int(QDialog::Accepted));
+    QVERIFY(!s.windows.AboutDlg->isVisible());
+}
+
+void TestMainWindow::closingTheMainWindowWithHelpOpenEndsTheProgram()
+{
+    const Session s({});
+    s.show();
+    s.action("_HELP")->trigger();
+    QVERIFY(s.windows.FmHelp->isVisible());
+
+    bool ended = true;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, qApp, [&] {
+        ended = false;
+        QApplication::quit();
+    });
+    giveUp.start(10000);
+    QTimer::singleShot(0, s.main(), [&] { s.main()->close(); });
+    QApplication::exec();
+    QVERIFY(ended);
+    QVERIFY(!s.windows.FmHelp->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

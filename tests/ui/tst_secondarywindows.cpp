@@ -1,0 +1,85 @@
+#include "about.h"
+#include "forms.h"
+#include "tempdirectory.h"
+#include "u_help.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+class TestSecondaryWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aboutShowsTheProduct();
+    void helpWithoutAReadableFileSaysNotFound_data();
+    void helpWithoutAReadableFileSaysNotFound();
+    void helpShowsReadmeRtf();
+};
+
+void TestSecondaryWindows::aboutShowsTheProduct()
+{
+    TAboutDlg about;
+    QCOMPARE(about.windowTitle(), u"О программе"_s);
+    QCOMPARE(about.findChild<QLabel *>(u"ProductName"_s)->text(), u"\"Kolvane\""_s);
+    QCOMPARE(about.findChild<QLabel *>(u"Version"_s)->text(), u"Версия 1.0 (Beta)"_s);
+    QCOMPARE(about.findChild<QLabel *>(u"Comments"_s)->text(),
+             u"Программа для быстрого группового переименования файлов в формате MP3"_s);
+    QVERIFY(!about.findChild<QLabel *>(u"ProgramIcon"_s)->pixmap().isNull());
+    QVERIFY(about.findChild<QPushButton *>(u"OKButton"_s)->isDefault());
+    QCOMPARE(about.size(), Forms::scaled(&about, QSize(367, 219)));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QVERIFY(!about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!about.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+void TestSecondaryWindows::helpWithoutAReadableFileSaysNotFound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no README.RTF") << u"none"_s;
+    QTest::newRow("not RTF at all") << u"text"_s;
+    QTest::newRow("a folder named README.RTF") << u"folder"_s;
+}
+
+void TestSecondaryWindows::helpWithoutAReadableFileSaysNotFound()
+{
+    QFETCH(QString, kind);
+    TempDirectory dir;
+    if (kind == u"text"_s)
+        dir.write(u"README.RTF"_s, "plain words, no rich text");
+    if (kind == u"folder"_s)
+        QVERIFY(QDir(dir.path()).mkdir(u"README.RTF"_s));
+
+    const TFmHelp help(nullptr, dir.path());
+    const auto *view = help.findChild<QTextEdit *>(u"RichEdit1"_s);
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->toPlainText(), u"\n\n\n\n\n"_s + TFmHelp::notFoundText());
+    const QTextBlock line = view->document()->lastBlock();
+    QCOMPARE(line.blockFormat().alignment(), Qt::AlignHCenter);
+    const QTextCharFormat format = line.begin().fragment().charFormat();
+    QCOMPARE(format.foreground().color(), QColor(Qt::red));
+    QCOMPARE(format.font().pixelSize(), Forms::scaled(&help, 33));
+}
+
+void TestSecondaryWindows::helpShowsReadmeRtf()
+{
+    TempDirectory dir;
+    dir.write(u"README.RTF"_s,
+              "{\\rtf1\\ansi\\deff0 {\\fonttbl{\\f0 Arial;}}\\f0 Hello help\\par}");
+    TFmHelp help(nullptr, dir.path());
+    const auto *view = help.findChild<QTextEdit *>(u"RichEdit1"_s);
+    QVERIFY(view->toPlainText().contains(u"Hello help"_s));
+    QVERIFY(!view->toPlainText().contains(TFmHelp::notFoundText()));
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(help.windowTitle(), u"Помощь"_s);
+    QVERIFY(help.minimumSize() != help.maximumSize()); // the help window can be resized
+    QCOMPARE(help.size(), Forms::scaled(&help, QSize(696, 480)));
+}
+
+QTEST_MAIN(TestSecondaryWindows)
+#include "tst_secondarywindows.moc"

@@ -1,0 +1,127 @@
+#include "forms.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+bool placedByLayout(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(widget) >= 0;
+}
+
+// Only plain containers hold controls from the layout; the inner parts of complex controls
+// (scroll bars, viewports, headers) are placed by their owners and left alone.
+bool isContainer(const QWidget *widget)
+{
+    const QByteArray className = widget->metaObject()->className();
+    return className == "QWidget" || className == "QFrame";
+}
+
+void scaleFont(QWidget *widget)
+{
+    const QVariant height = widget->property("fontHeight");
+    if (!height.isValid())
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, Forms::scaled(widget, height.toInt())));
+    widget->setFont(font);
+}
+
+void scaleTree(QWidget *parent)
+{
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        scaleFont(widget);
+        const QVariant itemHeight = widget->property("itemHeight");
+        if (itemHeight.isValid())
+            widget->setProperty("itemHeight", Forms::scaled(widget, itemHeight.toInt()));
+        if (!placedByLayout(widget))
+            widget->setGeometry(Forms::scaled(widget, widget->geometry()));
+        if (isContainer(widget))
+            scaleTree(widget);
+    }
+}
+
+// Labels that size themselves to their text, once every font is final.
+void fitLabels(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->property("autoSize").toBool())
+            label->adjustSize();
+    }
+}
+
+} // namespace
+
+namespace Forms {
+
+double layoutScale(const QWidget *widget)
+{
+    return widget->logicalDpiY() / 120.0;
+}
+
+int scaled(const QWidget *widget, int pixels)
+{
+    return static_cast<int>(std::lround(pixels * layoutScale(widget)));
+}
+
+QSize scaled(const QWidget *widget, QSize size)
+{
+    return {scaled(widget, size.width()), scaled(widget, size.height())};
+}
+
+QRect scaled(const QWidget *widget, QRect rect)
+{
+    return {scaled(widget, rect.x()), scaled(widget, rect.y()), scaled(widget, rect.width()),
+            scaled(widget, rect.height())};
+}
+
+void applyLayout(QWidget *window)
+{
+    scaleFont(window);
+    scaleTree(window);
+    fitLabels(window);
+    window->resize(scaled(window, window->size()));
+
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    window->setPalette(palette);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                     screen->availableGeometry())
+                     .topLeft());
+}
+
+} // namespace Forms
+
+// Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a static
+// library, so they must be registered by hand.
+static void initResources()
+{
+    Q_INIT_RESOURCE(kolvane);
+}
+
+QIcon Forms::programIcon()
+{
+    static const bool initialised = (initResources(), true);
+    Q_UNUSED(initialised);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/kolvane-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/kolvane-32.png"), QSize(32, 32));
+    return icon;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QIcon>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The look the program's windows share. Their layouts are designed at 120 pixels per inch;
+// every place, size and font height goes through layoutScale() so that the windows keep
+// their proportions on any screen.
+namespace Forms {
+
+// The screen's logical DPI divided by 120.
+double layoutScale(const QWidget *widget);
+int scaled(const QWidget *widget, int pixels);
+QSize scaled(const QWidget *widget, QSize size);
+QRect scaled(const QWidget *widget, QRect rect);
+
+// Prepares a window built from its layout: scales the window's size, its controls' places
+// and sizes and the font heights the layout gives (the "fontHeight" and "itemHeight"
+// properties, in pixels at 120 ppi), sizes labels marked "autoSize" to their text, and
+// paints the window in the colour of button faces.
+void applyLayout(QWidget *window);
+
+// Moves a window to the centre of its screen's available area.
+void centreOnScreen(QWidget *window);
+
+// The program's icon, in its 16 and 32 pixel images.
+QIcon programIcon();
+
+} // namespace Forms

@@ -1,0 +1,30 @@
+// The program entry: the application, its three windows and the message loop.
+#include "commandboundary.h"
+#include "forms.h"
+#include "main.h"
+#include "windows.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // The title names the program; no display name is set, so window captions stay exactly
+    // as the windows give them.
+    QApplication::setApplicationName(applicationTitle());
+    QApplication::setWindowIcon(Forms::programIcon());
+    // The platform's own texts (button captions, the open dialog) in the user's language,
+    // where Qt's translations are installed.
+    QTranslator platformTexts;
+    if (platformTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&platformTexts);
+
+    const Windows windows = createWindows();
+    windows.FmMain->show();
+    QApplication::exec();
+    return 0;
+}

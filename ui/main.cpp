@@ -1,0 +1,258 @@
+#include "main.h"
+
+#include "about.h"
+#include "availability.h"
+#include "batchrename.h"
+#include "commandboundary.h"
+#include "forms.h"
+#include "messageboxes.h"
+#include "namelistcommands.h"
+#include "tagnames.h"
+#include "u_help.h"
+#include "ui_main.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextCursor>
+
+TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+{
+    ui->setupUi(this);
+    // A single fixed border with the system menu and the minimize button only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(Forms::programIcon());
+    Forms::applyLayout(this);
+    // The layout's size is the client area, below the menu bar.
+    const QSize client = size();
+    ui->centralwidget->setFixedSize(client);
+    setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
+    ui->centralwidget->setBackgroundRole(QPalette::Button);
+
+    bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
+    bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
+    bind(ui->_EXIT, &TFmMain::_EXITExecute);
+    bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
+    bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
+    bind(ui->RENAME, &TFmMain::RENAMEExecute);
+    bind(ui->ABOUT, &TFmMain::ABOUTExecute);
+    bind(ui->_HELP, &TFmMain::_HELPExecute);
+    connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
+    connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
+    linkChoosers();
+
+    // The file list is filled from the working directory before the first paint.
+    // A working directory that is gone falls back to the home directory.
+    if (!ui->DirectoryList->setDirectory(QDir::currentPath()))
+        ui->DirectoryList->setDirectory(QDir::homePath());
+    applyStartUpRule();
+    Forms::centreOnScreen(this);
+}
+
+TFmMain::~TFmMain() = default;
+
+void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
+{
+    m_about = about;
+    m_help = help;
+}
+
+void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] {
+        runCommand(this, [this, handler] {
+            // The progress bar closes before an error box can show.
+            const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
+            (this->*handler)();
+        });
+    });
+}
+
+// The drive selector opens a volume's root in the directory list; the directory list
+// hands each new current directory to the file list, which re-reads itself.
+void TFmMain::linkChoosers()
+{
+    connect(ui->DriveComboBox1, &DriveSelector::driveChosen, ui->DirectoryList,
+            &DirectoryListBox::setDirectory);
+    connect(ui->DirectoryList, &DirectoryListBox::directoryChanged, this,
+            [this](const QString &directory) {
+                ui->DriveComboBox1->showDriveOf(directory);
+                ui->FileList->setDirectory(directory);
+            });
+}
+
+void TFmMain::applyStartUpRule()
+{
+    const Availability a = availability(fileCount(), nameCount());
+    ui->LbColFiles->setText(a.filesCounter);
+    ui->LbColNames->setText(a.namesCounter);
+    ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READFILENAME->setEnabled(a.readFileName);
+    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
+    ui->ADDNUMER->setEnabled(a.addNumer);
+    ui->RENAME->setEnabled(a.rename);
+    ui->READFROMFILE->setEnabled(a.readFromFile);
+    ui->_EXIT->setEnabled(a.exit);
+    ui->ABOUT->setEnabled(a.about);
+    ui->_HELP->setEnabled(a.help);
+    ui->LbColFiles->adjustSize();
+    ui->LbColNames->adjustSize();
+}
+
+void TFmMain::MmNewNameChange()
+{
+    const Availability a = availability(fileCount(), nameCount());
+    ui->LbColNames->setText(a.namesCounter);
+    ui->LbColNames->adjustSize();
+    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
+    ui->ADDNUMER->setEnabled(a.addNumer);
+    ui->RENAME->setEnabled(a.rename);
+}
+
+void TFmMain::FileListChange()
+{
+    const Availability a = availability(fileCount(), nameCount());
+    ui->LbColFiles->setText(a.filesCounter);
+    ui->LbColFiles->adjustSize();
+    ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READFILENAME->setEnabled(a.readFileName);
+    ui->RENAME->setEnabled(a.rename);
+}
+
+void TFmMain::READMP3TAGExecute()
+{
+    readMp3TagNames(*this, *this);
+}
+
+void TFmMain::READFILENAMEExecute()
+{
+    readFileNames(*this);
+}
+
+void TFmMain::READFROMFILEExecute()
+{
+    readNamesFromFile(*this, *this);
+}
+
+void TFmMain::_EXITExecute()
+{
+    close();
+}
+
+void TFmMain::ADDNUMERExecute()
+{
+    addNumbers(*this);
+}
+
+void TFmMain::ADDEXTENSIONSExecute()
+{
+    addExtensions(*this);
+}
+
+void TFmMain::RENAMEExecute()
+{
+    renameBatch(*this, *this);
+}
+
+void TFmMain::ABOUTExecute()
+{
+    if (m_about)
+        m_about->exec();
+}
+
+void TFmMain::_HELPExecute()
+{
+    if (!m_help)
+        return;
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void TFmMain::closeEvent(QCloseEvent *event)
+{
+    // The secondary windows go with the main window, which ends the program.
+    if (m_help)
+        m_help->close();
+    if (m_about)
+        m_about->close();
+    QMainWindow::closeEvent(event);
+}
+
+QString TFmMain::currentDirectory() const
+{
+    return ui->DirectoryList->directory();
+}
+
+QStringList TFmMain::files() const
+{
+    return ui->FileList->fileNames();
+}
+
+void TFmMain::refreshFiles()
+{
+    ui->FileList->reread();
+}
+
+qsizetype TFmMain::fileCount() const
+{
+    return ui->FileList->fileNames().size();
+}
+
+// The editor's blocks are its lines; a last line that is empty is not counted. Reading
+// the block count keeps typing fast on long lists.
+qsizetype TFmMain::nameCount() const
+{
+    const QTextDocument *document = ui->MmNewName->document();
+    const int blocks = document->blockCount();
+    return document->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+QString TFmMain::namesText() const
+{
+    // The raw text keeps every character as typed (plain text would turn no-break spaces
+    // into blanks); only the block separators become line feeds.
+    QString text = ui->MmNewName->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// One edit step: the user can undo a whole command at once.
+void TFmMain::setNamesText(const QString &text)
+{
+    QTextCursor cursor(ui->MmNewName->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+bool TFmMain::confirm(const QString &text)
+{
+    return MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text,
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void TFmMain::error(const QString &text)
+{
+    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok);
+}
+
+void TFmMain::information(const QString &text)
+{
+    MessageBoxes::show(this, QMessageBox::Information, windowTitle(), text, QMessageBox::Ok);
+}
+
+QString TFmMain::chooseTextFile(const QString &filter)
+{
+    return MessageBoxes::openFile(this, filter);
+}
+
+void TFmMain::progress(qsizetype done, qsizetype total)
+{
+    m_progress.report(done, total);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "batchprogress.h"
+#include "userdialogs.h"
+#include "worklists.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TFmMain;
+}
+class TAboutDlg;
+class TFmHelp;
+
+// The main window. Its controls hold the work lists: the directory list the current
+// directory, the file list the MP3 files found there, the editor the names list. It binds
+// every command to its action and answers the core's dialogs with modal boxes titled with
+// its caption.
+class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
+    Q_OBJECT
+
+public:
+    explicit TFmMain(QWidget *parent = nullptr);
+    ~TFmMain() override;
+
+    // The About dialog and the help window, created after the main window.
+    void setCompanions(TAboutDlg *about, TFmHelp *help);
+
+    // WorkLists over the controls.
+    QString currentDirectory() const override;
+    QStringList files() const override;
+    void refreshFiles() override;
+    QString namesText() const override;
+    void setNamesText(const QString &text) override;
+    qsizetype fileCount() const override;
+    qsizetype nameCount() const override;
+
+    // UserDialogs as modal boxes owned by this window.
+    bool confirm(const QString &text) override;
+    void error(const QString &text) override;
+    void information(const QString &text) override;
+    QString chooseTextFile(const QString &filter) override;
+    void progress(qsizetype done, qsizetype total) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The action handlers.
+    void READMP3TAGExecute();
+    void READFILENAMEExecute();
+    void READFROMFILEExecute();
+    void _EXITExecute();
+    void ADDNUMERExecute();
+    void ADDEXTENSIONSExecute();
+    void RENAMEExecute();
+    void ABOUTExecute();
+    void _HELPExecute();
+    // The change handlers that apply the availability rules.
+    void MmNewNameChange();
+    void FileListChange();
+
+    void bind(QAction *action, void (TFmMain::*handler)());
+    void linkChoosers();
+    void applyStartUpRule();
+
+    std::unique_ptr<Ui::TFmMain> ui;
+    TAboutDlg *m_about = nullptr;
+    TFmHelp *m_help = nullptr;
+    BatchProgress m_progress{this};
+};

@@ -1,0 +1,66 @@
+#include "u_help.h"
+
+#include "forms.h"
+#include "rtfreader.h"
+#include "ui_u_help.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+TFmHelp::TFmHelp(QWidget *parent, const QString &helpDirectory)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFmHelp>()),
+      m_helpDirectory(helpDirectory)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowIcon(Forms::programIcon());
+    Forms::applyLayout(this);
+
+    QPalette palette = ui->RichEdit1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    ui->RichEdit1->setPalette(palette);
+    showNotFound();
+    FormCreate();
+    Forms::centreOnScreen(this);
+}
+
+TFmHelp::~TFmHelp() = default;
+
+// Five empty lines, then the not-found line, red and centred; README.RTF replaces it.
+void TFmHelp::showNotFound()
+{
+    QTextDocument *document = ui->RichEdit1->document();
+    document->clear();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    QFont font = ui->RichEdit1->font();
+    font.setPixelSize(Forms::scaled(this, 33));
+    red.setFont(font);
+
+    QTextCursor cursor(document);
+    cursor.setBlockFormat(centred);
+    cursor.setBlockCharFormat(red);
+    cursor.setCharFormat(red);
+    for (int line = 0; line < 5; ++line)
+        cursor.insertBlock(centred, red);
+    cursor.insertText(notFoundText(), red);
+}
+
+// Loads README.RTF. A missing, unreadable or malformed file is dropped without a message:
+// the not-found line stays.
+void TFmHelp::FormCreate()
+{
+    const QString directory =
+        m_helpDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_helpDirectory;
+    QFile file(QDir(directory).filePath(QStringLiteral("README.RTF")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray rtf = file.readAll();
+    file.close();
+    RtfReader::read(rtf, ui->RichEdit1->document());
+}

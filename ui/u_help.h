@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TFmHelp;
+}
+
+// The help window: shows README.RTF from the program's directory, read once when the window
+// is built. Without a readable file it says that the help file was not found.
+class TFmHelp : public QWidget {
+    Q_OBJECT
+
+public:
+    // helpDirectory: where README.RTF is looked for; empty means the program's directory.
+    explicit TFmHelp(QWidget *parent = nullptr, const QString &helpDirectory = QString());
+    ~TFmHelp() override;
+
+    static QString notFoundText() { return QStringLiteral("Файл помощи не найден..."); }
+
+private:
+    void FormCreate();
+    void showNotFound();
+
+    std::unique_ptr<Ui::TFmHelp> ui;
+    QString m_helpDirectory;
+};

@@ -1,0 +1,57 @@
+#include "batchprogress.h"
+
+#include <QProgressDialog>
+
+#include <climits>
+
+namespace {
+constexpr qint64 showAfterMs = 500;
+constexpr qint64 redrawEveryMs = 50;
+
+int toInt(qsizetype value)
+{
+    return static_cast<int>(qBound<qsizetype>(0, value, qsizetype(INT_MAX)));
+}
+} // namespace
+
+BatchProgress::~BatchProgress()
+{
+    finish();
+}
+
+void BatchProgress::report(qsizetype done, qsizetype total)
+{
+    if (done == 0 || !m_started.isValid()) {
+        finish();
+        m_started.start();
+        return;
+    }
+    if (done >= total) {
+        finish();
+        return;
+    }
+    if (m_started.elapsed() < showAfterMs)
+        return;
+    if (!m_dialog) {
+        m_dialog = new QProgressDialog(m_owner);
+        m_dialog->setWindowTitle(m_owner ? m_owner->windowTitle() : QString());
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setRange(0, toInt(total));
+        m_dialog->show();
+    } else if (m_lastDrawn.isValid() && m_lastDrawn.elapsed() < redrawEveryMs) {
+        return;
+    }
+    m_dialog->setValue(toInt(done));
+    m_lastDrawn.start();
+}
+
+void BatchProgress::finish()
+{
+    m_started.invalidate();
+    m_lastDrawn.invalidate();
+    delete m_dialog;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+// The progress of a long command: a modal progress bar without Cancel that appears only
+// once the command has run for half a second, so short commands never flash a window.
+// Reports come once per item; the bar is redrawn at most every 50 ms, because each redraw
+// of a modal progress dialog runs the event loop.
+class BatchProgress {
+public:
+    explicit BatchProgress(QWidget *owner) : m_owner(owner) {}
+    ~BatchProgress();
+    BatchProgress(const BatchProgress &) = delete;
+    BatchProgress &operator=(const BatchProgress &) = delete;
+
+    void report(qsizetype done, qsizetype total);
+    // Ends the display; called when a command ends, also when it stopped early.
+    void finish();
+
+private:
+    QWidget *m_owner;
+    QElapsedTimer m_started;
+    QElapsedTimer m_lastDrawn;
+    QPointer<QProgressDialog> m_dialog;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QComboBox>
+
+// The mounted volumes to choose a directory from: valid and ready, without the system's
+// pseudo file systems, and "/" always. Choosing one emits driveChosen() with its root.
+// The list is read again each time it opens, so a volume mounted later shows up.
+class DriveSelector : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveSelector(QWidget *parent = nullptr);
+
+    // Re-reads the mounted volumes, keeping the shown one where it still exists.
+    void refreshDrives();
+    // Shows the volume that holds directory, without emitting driveChosen().
+    void showDriveOf(const QString &directory);
+    // The root of the volume shown.
+    QString currentRoot() const { return currentData().toString(); }
+
+    void showPopup() override;
+
+signals:
+    void driveChosen(const QString &root);
+};

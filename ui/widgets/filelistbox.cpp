@@ -1,0 +1,42 @@
+#include "filelistbox.h"
+
+#include "directoryscan.h"
+#include "fixedrowheight.h"
+
+FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new FixedRowHeight(this))
+{
+    setItemDelegate(m_rows);
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, &FileListBox::changed);
+}
+
+void FileListBox::setDirectory(const QString &directory)
+{
+    m_directory = directory;
+    reread();
+}
+
+void FileListBox::reread()
+{
+    m_names = m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory);
+    {
+        // One notification for the whole re-read, not one per row.
+        const QSignalBlocker blocker(this);
+        clear();
+        addItems(m_names);
+    }
+    emit changed();
+}
+
+int FileListBox::itemHeight() const
+{
+    return m_rows->rowHeight();
+}
+
+void FileListBox::setItemHeight(int height)
+{
+    m_rows->setRowHeight(height);
+    doItemsLayout();
+}

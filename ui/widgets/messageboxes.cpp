@@ -1,0 +1,91 @@
+#include "messageboxes.h"
+
+#include <QFileDialog>
+#include <QQueue>
+
+namespace {
+
+struct Script {
+    bool scripted = false;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> files;
+    QList<MessageBoxes::Shown> shown;
+    QString lastFilter;
+};
+
+Script &script()
+{
+    static Script instance;
+    return instance;
+}
+
+QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
+{
+    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+}
+
+} // namespace
+
+QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon icon,
+                                               const QString &title, const QString &text,
+                                               QMessageBox::StandardButtons buttons)
+{
+    Script &s = script();
+    if (s.scripted) {
+        s.shown.append({icon, title, text});
+        return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
+    }
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString MessageBoxes::dialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries.append(parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString MessageBoxes::openFile(QWidget *owner, const QString &filter)
+{
+    Script &s = script();
+    if (s.scripted) {
+        s.lastFilter = filter;
+        return s.files.isEmpty() ? QString() : s.files.dequeue();
+    }
+    // The file must exist and so must its folder; the dialog can be resized. There is no
+    // read-only check box to hide. Title and start folder are the platform's.
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), dialogFilter(filter));
+}
+
+void MessageBoxes::setScripted(bool scripted)
+{
+    script() = Script{};
+    script().scripted = scripted;
+}
+
+void MessageBoxes::answerNext(QMessageBox::StandardButton answer)
+{
+    script().answers.enqueue(answer);
+}
+
+void MessageBoxes::chooseNextFile(const QString &path)
+{
+    script().files.enqueue(path);
+}
+
+QList<MessageBoxes::Shown> MessageBoxes::takeShown()
+{
+    return std::exchange(script().shown, {});
+}
+
+QString MessageBoxes::lastFilter()
+{
+    return script().lastFilter;
+}

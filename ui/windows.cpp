@@ -1,0 +1,20 @@
+#include "windows.h"
+
+#include "about.h"
+#include "main.h"
+#include "u_help.h"
+
+Windows::Windows() = default;
+Windows::~Windows() = default;
+Windows::Windows(Windows &&) noexcept = default;
+Windows &Windows::operator=(Windows &&) noexcept = default;
+
+Windows createWindows()
+{
+    Windows windows;
+    windows.FmMain = std::make_unique<TFmMain>();
+    windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
+    windows.FmHelp = new TFmHelp(windows.FmMain.get());
+    windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
+    return windows;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class TFmMain;
+class TAboutDlg;
+class TFmHelp;
+
+// The program's three windows, created at start-up in this order. The main window owns the
+// other two: they close and end with it.
+struct Windows {
+    std::unique_ptr<TFmMain> FmMain;
+    TAboutDlg *AboutDlg = nullptr;
+    TFmHelp *FmHelp = nullptr;
+
+    Windows();
+    ~Windows();
+    Windows(Windows &&) noexcept;
+    Windows &operator=(Windows &&) noexcept;
+};
+
+Windows createWindows();
