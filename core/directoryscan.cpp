@@ -123,6 +123,9 @@ void sortIgnoringCase(QStringList &names)
     names.swap(sorted);
 }
 
+// What a listing keeps besides leaving out hidden entries.
+enum class Kind { Mp3Files, Directories };
+
 #ifdef Q_OS_UNIX
 
 bool hasMp3Extension(const char *name, size_t length)
@@ -132,29 +135,32 @@ bool hasMp3Extension(const char *name, size_t length)
 
 // The directory read by hand: QDir and QDirIterator build a QFileInfo and match a
 // wildcard expression for every entry, which at 100,000 entries costs several times the
-// reading itself. The entry type from readdir answers for regular files; only links and
+// reading itself. The entry type from readdir answers for most entries; only links and
 // entries of unknown type cost a stat.
-QStringList listMp3Files(const QString &directory)
+QStringList listEntries(const QString &directory, Kind kind)
 {
     QStringList names;
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
     if (!dir)
         return names;
     const int dirFd = ::dirfd(dir);
+    const unsigned char wantedType = kind == Kind::Mp3Files ? DT_REG : DT_DIR;
+    const mode_t wantedMode = kind == Kind::Mp3Files ? S_IFREG : S_IFDIR;
     while (const dirent *entry = ::readdir(dir)) {
         // Dot files are hidden; this also leaves out "." and "..".
         if (entry->d_name[0] == '.')
             continue;
         const size_t length = std::strlen(entry->d_name);
-        if (!hasMp3Extension(entry->d_name, length))
+        if (kind == Kind::Mp3Files && !hasMp3Extension(entry->d_name, length))
             continue;
-        bool regular = entry->d_type == DT_REG;
+        bool wanted = entry->d_type == wantedType;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // A link counts when it leads to a regular file; a broken one does not.
+            // A link counts by what it leads to; a broken one does not count.
             struct stat info {};
-            regular = ::fstatat(dirFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            wanted = ::fstatat(dirFd, entry->d_name, &info, 0) == 0 &&
+                     (info.st_mode & S_IFMT) == wantedMode;
         }
-        if (regular)
+        if (wanted)
             names.append(
                 QFile::decodeName(QByteArray::fromRawData(entry->d_name, qsizetype(length))));
     }
@@ -164,13 +170,17 @@ QStringList listMp3Files(const QString &directory)
 
 #else
 
-QStringList listMp3Files(const QString &directory)
+QStringList listEntries(const QString &directory, Kind kind)
 {
     QDir dir(directory);
-    dir.setNameFilters({QStringLiteral("*.mp3")});
-    // Name filters match without regard to case unless told otherwise; leaving out
-    // QDir::Hidden and QDir::System drops hidden files and broken links.
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    if (kind == Kind::Mp3Files) {
+        dir.setNameFilters({QStringLiteral("*.mp3")});
+        // Name filters match without regard to case unless told otherwise.
+        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    } else {
+        dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    // Leaving out QDir::Hidden and QDir::System drops hidden entries and broken links.
     // Unsorted here: QDir would sort with a full locale-aware comparison per pair.
     dir.setSorting(QDir::Unsorted);
     return dir.entryList();
@@ -182,7 +192,14 @@ QStringList listMp3Files(const QString &directory)
 
 QStringList scanMp3Files(const QString &directory)
 {
-    QStringList names = listMp3Files(directory);
+    QStringList names = listEntries(directory, Kind::Mp3Files);
+    sortIgnoringCase(names);
+    return names;
+}
+
+QStringList scanSubdirectories(const QString &directory)
+{
+    QStringList names = listEntries(directory, Kind::Directories);
     sortIgnoringCase(names);
     return names;
 }

@@ -22,6 +22,7 @@ private slots:
     void emptyAndMissingDirectories();
     void cLocaleOrderIsCaseFoldedCodeUnits();
     void leavesOutSpecialFiles();
+    void listsSubdirectoriesAndLinksToThem();
 };
 
 void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
@@ -115,6 +116,22 @@ void TestDirectoryScan::leavesOutSpecialFiles()
     QVERIFY(QFile::link(dir.filePath(u"folder"_s), dir.filePath(u"to-folder.mp3"_s)));
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
     QCOMPARE(scanMp3Files(dir.path()), QStringList{u"song.mp3"_s});
+}
+
+void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
+{
+    TempDirectory dir;
+    QDir root(dir.path());
+    for (const QString &name : {u"beta"_s, u"Alpha"_s, u".hidden"_s, u"gamma.mp3"_s})
+        QVERIFY(root.mkdir(name));
+    dir.writeAll({u"song.mp3"_s, u"notes"_s});
+    QVERIFY(QFile::link(dir.filePath(u"beta"_s), dir.filePath(u"link to beta"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"song.mp3"_s), dir.filePath(u"link to song"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken"_s)));
+
+    QCOMPARE(scanSubdirectories(dir.path()),
+             (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
+    QVERIFY(scanSubdirectories(dir.filePath(u"no-such-folder"_s)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)
