@@ -1,5 +1,6 @@
 #include "directorylistbox.h"
 
+#include "directoryscan.h"
 #include "fixedrowheight.h"
 
 #include <QDir>
@@ -62,9 +63,10 @@ void DirectoryListBox::rebuild()
         parent = item;
     }
 
+    // The core's scan, not QDir::entryList: that builds a QFileInfo for every entry, which
+    // in a folder of 100,000 files costs more than reading the files themselves.
     const QDir current(m_directory);
-    const QStringList subdirectories = current.entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList subdirectories = scanSubdirectories(m_directory);
     for (const QString &name : subdirectories) {
         auto *item = new QTreeWidgetItem(parent);
         item->setText(0, name);
