@@ -14,7 +14,7 @@ public:
     QStringList files() const override { return m_lists.files(); }
     QString namesText() const override { return m_lists.namesText(); }
     void setNamesText(const QString &text) override { m_lists.setNamesText(text); }
-    qsizetype progressReports() const override { return m_dialogs.progressCalls; }
+    void setPlainText(const QString &text) override { m_lists.editor()->setPlainText(text); }
 
 private:
     BenchWorkLists m_lists;

@@ -15,6 +15,11 @@ public:
     // READFILENAME), every box it shows answered with OK. Returns the number of error
     // boxes it showed.
     virtual int runCommand(const QString &action) = 0;
+    // The same command without progress reports, for READMP3TAG and RENAME; returns the
+    // error boxes as runCommand does. Where the driver reports no progress anyway, the
+    // command itself.
+    virtual int runWithoutProgress(const QString &action) { return runCommand(action); }
+    virtual bool reportsProgress() const { return false; }
     // Re-reads the current directory, as after a rename done behind the program's back.
     virtual void refreshFiles() = 0;
 
@@ -22,6 +27,6 @@ public:
     virtual QString namesText() const = 0;
     // The editor's whole text set at once, as a command does it.
     virtual void setNamesText(const QString &text) = 0;
-    // Progress reports the last command gave (0 where the driver cannot tell).
-    virtual qsizetype progressReports() const { return 0; }
+    // The editor's own QPlainTextEdit::setPlainText: the baseline of the editing commands.
+    virtual void setPlainText(const QString &text) { setNamesText(text); }
 };

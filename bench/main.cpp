@@ -3,7 +3,7 @@
 // peak memory is its own; the parent prints the table and writes it as CSV.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME]
+//                 [--locale NAME] [--core]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -14,6 +14,9 @@
 #include "programsteps.h"
 #include "report.h"
 #include "scratchdirectory.h"
+#if KOLVANE_BENCH_WINDOW
+#include "windowdriver.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,7 +40,8 @@ struct Options {
     QString directory;
     QString csv;
     QString locale;
-    int child = 0; // the size a child process runs, 0 in the parent
+    bool core = false; // the core's commands over stand-in lists instead of the window
+    int child = 0;     // the size a child process runs, 0 in the parent
 };
 
 void say(const QString &text)
@@ -64,9 +68,12 @@ Options parse(const QStringList &arguments)
     const QCommandLineOption locale(QStringLiteral("locale"),
                                     QStringLiteral("Locale for the file list's order."),
                                     QStringLiteral("name"));
+    const QCommandLineOption core(
+        QStringLiteral("core"),
+        QStringLiteral("Run the core's commands over stand-in lists, not the main window."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
-    parser.addOptions({sizes, runs, dir, csv, locale, child});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, child});
     parser.process(arguments);
 
     Options options;
@@ -87,6 +94,7 @@ Options parse(const QStringList &arguments)
                                     : QCoreApplication::applicationDirPath() +
                                           QStringLiteral("/kolvane-bench.csv");
     options.locale = parser.value(locale);
+    options.core = parser.isSet(core);
     options.child = parser.value(child).toInt();
     return options;
 }
@@ -117,7 +125,14 @@ int runChild(const Options &options)
                                                .arg(files.at(i).tagLine))
                              .toStdString());
     Floor floor(QFile::encodeName(scratch.path()).toStdString(), std::move(newNames));
-    ProgramSteps program(scratch.path(), files, std::make_unique<CoreDriver>());
+    std::unique_ptr<JobDriver> driver;
+#if KOLVANE_BENCH_WINDOW
+    if (!options.core)
+        driver = std::make_unique<WindowDriver>();
+#endif
+    if (!driver)
+        driver = std::make_unique<CoreDriver>();
+    ProgramSteps program(scratch.path(), files, std::move(driver));
 
     say(QStringLiteral("%1 files: warming up").arg(n));
     floor.run();
@@ -147,6 +162,8 @@ SizeResult runSize(const Options &options, int n)
                           QStringLiteral("--dir"),   options.directory};
     if (!options.locale.isEmpty())
         arguments << QStringLiteral("--locale") << options.locale;
+    if (options.core)
+        arguments << QStringLiteral("--core");
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
@@ -177,12 +194,18 @@ int runParent(const Options &options)
     const QString locale = options.locale.isEmpty() ? QLocale().name() : options.locale;
     const QString heading =
         QStringLiteral("Kolvane benchmark, %1; %2 passes per size, median ms; %3, %4 cores, "
-                       "Qt %5, locale %6\n\n")
+                       "Qt %5, locale %6; %7\n\n")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")))
             .arg(options.runs)
             .arg(QSysInfo::prettyProductName())
             .arg(QThread::idealThreadCount())
-            .arg(QLibraryInfo::version().toString(), locale);
+            .arg(QLibraryInfo::version().toString(), locale,
+#if KOLVANE_BENCH_WINDOW
+                 options.core ? QStringLiteral("core commands over stand-in lists")
+                              : QStringLiteral("the main window through its actions"));
+#else
+                 QStringLiteral("core commands over stand-in lists"));
+#endif
     std::printf("%s%s", qPrintable(heading), qPrintable(report.table()));
     if (report.misses().isEmpty())
         std::printf("\nEvery target met.\n");

@@ -14,13 +14,17 @@
 
 namespace {
 
-// A step's time includes the events it leaves behind (layout, counters), as the user
-// waits for them too.
+// A step's time includes the events it leaves behind (layout, counters, repaints), as
+// the user waits for them too. Item views lay out on a zero timer, which only the next
+// round of the event loop runs, hence two rounds.
 template <typename F> double timeStep(F &&f)
 {
     return timeMs([&] {
         f();
-        QApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
     });
 }
 
@@ -52,10 +56,12 @@ ProgramSteps::ProgramSteps(QString directory, const QList<Mp3File> &files,
 
 ProgramSteps::~ProgramSteps() = default;
 
-double ProgramSteps::timeCommand(const QString &action)
+double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 {
     int errors = 0;
-    const double ms = timeStep([&] { errors = m_driver->runCommand(action); });
+    const double ms = timeStep([&] {
+        errors = withProgress ? m_driver->runCommand(action) : m_driver->runWithoutProgress(action);
+    });
     if (errors != 0)
         throw std::runtime_error(action.toStdString() + " showed an error box");
     return ms;
@@ -77,11 +83,33 @@ QMap<QString, double> ProgramSteps::run()
         tagLines.append(m_tagLines.value(file));
     ms[QStringLiteral("READMP3TAG")] = timeCommand(QStringLiteral("READMP3TAG"));
     check(NameLines::fromText(driver.namesText()).lines == tagLines, "READMP3TAG gave other lines");
+    // What the progress bar costs: the command again with and without progress reports,
+    // in alternating order from pass to pass, as the first command after entering a
+    // directory runs slower whichever it is.
+    const bool progress = driver.reportsProgress();
+    const bool quietFirst = m_pass++ % 2 == 1;
+    auto timeWithAndWithout = [&](const QString &action, auto prepare, auto verify) {
+        for (int k = 0; k < 2; ++k) {
+            const bool withProgress = (k == 0) != quietFirst;
+            prepare();
+            ms[action + (withProgress ? QStringLiteral(".progress") : QStringLiteral(".quiet"))] =
+                timeCommand(action, withProgress);
+            verify();
+        }
+    };
+    if (progress) {
+        timeWithAndWithout(
+            QStringLiteral("READMP3TAG"), [&] { driver.setNamesText(QString()); },
+            [&] {
+                check(NameLines::fromText(driver.namesText()).lines == tagLines,
+                      "READMP3TAG gave other lines");
+            });
+    }
 
     // The editor baseline: the whole numbered text set once over the tag lines.
     const QString tagText = driver.namesText();
     const QString numberedText = numbered(tagLines, QString());
-    ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setNamesText(numberedText); });
+    ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
     driver.setNamesText(tagText);
 
     ms[QStringLiteral("ADDNUMER")] = timeCommand(QStringLiteral("ADDNUMER"));
@@ -90,16 +118,27 @@ QMap<QString, double> ProgramSteps::run()
     ms[QStringLiteral("ADDEXTENSIONS")] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
     check(driver.namesText() == finalText, "ADDEXTENSIONS gave another text");
 
-    ms[QStringLiteral("RENAME")] = timeCommand(QStringLiteral("RENAME"));
     const QStringList newNames = NameLines::fromText(finalText).lines;
-    QStringList listed = driver.files();
-    QStringList expected = newNames;
-    listed.sort();
-    expected.sort();
-    check(listed == expected, "after RENAME the file list does not hold the new names");
-
+    auto renamed = [&] {
+        QStringList listed = driver.files();
+        QStringList expected = newNames;
+        listed.sort();
+        expected.sort();
+        return listed == expected;
+    };
+    ms[QStringLiteral("RENAME")] = timeCommand(QStringLiteral("RENAME"));
+    check(renamed(), "after RENAME the file list does not hold the new names");
     restoreNames(files, newNames);
     driver.refreshFiles();
+    if (progress) {
+        timeWithAndWithout(
+            QStringLiteral("RENAME"), [&] { driver.setNamesText(finalText); },
+            [&] {
+                check(renamed(), "after RENAME the file list does not hold the new names");
+                restoreNames(files, newNames);
+                driver.refreshFiles();
+            });
+    }
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(driver.namesText() == NameLines::appended(files).toText(),
           "READFILENAME gave another text");

@@ -24,10 +24,11 @@ public:
     QMap<QString, double> run();
 
 private:
-    double timeCommand(const QString &action);
+    double timeCommand(const QString &action, bool withProgress = true);
     void restoreNames(const QStringList &oldNames, const QStringList &newNames);
 
     QString m_directory;
     QMap<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
     std::unique_ptr<JobDriver> m_driver;
+    int m_pass = 0;
 };

@@ -7,26 +7,40 @@ namespace {
 // Each program step and what it is held against: its floor step for the file system
 // steps, one setPlainText for the editing commands.
 struct Row {
+    QString label;
     QString step;
     QString reference;
     double maxRatio; // 0: shown, not judged
     bool judgeGrowth;
+    // Ratios are judged where the work is large enough to show: from 10,000 files, and for
+    // the progress bar only where the command runs long enough for it to appear.
+    double judgedFromMs = 0;
 };
 
 const QList<Row> rowsToShow{
-    {QStringLiteral("floor.scan"), {}, 0, false},
-    {QStringLiteral("floor.tags"), {}, 0, false},
-    {QStringLiteral("floor.rename"), {}, 0, false},
-    {QStringLiteral("floor.rescan"), {}, 0, false},
-    {QStringLiteral("floor.job"), {}, 0, false},
-    {QStringLiteral("setPlainText"), {}, 0, false},
-    {QStringLiteral("enter"), QStringLiteral("floor.scan"), 2, true},
-    {QStringLiteral("READMP3TAG"), QStringLiteral("floor.tags"), 2, true},
-    {QStringLiteral("ADDNUMER"), QStringLiteral("setPlainText"), 3, true},
-    {QStringLiteral("ADDEXTENSIONS"), QStringLiteral("setPlainText"), 3, true},
-    {QStringLiteral("RENAME"), QStringLiteral("floor.rename+rescan"), 0, true},
-    {QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
-    {QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"), 3, true},
+    {QStringLiteral("floor.scan"), QStringLiteral("floor.scan"), {}, 0, false},
+    {QStringLiteral("floor.tags"), QStringLiteral("floor.tags"), {}, 0, false},
+    {QStringLiteral("floor.rename"), QStringLiteral("floor.rename"), {}, 0, false},
+    {QStringLiteral("floor.rescan"), QStringLiteral("floor.rescan"), {}, 0, false},
+    {QStringLiteral("floor.job"), QStringLiteral("floor.job"), {}, 0, false},
+    {QStringLiteral("setPlainText"), QStringLiteral("setPlainText"), {}, 0, false},
+    {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("floor.scan"), 2, true},
+    {QStringLiteral("READMP3TAG"), QStringLiteral("READMP3TAG"), QStringLiteral("floor.tags"), 2,
+     true},
+    {QStringLiteral("ADDNUMER"), QStringLiteral("ADDNUMER"), QStringLiteral("setPlainText"), 3,
+     true},
+    {QStringLiteral("ADDEXTENSIONS"), QStringLiteral("ADDEXTENSIONS"),
+     QStringLiteral("setPlainText"), 3, true},
+    {QStringLiteral("RENAME"), QStringLiteral("RENAME"), QStringLiteral("floor.rename+rescan"), 0,
+     true},
+    {QStringLiteral("job"), QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
+    {QStringLiteral("READFILENAME"), QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"),
+     3, true},
+    // What the progress bar costs: the same command without progress reports.
+    {QStringLiteral("READMP3TAG progress"), QStringLiteral("READMP3TAG.progress"),
+     QStringLiteral("READMP3TAG.quiet"), 1.05, false, 500},
+    {QStringLiteral("RENAME progress"), QStringLiteral("RENAME.progress"),
+     QStringLiteral("RENAME.quiet"), 1.05, false, 500},
 };
 
 // Sums of steps, pass by pass, so that the whole job's median is the median of whole
@@ -96,7 +110,9 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
     for (const Row &row : rowsToShow) {
         if (medianOf(m_sizes.constFirst(), row.step) < 0)
             continue;
-        QStringList cells{row.step, row.reference};
+        if (!row.reference.isEmpty() && medianOf(m_sizes.constFirst(), row.reference) < 0)
+            continue;
+        QStringList cells{row.label, row.reference};
         QStringList missed;
         for (const SizeResult &size : m_sizes) {
             const double t = medianOf(size, row.step);
@@ -108,11 +124,10 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
             }
             const double ratio = t / ref;
             cells << number(ratio, 2) + QStringLiteral("×");
-            // Ratios are judged where the work is large enough to show; 1,000 files are
-            // listed for the shape of the curve.
-            if (row.maxRatio > 0 && size.files >= 10000 && ratio > row.maxRatio)
+            const bool judged = row.judgedFromMs > 0 ? t >= row.judgedFromMs : size.files >= 10000;
+            if (row.maxRatio > 0 && judged && ratio > row.maxRatio)
                 missed << QStringLiteral("%1 %2× > %3× at %4")
-                              .arg(row.step, number(ratio, 2), number(row.maxRatio, 0),
+                              .arg(row.label, number(ratio, 2), number(row.maxRatio, 2),
                                    sizeLabel(size.files));
         }
         if (s10k && s100k && medianOf(*s10k, row.step) > 0) {
@@ -124,7 +139,7 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
                 cells << number(refGrowth, 1);
                 if (row.judgeGrowth && growth > 1.3 * refGrowth)
                     missed << QStringLiteral("%1 grows %2, more than 1.3 × %3")
-                                  .arg(row.step, number(growth, 1), number(refGrowth, 1));
+                                  .arg(row.label, number(growth, 1), number(refGrowth, 1));
             } else {
                 cells << QString();
             }

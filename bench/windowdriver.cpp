@@ -1,0 +1,109 @@
+#include "windowdriver.h"
+
+#include "batchrename.h"
+#include "benchdialogs.h"
+#include "directorylistbox.h"
+#include "main.h"
+#include "messageboxes.h"
+#include "tagnames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+template <typename T> T *control(QObject *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        throw std::runtime_error("the main window has no " + name.toStdString());
+    return found;
+}
+
+} // namespace
+
+WindowDriver::WindowDriver()
+{
+    MessageBoxes::setScripted(true);
+    m_windows = createWindows();
+    m_editor = control<QPlainTextEdit>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
+    m_windows.FmMain->show();
+    QApplication::processEvents();
+}
+
+WindowDriver::~WindowDriver() = default;
+
+QAction *WindowDriver::action(const QString &name) const
+{
+    return control<QAction>(m_windows.FmMain.get(), name);
+}
+
+void WindowDriver::enterDirectory(const QString &directory)
+{
+    if (!control<DirectoryListBox>(m_windows.FmMain.get(), QStringLiteral("DirectoryList"))
+             ->setDirectory(directory))
+        throw std::runtime_error("the directory list did not take the directory");
+}
+
+int WindowDriver::errorBoxes() const
+{
+    int errors = 0;
+    for (const MessageBoxes::Shown &shown : MessageBoxes::takeShown())
+        errors += shown.icon == QMessageBox::Critical;
+    return errors;
+}
+
+int WindowDriver::runCommand(const QString &name)
+{
+    QAction *command = action(name);
+    if (!command->isEnabled())
+        throw std::runtime_error(name.toStdString() + " is not available");
+    MessageBoxes::takeShown();
+    if (name == QLatin1String("RENAME"))
+        MessageBoxes::answerNext(QMessageBox::Ok);
+    command->trigger();
+    return errorBoxes();
+}
+
+// The same core command over the same window, with dialogs that show no progress: the
+// difference to runCommand is what the progress bar costs.
+int WindowDriver::runWithoutProgress(const QString &name)
+{
+    BenchDialogs quiet;
+    TFmMain &window = *m_windows.FmMain;
+    if (name == QLatin1String("READMP3TAG"))
+        readMp3TagNames(window, quiet);
+    else if (name == QLatin1String("RENAME"))
+        renameBatch(window, quiet);
+    else
+        throw std::runtime_error("no quiet variant of " + name.toStdString());
+    return quiet.errors;
+}
+
+void WindowDriver::refreshFiles()
+{
+    m_windows.FmMain->refreshFiles();
+}
+
+QStringList WindowDriver::files() const
+{
+    return m_windows.FmMain->files();
+}
+
+QString WindowDriver::namesText() const
+{
+    return m_windows.FmMain->namesText();
+}
+
+void WindowDriver::setNamesText(const QString &text)
+{
+    m_windows.FmMain->setNamesText(text);
+}
+
+void WindowDriver::setPlainText(const QString &text)
+{
+    m_editor->setPlainText(text);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "jobdriver.h"
+#include "windows.h"
+
+class QAction;
+class QPlainTextEdit;
+
+// The program's own windows, created as the program creates them and shown on the
+// offscreen platform. Commands run through the main window's actions; the message boxes
+// are answered through their scripted mode, OK to every question.
+class WindowDriver : public JobDriver {
+public:
+    WindowDriver();
+    ~WindowDriver() override;
+
+    void enterDirectory(const QString &directory) override;
+    int runCommand(const QString &action) override;
+    int runWithoutProgress(const QString &action) override;
+    bool reportsProgress() const override { return true; }
+    void refreshFiles() override;
+    QStringList files() const override;
+    QString namesText() const override;
+    void setNamesText(const QString &text) override;
+    void setPlainText(const QString &text) override;
+
+private:
+    QAction *action(const QString &name) const;
+    int errorBoxes() const;
+
+    Windows m_windows;
+    QPlainTextEdit *m_editor;
+};
