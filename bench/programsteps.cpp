@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -74,6 +75,10 @@ QMap<QString, double> ProgramSteps::run()
     driver.setNamesText(QString());
     QApplication::processEvents();
 
+    // The user comes from the folder above, which holds no MP3 files, so the list that
+    // the new directory's files replace is short.
+    driver.enterDirectory(QFileInfo(m_directory).absolutePath());
+    QApplication::processEvents();
     ms[QStringLiteral("enter")] = timeStep([&] { driver.enterDirectory(m_directory); });
     const QStringList files = driver.files();
     check(files.size() == m_tagLines.size(), "the file list misses files");
