@@ -123,9 +123,6 @@ void sortIgnoringCase(QStringList &names)
     names.swap(sorted);
 }
 
-// What a listing keeps besides leaving out hidden entries.
-enum class Kind { Mp3Files, Directories };
-
 #ifdef Q_OS_UNIX
 
 bool hasMp3Extension(const char *name, size_t length)
@@ -136,54 +133,59 @@ bool hasMp3Extension(const char *name, size_t length)
 // The directory read by hand: QDir and QDirIterator build a QFileInfo and match a
 // wildcard expression for every entry, which at 100,000 entries costs several times the
 // reading itself. The entry type from readdir answers for most entries; only links and
-// entries of unknown type cost a stat.
-QStringList listEntries(const QString &directory, Kind kind)
+// entries of unknown type cost a stat. Either list may be left out.
+void listEntries(const QString &directory, QStringList *mp3Files, QStringList *subdirectories)
 {
-    QStringList names;
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
     if (!dir)
-        return names;
+        return;
     const int dirFd = ::dirfd(dir);
-    const unsigned char wantedType = kind == Kind::Mp3Files ? DT_REG : DT_DIR;
-    const mode_t wantedMode = kind == Kind::Mp3Files ? S_IFREG : S_IFDIR;
     while (const dirent *entry = ::readdir(dir)) {
         // Dot files are hidden; this also leaves out "." and "..".
         if (entry->d_name[0] == '.')
             continue;
         const size_t length = std::strlen(entry->d_name);
-        if (kind == Kind::Mp3Files && !hasMp3Extension(entry->d_name, length))
+        const bool mp3Name = mp3Files && hasMp3Extension(entry->d_name, length);
+        if (!mp3Name && !subdirectories)
             continue;
-        bool wanted = entry->d_type == wantedType;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
             // A link counts by what it leads to; a broken one does not count.
             struct stat info {};
-            wanted = ::fstatat(dirFd, entry->d_name, &info, 0) == 0 &&
-                     (info.st_mode & S_IFMT) == wantedMode;
+            type = ::fstatat(dirFd, entry->d_name, &info, 0) != 0 ? DT_UNKNOWN
+                   : S_ISREG(info.st_mode)                        ? DT_REG
+                   : S_ISDIR(info.st_mode)                        ? DT_DIR
+                                                                  : DT_UNKNOWN;
         }
-        if (wanted)
-            names.append(
+        QStringList *names = type == DT_REG && mp3Name                     ? mp3Files
+                             : type == DT_DIR && subdirectories != nullptr ? subdirectories
+                                                                           : nullptr;
+        if (names)
+            names->append(
                 QFile::decodeName(QByteArray::fromRawData(entry->d_name, qsizetype(length))));
     }
     ::closedir(dir);
-    return names;
 }
 
 #else
 
-QStringList listEntries(const QString &directory, Kind kind)
+void listEntries(const QString &directory, QStringList *mp3Files, QStringList *subdirectories)
 {
     QDir dir(directory);
-    if (kind == Kind::Mp3Files) {
-        dir.setNameFilters({QStringLiteral("*.mp3")});
-        // Name filters match without regard to case unless told otherwise.
-        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    } else {
-        dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
     // Leaving out QDir::Hidden and QDir::System drops hidden entries and broken links.
     // Unsorted here: QDir would sort with a full locale-aware comparison per pair.
     dir.setSorting(QDir::Unsorted);
-    return dir.entryList();
+    if (mp3Files) {
+        // Name filters match without regard to case unless told otherwise.
+        dir.setNameFilters({QStringLiteral("*.mp3")});
+        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+        *mp3Files = dir.entryList();
+    }
+    if (subdirectories) {
+        dir.setNameFilters({});
+        dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+        *subdirectories = dir.entryList();
+    }
 }
 
 #endif
@@ -192,14 +194,25 @@ QStringList listEntries(const QString &directory, Kind kind)
 
 QStringList scanMp3Files(const QString &directory)
 {
-    QStringList names = listEntries(directory, Kind::Mp3Files);
+    QStringList names;
+    listEntries(directory, &names, nullptr);
     sortIgnoringCase(names);
     return names;
 }
 
 QStringList scanSubdirectories(const QString &directory)
 {
-    QStringList names = listEntries(directory, Kind::Directories);
+    QStringList names;
+    listEntries(directory, nullptr, &names);
     sortIgnoringCase(names);
     return names;
+}
+
+DirectoryListing scanDirectory(const QString &directory)
+{
+    DirectoryListing listing;
+    listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+    sortIgnoringCase(listing.mp3Files);
+    sortIgnoringCase(listing.subdirectories);
+    return listing;
 }

@@ -132,6 +132,11 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     QCOMPARE(scanSubdirectories(dir.path()),
              (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
     QVERIFY(scanSubdirectories(dir.filePath(u"no-such-folder"_s)).isEmpty());
+
+    // One reading gives both lists as the two scans give them.
+    const DirectoryListing listing = scanDirectory(dir.path());
+    QCOMPARE(listing.subdirectories, scanSubdirectories(dir.path()));
+    QCOMPARE(listing.mp3Files, (QStringList{u"song.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)
