@@ -73,7 +73,7 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 }
 
 // The drive selector opens a volume's root in the directory list; the directory list
-// hands each new current directory to the file list, which re-reads itself.
+// hands each new current directory to the file list with the files it found there.
 void TFmMain::linkChoosers()
 {
     connect(ui->DriveComboBox1, &DriveSelector::driveChosen, ui->DirectoryList,
@@ -81,7 +81,7 @@ void TFmMain::linkChoosers()
     connect(ui->DirectoryList, &DirectoryListBox::directoryChanged, this,
             [this](const QString &directory) {
                 ui->DriveComboBox1->showDriveOf(directory);
-                ui->FileList->setDirectory(directory);
+                ui->FileList->showDirectory(directory, ui->DirectoryList->takeMp3Files());
             });
 }
 

@@ -34,6 +34,11 @@ bool DirectoryListBox::setDirectory(const QString &path)
     if (path.isEmpty() || !info.isDir())
         return false;
     m_directory = QDir::cleanPath(info.absoluteFilePath());
+    // One reading for the subdirectories shown here and the files the file list shows;
+    // the core's scan, not QDir::entryList, which builds a QFileInfo for every entry.
+    DirectoryListing listing = scanDirectory(m_directory);
+    m_subdirectories = std::move(listing.subdirectories);
+    m_mp3Files = std::move(listing.mp3Files);
     rebuild();
     emit directoryChanged(m_directory);
     return true;
@@ -63,11 +68,8 @@ void DirectoryListBox::rebuild()
         parent = item;
     }
 
-    // The core's scan, not QDir::entryList: that builds a QFileInfo for every entry, which
-    // in a folder of 100,000 files costs more than reading the files themselves.
     const QDir current(m_directory);
-    const QStringList subdirectories = scanSubdirectories(m_directory);
-    for (const QString &name : subdirectories) {
+    for (const QString &name : std::as_const(m_subdirectories)) {
         auto *item = new QTreeWidgetItem(parent);
         item->setText(0, name);
         item->setIcon(0, closed);

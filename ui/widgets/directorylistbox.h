@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QTreeWidget>
+
+#include <utility>
 
 class FixedRowHeight;
 
@@ -19,6 +22,9 @@ public:
     // Makes path the current directory and emits directoryChanged(); false, with nothing
     // changed, when path is not a directory.
     bool setDirectory(const QString &path);
+    // The MP3 files found as the current directory was read for its subdirectories, handed
+    // over once to the file list, so that a large folder is read only once per change.
+    QStringList takeMp3Files() { return std::exchange(m_mp3Files, {}); }
 
     int itemHeight() const;
     void setItemHeight(int height);
@@ -34,5 +40,7 @@ private:
     void rebuild();
 
     QString m_directory;
+    QStringList m_subdirectories;
+    QStringList m_mp3Files;
     FixedRowHeight *m_rows;
 };

@@ -18,9 +18,20 @@ void FileListBox::setDirectory(const QString &directory)
     reread();
 }
 
+void FileListBox::showDirectory(const QString &directory, const QStringList &names)
+{
+    m_directory = directory;
+    fill(names);
+}
+
 void FileListBox::reread()
 {
-    m_names = m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory);
+    fill(m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory));
+}
+
+void FileListBox::fill(const QStringList &names)
+{
+    m_names = names;
     {
         // One notification for the whole re-read, not one per row.
         const QSignalBlocker blocker(this);

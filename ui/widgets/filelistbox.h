@@ -18,6 +18,8 @@ public:
     QString directory() const { return m_directory; }
     // Shows the files of directory; re-reads it even if it is the one already shown.
     void setDirectory(const QString &directory);
+    // Shows directory with its MP3 files as the core's scan has just listed them.
+    void showDirectory(const QString &directory, const QStringList &names);
     // Re-reads the current directory.
     void reread();
     const QStringList &fileNames() const { return m_names; }
@@ -29,6 +31,8 @@ signals:
     void changed();
 
 private:
+    void fill(const QStringList &names);
+
     QString m_directory;
     QStringList m_names;
     FixedRowHeight *m_rows;
