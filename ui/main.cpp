@@ -221,9 +221,13 @@ QString TFmMain::namesText() const
     return text;
 }
 
-// One edit step: the user can undo a whole command at once.
+// One edit step: the user can undo a whole command at once. Only the last command stays
+// undoable: every replacement keeps the removed and the inserted text in the undo history,
+// some 20 MB per command at 100,000 lines, which would otherwise pile up for as long as
+// the program runs.
 void TFmMain::setNamesText(const QString &text)
 {
+    ui->MmNewName->document()->clearUndoRedoStacks();
     QTextCursor cursor(ui->MmNewName->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
