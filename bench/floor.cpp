@@ -26,9 +26,7 @@ struct Fd {
 
 } // namespace
 
-Floor::Floor(std::string directory, std::unordered_map<std::string, std::string> newNames)
-    : m_directory(std::move(directory)), m_newNames(std::move(newNames))
-{}
+Floor::Floor(std::string directory) : m_directory(std::move(directory)) {}
 
 std::vector<std::string> Floor::listMp3Files() const
 {
@@ -73,13 +71,14 @@ FloorTimes Floor::run()
     if (tagged == 0)
         throw std::runtime_error("the floor read no tag");
 
-    std::vector<const std::string *> targets;
+    // Names like the program's "01 - Artist - Title.mp3", prepared before the clock runs.
+    std::vector<std::string> targets;
     targets.reserve(names.size());
-    for (const std::string &name : names)
-        targets.push_back(&m_newNames.at(name));
+    for (size_t i = 0; i < names.size(); ++i)
+        targets.push_back(std::to_string(i + 1) + " - renamed - " + names[i]);
     times.rename = timeMs([&] {
         for (size_t i = 0; i < names.size(); ++i) {
-            if (::renameat2(dir.fd, names[i].c_str(), dir.fd, targets[i]->c_str(),
+            if (::renameat2(dir.fd, names[i].c_str(), dir.fd, targets[i].c_str(),
                             RENAME_NOREPLACE) != 0)
                 throw std::runtime_error("renameat2 failed for " + names[i]);
         }
@@ -91,7 +90,7 @@ FloorTimes Floor::run()
         throw std::runtime_error("the floor lost files");
 
     for (size_t i = 0; i < names.size(); ++i) {
-        if (::renameat2(dir.fd, targets[i]->c_str(), dir.fd, names[i].c_str(), RENAME_NOREPLACE) !=
+        if (::renameat2(dir.fd, targets[i].c_str(), dir.fd, names[i].c_str(), RENAME_NOREPLACE) !=
             0)
             throw std::runtime_error("cannot restore " + names[i]);
     }

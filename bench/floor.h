@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The floor: the system work of the whole job done by a plain POSIX loop, with nothing on
@@ -18,8 +17,7 @@ struct FloorTimes {
 
 class Floor {
 public:
-    // newNames maps each MP3 file's name (as bytes) to the name it is given.
-    Floor(std::string directory, std::unordered_map<std::string, std::string> newNames);
+    explicit Floor(std::string directory);
 
     // One timed pass; afterwards the files get their old names back (not timed). Throws
     // std::runtime_error when a system call fails.
@@ -29,5 +27,4 @@ private:
     std::vector<std::string> listMp3Files() const;
 
     std::string m_directory;
-    std::unordered_map<std::string, std::string> m_newNames;
 };

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +105,18 @@ void report(const QString &step, double ms)
     std::printf("ms %s %.4f\n", qPrintable(step), ms);
 }
 
+// The resident memory now, for the share the benchmark's own data takes.
+void reportMemory(const QString &name)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    if (pages.size() > 1)
+        std::printf("%s %lld\n", qPrintable(name),
+                    pages.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024));
+}
+
 // One size, in this process: write the files, warm the caches with one untimed pass of
 // each, then alternate timed passes of the floor and of the program.
 int runChild(const Options &options)
@@ -115,16 +128,7 @@ int runChild(const Options &options)
     say(QStringLiteral("%1 files: writing into %2 (%3)")
             .arg(n)
             .arg(scratch.path(), scratch.fileSystem()));
-    const QList<Mp3File> files = writeMp3Set(scratch.path(), n);
-
-    std::unordered_map<std::string, std::string> newNames;
-    for (qsizetype i = 0; i < files.size(); ++i)
-        newNames.emplace(QFile::encodeName(files.at(i).name).toStdString(),
-                         QFile::encodeName(QStringLiteral("%1 - %2.mp3")
-                                               .arg(i + 1, 2, 10, QLatin1Char('0'))
-                                               .arg(files.at(i).tagLine))
-                             .toStdString());
-    Floor floor(QFile::encodeName(scratch.path()).toStdString(), std::move(newNames));
+    Floor floor(QFile::encodeName(scratch.path()).toStdString());
     std::unique_ptr<JobDriver> driver;
 #if KOLVANE_BENCH_WINDOW
     if (!options.core)
@@ -132,7 +136,8 @@ int runChild(const Options &options)
 #endif
     if (!driver)
         driver = std::make_unique<CoreDriver>();
-    ProgramSteps program(scratch.path(), files, std::move(driver));
+    ProgramSteps program(scratch.path(), writeMp3Set(scratch.path(), n), std::move(driver));
+    reportMemory(QStringLiteral("ready_rss_kb"));
 
     say(QStringLiteral("%1 files: warming up").arg(n));
     floor.run();
@@ -179,6 +184,8 @@ SizeResult runSize(const Options &options, int n)
             result.ms[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());
         else if (parts.size() == 2 && parts.at(0) == "peak_rss_kb")
             result.peakRssMb = parts.at(1).toDouble() / 1024;
+        else if (parts.size() == 2 && parts.at(0) == "ready_rss_kb")
+            result.readyRssMb = parts.at(1).toDouble() / 1024;
     }
     return result;
 }

@@ -47,12 +47,13 @@ QString numbered(const QStringList &lines, const QString &suffix)
 
 } // namespace
 
-ProgramSteps::ProgramSteps(QString directory, const QList<Mp3File> &files,
+ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files,
                            std::unique_ptr<JobDriver> driver)
     : m_directory(std::move(directory)), m_driver(std::move(driver))
 {
-    for (const Mp3File &file : files)
-        m_tagLines.insert(file.name, file.tagLine);
+    m_tagLines.reserve(files.size());
+    for (Mp3File &file : files)
+        m_tagLines.insert(std::move(file.name), std::move(file.tagLine));
 }
 
 ProgramSteps::~ProgramSteps() = default;
@@ -68,6 +69,8 @@ double ProgramSteps::timeCommand(const QString &action, bool withProgress)
     return ms;
 }
 
+// The benchmark keeps no second copy of the long texts it checks, only their hashes: the
+// process's peak memory is meant to be the program's.
 QMap<QString, double> ProgramSteps::run()
 {
     QMap<QString, double> ms;
@@ -84,10 +87,16 @@ QMap<QString, double> ProgramSteps::run()
     check(files.size() == m_tagLines.size(), "the file list misses files");
 
     QStringList tagLines;
+    tagLines.reserve(files.size());
     for (const QString &file : files)
         tagLines.append(m_tagLines.value(file));
+    const size_t tagHash = qHash(NameLines::appended(tagLines).toText());
+    const size_t numberedHash = qHash(numbered(tagLines, QString()));
+    const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));
+    auto shows = [&](size_t hash) { return qHash(driver.namesText()) == hash; };
+
     ms[QStringLiteral("READMP3TAG")] = timeCommand(QStringLiteral("READMP3TAG"));
-    check(NameLines::fromText(driver.namesText()).lines == tagLines, "READMP3TAG gave other lines");
+    check(shows(tagHash), "READMP3TAG gave other lines");
     // What the progress bar costs: the command again with and without progress reports,
     // in alternating order from pass to pass, as the first command after entering a
     // directory runs slower whichever it is.
@@ -105,58 +114,63 @@ QMap<QString, double> ProgramSteps::run()
     if (progress) {
         timeWithAndWithout(
             QStringLiteral("READMP3TAG"), [&] { driver.setNamesText(QString()); },
-            [&] {
-                check(NameLines::fromText(driver.namesText()).lines == tagLines,
-                      "READMP3TAG gave other lines");
-            });
+            [&] { check(shows(tagHash), "READMP3TAG gave other lines"); });
     }
 
     // The editor baseline: the whole numbered text set once over the tag lines.
-    const QString tagText = driver.namesText();
-    const QString numberedText = numbered(tagLines, QString());
-    ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
-    driver.setNamesText(tagText);
+    {
+        const QString numberedText = numbered(tagLines, QString());
+        ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
+    }
+    driver.setNamesText(NameLines::appended(tagLines).toText());
 
     ms[QStringLiteral("ADDNUMER")] = timeCommand(QStringLiteral("ADDNUMER"));
-    check(driver.namesText() == numberedText, "ADDNUMER gave another text");
-    const QString finalText = numbered(tagLines, QStringLiteral(".mp3"));
+    check(shows(numberedHash), "ADDNUMER gave another text");
     ms[QStringLiteral("ADDEXTENSIONS")] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
-    check(driver.namesText() == finalText, "ADDEXTENSIONS gave another text");
+    check(shows(finalHash), "ADDEXTENSIONS gave another text");
 
-    const QStringList newNames = NameLines::fromText(finalText).lines;
+    auto newName = [&](qsizetype i) {
+        return QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + tagLines.at(i) +
+               QStringLiteral(".mp3");
+    };
     auto renamed = [&] {
         QStringList listed = driver.files();
-        QStringList expected = newNames;
+        QStringList expected;
+        expected.reserve(files.size());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            expected.append(newName(i));
         listed.sort();
         expected.sort();
         return listed == expected;
     };
     ms[QStringLiteral("RENAME")] = timeCommand(QStringLiteral("RENAME"));
     check(renamed(), "after RENAME the file list does not hold the new names");
-    restoreNames(files, newNames);
+    restoreNames(files, newName);
     driver.refreshFiles();
     if (progress) {
         timeWithAndWithout(
-            QStringLiteral("RENAME"), [&] { driver.setNamesText(finalText); },
+            QStringLiteral("RENAME"),
+            [&] { driver.setNamesText(numbered(tagLines, QStringLiteral(".mp3"))); },
             [&] {
                 check(renamed(), "after RENAME the file list does not hold the new names");
-                restoreNames(files, newNames);
+                restoreNames(files, newName);
                 driver.refreshFiles();
             });
     }
+    const size_t fileNamesHash = qHash(NameLines::appended(files).toText());
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
-    check(driver.namesText() == NameLines::appended(files).toText(),
-          "READFILENAME gave another text");
+    check(shows(fileNamesHash), "READFILENAME gave another text");
     return ms;
 }
 
-void ProgramSteps::restoreNames(const QStringList &oldNames, const QStringList &newNames)
+void ProgramSteps::restoreNames(const QStringList &oldNames,
+                                const std::function<QString(qsizetype)> &newName)
 {
     const int dir = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
     check(dir >= 0, "cannot open the directory");
     bool ok = true;
     for (qsizetype i = 0; i < oldNames.size() && ok; ++i)
-        ok = ::renameat2(dir, QFile::encodeName(newNames.at(i)).constData(), dir,
+        ok = ::renameat2(dir, QFile::encodeName(newName(i)).constData(), dir,
                          QFile::encodeName(oldNames.at(i)).constData(), RENAME_NOREPLACE) == 0;
     ::close(dir);
     check(ok, "cannot give the files their old names back");

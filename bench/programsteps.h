@@ -2,9 +2,11 @@
 
 #include "mp3set.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class JobDriver;
@@ -16,7 +18,7 @@ class JobDriver;
 // a failure rather than a good figure.
 class ProgramSteps {
 public:
-    ProgramSteps(QString directory, const QList<Mp3File> &files, std::unique_ptr<JobDriver> driver);
+    ProgramSteps(QString directory, QList<Mp3File> files, std::unique_ptr<JobDriver> driver);
     ~ProgramSteps();
 
     // One timed pass, step name to milliseconds; afterwards the files get their old names
@@ -25,10 +27,12 @@ public:
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);
-    void restoreNames(const QStringList &oldNames, const QStringList &newNames);
+    // Gives file i its old name back from newName(i).
+    void restoreNames(const QStringList &oldNames,
+                      const std::function<QString(qsizetype)> &newName);
 
     QString m_directory;
-    QMap<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
+    QHash<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
     std::unique_ptr<JobDriver> m_driver;
     int m_pass = 0;
 };

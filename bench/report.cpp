@@ -168,6 +168,11 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
         memory << QString();
     }
     m_rows.append(memory);
+    QStringList ready{QStringLiteral("RSS before pass 1"), QString()};
+    for (const SizeResult &size : m_sizes)
+        ready << number(size.readyRssMb, 0) << QString();
+    ready << QString() << QString() << QString();
+    m_rows.append(ready);
 }
 
 QString Report::table() const

@@ -12,6 +12,8 @@ struct SizeResult {
     int files = 0;
     QMap<QString, std::vector<double>> ms;
     double peakRssMb = 0;
+    // Resident before the first timed pass: the windows, the benchmark's own data.
+    double readyRssMb = 0;
 };
 
 // The table: each step's median, its ratio to the step it is held against, its growth
