@@ -1,15 +1,26 @@
 #include "rtfreader.h"
 
-#include <QTextDocument>
+#include "rtfparser.h"
 
-// A first stand-in: accepts anything that starts like RTF and shows it as plain text.
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
 bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *error)
 {
-    if (!rtf.startsWith("{\\rtf")) {
-        if (error)
-            *error = QStringLiteral("not an RTF document");
-        return false;
+    QString reason;
+    QTextDocument built;
+    if (!document) {
+        reason = QStringLiteral("no document to read into");
+    } else if (RtfParser(&built).parse(rtf, &reason)) {
+        // Built aside, so a document that turns out unreadable leaves the target untouched.
+        document->clear();
+        QTextCursor(document).insertFragment(QTextDocumentFragment(&built));
+        document->clearUndoRedoStacks();
+        document->setModified(false);
+        return true;
     }
-    document->setPlainText(QString::fromLatin1(rtf));
-    return true;
+    if (error)
+        *error = reason;
+    return false;
 }
