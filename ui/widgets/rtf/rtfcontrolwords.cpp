@@ -9,11 +9,13 @@ namespace {
 struct Entry {
     std::string_view name;
     RtfWord word;
+    char16_t symbol = 0;
 };
 
 // Sorted by name for the binary search below. Several spellings share one meaning: all
-// underline styles draw one underline, page and section breaks end the paragraph, table
-// cells are separated like tab stops.
+// underline styles draw one underline; page, section and table-row breaks end a paragraph
+// that holds text; table cells are separated like tab stops. A symbol word
+// stands for the character beside it.
 constexpr auto words = std::to_array<Entry>({
     {"aftncn", RtfWord::SkippedDestination},
     {"aftnsep", RtfWord::SkippedDestination},
@@ -29,8 +31,8 @@ constexpr auto words = std::to_array<Entry>({
     {"bkmkend", RtfWord::SkippedDestination},
     {"bkmkstart", RtfWord::SkippedDestination},
     {"blue", RtfWord::Blue},
-    {"bullet", RtfWord::Bullet},
-    {"cell", RtfWord::Tab},
+    {"bullet", RtfWord::Symbol, u'\u2022'},
+    {"cell", RtfWord::Symbol, u'\t'},
     {"cf", RtfWord::Color},
     {"colorschememapping", RtfWord::SkippedDestination},
     {"colortbl", RtfWord::ColorTable},
@@ -42,10 +44,10 @@ constexpr auto words = std::to_array<Entry>({
     {"do", RtfWord::SkippedDestination},
     {"doccomm", RtfWord::SkippedDestination},
     {"docvar", RtfWord::SkippedDestination},
-    {"emdash", RtfWord::EmDash},
-    {"emspace", RtfWord::EmSpace},
-    {"endash", RtfWord::EnDash},
-    {"enspace", RtfWord::EnSpace},
+    {"emdash", RtfWord::Symbol, u'\u2014'},
+    {"emspace", RtfWord::Symbol, u'\u2003'},
+    {"endash", RtfWord::Symbol, u'\u2013'},
+    {"enspace", RtfWord::Symbol, u'\u2002'},
     {"f", RtfWord::Font},
     {"fbidi", RtfWord::FontFamilyBidi},
     {"fcharset", RtfWord::FontCharset},
@@ -81,23 +83,23 @@ constexpr auto words = std::to_array<Entry>({
     {"info", RtfWord::SkippedDestination},
     {"keywords", RtfWord::SkippedDestination},
     {"latentstyles", RtfWord::SkippedDestination},
-    {"ldblquote", RtfWord::LeftDoubleQuote},
+    {"ldblquote", RtfWord::Symbol, u'\u201c'},
     {"li", RtfWord::LeftIndent},
     {"lin", RtfWord::LeftIndent},
-    {"line", RtfWord::Line},
+    {"line", RtfWord::Symbol, u'\u2028'},
     {"listoverridetable", RtfWord::SkippedDestination},
     {"listpicture", RtfWord::SkippedDestination},
     {"listtable", RtfWord::SkippedDestination},
-    {"lquote", RtfWord::LeftQuote},
-    {"ltrmark", RtfWord::LeftToRightMark},
+    {"lquote", RtfWord::Symbol, u'\u2018'},
+    {"ltrmark", RtfWord::Symbol, u'\u200e'},
     {"mac", RtfWord::Mac},
     {"mmathPr", RtfWord::SkippedDestination},
-    {"nestcell", RtfWord::Tab},
+    {"nestcell", RtfWord::Symbol, u'\t'},
     {"nonshppict", RtfWord::SkippedDestination},
     {"objdata", RtfWord::SkippedDestination},
     {"object", RtfWord::SkippedDestination},
     {"operator", RtfWord::SkippedDestination},
-    {"page", RtfWord::Paragraph},
+    {"page", RtfWord::SectionBreak},
     {"par", RtfWord::Paragraph},
     {"pard", RtfWord::ParagraphDefaults},
     {"pc", RtfWord::Pc},
@@ -114,29 +116,29 @@ constexpr auto words = std::to_array<Entry>({
     {"qd", RtfWord::AlignJustify},
     {"qj", RtfWord::AlignJustify},
     {"ql", RtfWord::AlignLeft},
-    {"qmspace", RtfWord::QuarterEmSpace},
+    {"qmspace", RtfWord::Symbol, u'\u2005'},
     {"qr", RtfWord::AlignRight},
-    {"rdblquote", RtfWord::RightDoubleQuote},
+    {"rdblquote", RtfWord::Symbol, u'\u201d'},
     {"red", RtfWord::Red},
     {"revtbl", RtfWord::SkippedDestination},
     {"ri", RtfWord::RightIndent},
     {"rin", RtfWord::RightIndent},
-    {"row", RtfWord::Paragraph},
-    {"rquote", RtfWord::RightQuote},
+    {"row", RtfWord::SectionBreak},
+    {"rquote", RtfWord::Symbol, u'\u2019'},
     {"rsidtbl", RtfWord::SkippedDestination},
     {"rtf", RtfWord::Rtf},
-    {"rtlmark", RtfWord::RightToLeftMark},
+    {"rtlmark", RtfWord::Symbol, u'\u200f'},
     {"rxe", RtfWord::SkippedDestination},
     {"sa", RtfWord::SpaceAfter},
     {"sb", RtfWord::SpaceBefore},
-    {"sect", RtfWord::Paragraph},
+    {"sect", RtfWord::SectionBreak},
     {"shpinst", RtfWord::SkippedDestination},
     {"shppict", RtfWord::SkippedDestination},
     {"strike", RtfWord::Strike},
     {"striked", RtfWord::Strike},
     {"stylesheet", RtfWord::SkippedDestination},
     {"subject", RtfWord::SkippedDestination},
-    {"tab", RtfWord::Tab},
+    {"tab", RtfWord::Symbol, u'\t'},
     {"tc", RtfWord::SkippedDestination},
     {"template", RtfWord::SkippedDestination},
     {"themedata", RtfWord::SkippedDestination},
@@ -170,18 +172,20 @@ constexpr auto words = std::to_array<Entry>({
     {"xe", RtfWord::SkippedDestination},
     {"xform", RtfWord::SkippedDestination},
     {"xmlnstbl", RtfWord::SkippedDestination},
-    {"zwj", RtfWord::ZeroWidthJoiner},
-    {"zwnj", RtfWord::ZeroWidthNonJoiner},
+    {"zwj", RtfWord::Symbol, u'\u200d'},
+    {"zwnj", RtfWord::Symbol, u'\u200c'},
 });
 static_assert(std::is_sorted(words.begin(), words.end(),
                              [](const Entry &a, const Entry &b) { return a.name < b.name; }));
 
 } // namespace
 
-RtfWord rtfWord(QByteArrayView name)
+RtfWordMeaning rtfWord(QByteArrayView name)
 {
     const std::string_view key(name.data(), size_t(name.size()));
     const auto it = std::lower_bound(words.begin(), words.end(), key,
                                      [](const Entry &e, std::string_view k) { return e.name < k; });
-    return it != words.end() && it->name == key ? it->word : RtfWord::Unknown;
+    if (it == words.end() || it->name != key)
+        return {};
+    return {it->word, it->symbol};
 }

@@ -42,22 +42,8 @@ enum class RtfWord {
     SpaceBefore,
     SpaceAfter,
     Paragraph,
-    Line,
-    Tab,
-    LeftQuote,
-    RightQuote,
-    LeftDoubleQuote,
-    RightDoubleQuote,
-    EmDash,
-    EnDash,
-    Bullet,
-    EmSpace,
-    EnSpace,
-    QuarterEmSpace,
-    ZeroWidthJoiner,
-    ZeroWidthNonJoiner,
-    LeftToRightMark,
-    RightToLeftMark,
+    SectionBreak,
+    Symbol, // a word that stands for one character
     FontCharset,
     FontCodepage,
     FontFamilyNil,
@@ -74,5 +60,10 @@ enum class RtfWord {
     SkippedDestination,
 };
 
+struct RtfWordMeaning {
+    RtfWord word = RtfWord::Unknown;
+    char16_t symbol = 0; // the character a Symbol word stands for
+};
+
 // Looks a control word's letters up (case-sensitive, as RTF is).
-RtfWord rtfWord(QByteArrayView name);
+RtfWordMeaning rtfWord(QByteArrayView name);

@@ -21,6 +21,8 @@ public:
     // Gives a last paragraph that no \par closed its format.
     void finish(const QTextBlockFormat &block);
 
+    bool paragraphHasText() const { return !m_breakPending && m_blockHasText; }
+
 private:
     void startPendingParagraph();
 

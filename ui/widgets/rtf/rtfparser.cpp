@@ -192,7 +192,7 @@ void RtfParser::groupEnd()
 
 void RtfParser::controlWord(const RtfToken &token)
 {
-    const RtfWord word = rtfWord(token.name);
+    const auto [word, symbol] = rtfWord(token.name);
     GroupState &s = state();
     if (s.destination == Destination::Skip) {
         if (word == RtfWord::UnicodeDestination && s.inUnicodePair) {
@@ -224,7 +224,7 @@ void RtfParser::controlWord(const RtfToken &token)
     }
     switch (s.destination) {
     case Destination::Text:
-        textWord(word, token);
+        textWord(word, symbol, token);
         break;
     case Destination::FontTable:
         fontTableWord(word, token);
@@ -242,7 +242,7 @@ void RtfParser::controlWord(const RtfToken &token)
     }
 }
 
-void RtfParser::textWord(RtfWord word, const RtfToken &token)
+void RtfParser::textWord(RtfWord word, char16_t symbol, const RtfToken &token)
 {
     GroupState &s = state();
     CharProps &c = s.chars;
@@ -368,53 +368,12 @@ void RtfParser::textWord(RtfWord word, const RtfToken &token)
     case RtfWord::Paragraph:
         endParagraph();
         break;
-    case RtfWord::Line:
-        appendChar(QChar::LineSeparator);
+    case RtfWord::SectionBreak: // on screen only a paragraph end, and never a second one
+        if (!m_text.isEmpty() || m_builder.paragraphHasText())
+            endParagraph();
         break;
-    case RtfWord::Tab:
-        appendChar(u'\t');
-        break;
-    case RtfWord::LeftQuote:
-        appendChar(u'\u2018');
-        break;
-    case RtfWord::RightQuote:
-        appendChar(u'\u2019');
-        break;
-    case RtfWord::LeftDoubleQuote:
-        appendChar(u'\u201c');
-        break;
-    case RtfWord::RightDoubleQuote:
-        appendChar(u'\u201d');
-        break;
-    case RtfWord::EmDash:
-        appendChar(u'\u2014');
-        break;
-    case RtfWord::EnDash:
-        appendChar(u'\u2013');
-        break;
-    case RtfWord::Bullet:
-        appendChar(u'\u2022');
-        break;
-    case RtfWord::EmSpace:
-        appendChar(u'\u2003');
-        break;
-    case RtfWord::EnSpace:
-        appendChar(u'\u2002');
-        break;
-    case RtfWord::QuarterEmSpace:
-        appendChar(u'\u2005');
-        break;
-    case RtfWord::ZeroWidthJoiner:
-        appendChar(u'\u200d');
-        break;
-    case RtfWord::ZeroWidthNonJoiner:
-        appendChar(u'\u200c');
-        break;
-    case RtfWord::LeftToRightMark:
-        appendChar(u'\u200e');
-        break;
-    case RtfWord::RightToLeftMark:
-        appendChar(u'\u200f');
+    case RtfWord::Symbol:
+        appendChar(symbol);
         break;
     default:
         break;

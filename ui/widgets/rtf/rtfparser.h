@@ -73,7 +73,7 @@ private:
     };
 
     void controlWord(const RtfToken &token);
-    void textWord(RtfWord word, const RtfToken &token);
+    void textWord(RtfWord word, char16_t symbol, const RtfToken &token);
     void fontTableWord(RtfWord word, const RtfToken &token);
     void controlSymbol(char symbol);
     void text(QByteArrayView bytes);
