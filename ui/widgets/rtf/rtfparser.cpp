@@ -602,7 +602,13 @@ QTextBlockFormat RtfParser::blockFormat(const ParaProps &props)
     const int left = qMax(0, props.leftIndent);
     format.setLeftMargin(twipsToPixels(left));
     format.setRightMargin(twipsToPixels(qMax(0, props.rightIndent)));
-    format.setTextIndent(twipsToPixels(qMax(props.firstIndent, -left)));
+    const int first = qMax(props.firstIndent, -left);
+    format.setTextIndent(twipsToPixels(first));
+    // As in word processors, the tab after a list item's number on a hanging first line
+    // goes to the paragraph's indent. Qt measures tab positions from where the first line
+    // starts.
+    if (first < 0)
+        format.setTabPositions({QTextOption::Tab(twipsToPixels(-first), QTextOption::LeftTab)});
     format.setTopMargin(twipsToPixels(props.spaceBefore));
     format.setBottomMargin(twipsToPixels(props.spaceAfter));
     return format;
