@@ -31,7 +31,17 @@ QString displayable(const QString &text)
 
 } // namespace
 
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument *document) : m_cursor(document) {}
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument *document) : m_cursor(document)
+{
+    // Inside an edit block the cursor does not lay out the paragraph after every insertion,
+    // which would make a paragraph of many formats take quadratic time.
+    m_cursor.beginEditBlock();
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder()
+{
+    m_cursor.endEditBlock();
+}
 
 void RtfDocumentBuilder::appendText(const QString &text, const QTextCharFormat &format)
 {

@@ -13,6 +13,9 @@ class QTextDocument;
 class RtfDocumentBuilder {
 public:
     explicit RtfDocumentBuilder(QTextDocument *document);
+    ~RtfDocumentBuilder();
+    RtfDocumentBuilder(const RtfDocumentBuilder &) = delete;
+    RtfDocumentBuilder &operator=(const RtfDocumentBuilder &) = delete;
 
     void appendText(const QString &text, const QTextCharFormat &format);
     // Closes the current paragraph with the given formats; the character format sizes an

@@ -208,8 +208,8 @@ void RtfParser::controlWord(const RtfToken &token)
             const char16_t unit = value >= 0 && value <= 0xffff ? char16_t(value) : u'\ufffd';
             if (s.destination == Destination::Text)
                 appendChar(unit);
-            else if (s.destination == Destination::FieldInstruction && !m_fields.isEmpty())
-                m_fields.last().instruction += QChar(unit);
+            else if (s.destination == Destination::FieldInstruction)
+                appendInstruction(QString(QChar(unit)));
         }
         m_fallbackToSkip = s.unicodeSkip;
         return;
@@ -282,16 +282,20 @@ void RtfParser::textWord(RtfWord word, char16_t symbol, const RtfToken &token)
         m_colorGiven = false;
         break;
     case RtfWord::Field:
-        m_fields.append(Field{m_stack.size(), QString()});
+        m_fields.append(Field{m_stack.size(), {}, false, {}});
         break;
     case RtfWord::FieldInstruction:
         s.destination = m_fields.isEmpty() ? Destination::Skip : Destination::FieldInstruction;
         break;
     case RtfWord::FieldResult:
         if (!m_fields.isEmpty()) {
-            const QString target = hyperlinkTarget(m_fields.last().instruction);
-            if (!target.isEmpty())
-                c.link = target;
+            Field &field = m_fields.last();
+            if (!field.hasResult) { // read the instruction once, whatever follows
+                field.link = hyperlinkTarget(field.instruction);
+                field.hasResult = true;
+            }
+            if (!field.link.isEmpty())
+                c.link = field.link;
         }
         break;
     case RtfWord::SkippedDestination:
@@ -416,9 +420,9 @@ void RtfParser::controlSymbol(char symbol)
         m_ignorable = true;
         return;
     }
-    if (state().destination == Destination::FieldInstruction && !m_fields.isEmpty()) {
+    if (state().destination == Destination::FieldInstruction) {
         if (symbol == '\\' || symbol == '{' || symbol == '}')
-            m_fields.last().instruction += QLatin1Char(symbol);
+            appendInstruction(QString(QLatin1Char(symbol)));
         return;
     }
     if (state().destination != Destination::Text)
@@ -474,8 +478,7 @@ void RtfParser::text(QByteArrayView bytes)
         }
         break;
     case Destination::FieldInstruction:
-        if (!m_fields.isEmpty())
-            m_fields.last().instruction += m_decoder.decode(m_documentCodepage, bytes);
+        appendInstruction(m_decoder.decode(m_documentCodepage, bytes));
         break;
     case Destination::Skip:
         break;
@@ -497,14 +500,19 @@ void RtfParser::byte(uchar value)
         m_fontName += char(value);
         break;
     case Destination::FieldInstruction:
-        if (!m_fields.isEmpty())
-            m_fields.last().instruction += m_decoder.decode(
-                m_documentCodepage, QByteArrayView(reinterpret_cast<const char *>(&value), 1));
+        appendInstruction(m_decoder.decode(
+            m_documentCodepage, QByteArrayView(reinterpret_cast<const char *>(&value), 1)));
         break;
     case Destination::ColorTable:
     case Destination::Skip:
         break;
     }
+}
+
+void RtfParser::appendInstruction(const QString &text)
+{
+    if (!m_fields.isEmpty() && !m_fields.last().hasResult)
+        m_fields.last().instruction += text;
 }
 
 void RtfParser::appendChar(char16_t c)

@@ -68,8 +68,10 @@ private:
     };
 
     struct Field {
-        qsizetype depth; // group depth of the \field group
+        qsizetype depth = 0; // group depth of the \field group
         QString instruction;
+        bool hasResult = false; // \fldrslt seen: the instruction is complete
+        QString link;           // the instruction's hyperlink target, once it is complete
     };
 
     void controlWord(const RtfToken &token);
@@ -81,6 +83,7 @@ private:
     void groupStart();
     void groupEnd();
 
+    void appendInstruction(const QString &text);
     void appendChar(char16_t c);
     void appendString(const QString &text);
     void flushBytes();

@@ -6,14 +6,23 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+namespace {
+
+bool build(const QByteArray &rtf, QTextDocument *built, QString *reason)
+{
+    built->setUndoRedoEnabled(false);
+    RtfParser parser(built);
+    return parser.parse(rtf, reason);
+}
+
+} // namespace
+
 bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *error)
 {
-    QString reason;
+    QString reason = QStringLiteral("no document to read into");
     QTextDocument built;
-    if (!document) {
-        reason = QStringLiteral("no document to read into");
-    } else if (RtfParser(&built).parse(rtf, &reason)) {
-        // Built aside, so a document that turns out unreadable leaves the target untouched.
+    // Built aside, so that a document that turns out unreadable leaves the target untouched.
+    if (document && build(rtf, &built, &reason)) {
         document->clear();
         QTextCursor(document).insertFragment(QTextDocumentFragment(&built));
         document->clearUndoRedoStacks();
