@@ -32,7 +32,6 @@ public:
     explicit RtfTokenizer(QByteArrayView rtf) : m_data(rtf) {}
 
     RtfToken next();
-    bool atEnd() const { return m_pos >= m_data.size(); }
 
 private:
     RtfToken controlWord();
