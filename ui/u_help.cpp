@@ -62,5 +62,7 @@ void TFmHelp::FormCreate()
         return;
     const QByteArray rtf = file.readAll();
     file.close();
-    RtfReader::read(rtf, ui->RichEdit1->document());
+    // The reader leaves the cursor at the end; the help starts at its top.
+    if (RtfReader::read(rtf, ui->RichEdit1->document()))
+        ui->RichEdit1->moveCursor(QTextCursor::Start);
 }

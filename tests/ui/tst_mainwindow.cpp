@@ -31,11 +31,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The program as it starts in a working directory laid out for one test.
-struct Session {
+struct StartedProgram {
     TempDirectory dir;
     Windows windows;
 
-    explicit Session(const QStringList &mp3s, const QStringList &folders = {})
+    explicit StartedProgram(const QStringList &mp3s, const QStringList &folders = {})
     {
         for (const QString &folder : folders)
             QDir(dir.path()).mkpath(folder);
@@ -154,7 +154,7 @@ void TestMainWindow::startsInTheWorkingDirectory()
     QFETCH(QStringList, listed);
     QFETCH(QStringList, available);
 
-    const Session s(mp3s);
+    const StartedProgram s(mp3s);
     QCOMPARE(s.main()->currentDirectory(), QDir(s.dir.path()).canonicalPath());
     QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.filesShown(), QString::number(listed.size()));
@@ -178,7 +178,7 @@ void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
 {
-    const Session s({});
+    const StartedProgram s({});
     QCOMPARE(s.main()->windowTitle(), u"Kolvane 1.0"_s);
     for (const char *name :
          {"Bevel1", "LbTitle", "Label1", "Label2", "Label3", "LbColNames", "Label4", "LbColFiles",
@@ -235,7 +235,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
 
 void TestMainWindow::cannotBeResizedOrMaximized()
 {
-    const Session s({});
+    const StartedProgram s({});
     s.show();
     const QSize size = s.main()->size();
     QCOMPARE(s.control<QWidget>("centralwidget")->size(), Forms::scaled(s.main(), QSize(702, 478)));
@@ -249,7 +249,7 @@ void TestMainWindow::cannotBeResizedOrMaximized()
 
 void TestMainWindow::availabilityFollowsTyping()
 {
-    const Session s(threeMp3);
+    const StartedProgram s(threeMp3);
     s.show();
     QPlainTextEdit *editor = s.editor();
     editor->setFocus();
@@ -285,7 +285,7 @@ void TestMainWindow::availabilityFollowsTyping()
 void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("to"); // relative to the session's directory, or absolute
+    QTest::addColumn<QString>("to"); // relative to the test directory, or absolute
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("Enter on a folder") << u"enter"_s << u"album/more"_s << QStringList{u"d.mp3"_s};
@@ -301,8 +301,8 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
     QFETCH(QString, to);
     QFETCH(QStringList, listed);
 
-    Session s({u"top.mp3"_s, u"album/a.mp3"_s, u"album/b.mp3"_s, u"album/more/d.mp3"_s},
-              {u"album/more"_s, u"album/Empty"_s});
+    StartedProgram s({u"top.mp3"_s, u"album/a.mp3"_s, u"album/b.mp3"_s, u"album/more/d.mp3"_s},
+                     {u"album/more"_s, u"album/Empty"_s});
     QVERIFY(s.windows.FmMain->findChild<QTreeWidget *>(u"DirectoryList"_s));
     auto *tree = s.control<DirectoryListBox>("DirectoryList");
     QVERIFY(s.main()->findChild<QComboBox *>(u"DriveComboBox1"_s));
@@ -381,7 +381,7 @@ void TestMainWindow::renameThroughTheWindow()
     QFETCH(QStringList, listedAfter);
     QFETCH(QList<MessageBoxes::Shown>, boxes);
 
-    const Session s({u"a.mp3"_s, u"b.mp3"_s});
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     s.show();
     s.editor()->setFocus();
     QTest::keyClicks(s.editor(), u" 02 - Outro.mp3"_s);
@@ -413,7 +413,7 @@ void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
 {
     QFETCH(bool, namesFile);
 
-    const Session s(threeMp3);
+    const StartedProgram s(threeMp3);
     s.main()->setNamesText(u"kept\n"_s);
     const QString missing = s.dir.filePath(u"gone.txt"_s);
     if (namesFile) {
@@ -438,7 +438,7 @@ void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
 
 void TestMainWindow::typicalRunThroughTheMenu()
 {
-    Session s({u"b.mp3"_s});
+    StartedProgram s({u"b.mp3"_s});
     QByteArray tag = "TAG" + QByteArray("Title Y").leftJustified(30, '\0') +
                      QByteArray("Artist X").leftJustified(30, '\0');
     s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
@@ -475,7 +475,7 @@ void TestMainWindow::typicalRunThroughTheMenu()
 
 void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
 {
-    const Session s({});
+    const StartedProgram s({});
     const QString text = u"a\u00a0b\n\nc\n"_s; // a no-break space stays one
     s.main()->setNamesText(u"before"_s);
     s.main()->setNamesText(text);
@@ -489,7 +489,7 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()
 {
-    const Session s({});
+    const StartedProgram s({});
     const auto progressShown = [] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
@@ -509,7 +509,7 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
 
 void TestMainWindow::f1OpensHelpAndBringsItToFront()
 {
-    const Session s({});
+    const StartedProgram s({});
     s.show();
     TFmHelp *help = s.windows.FmHelp;
     QVERIFY(!help->isVisible());
@@ -528,7 +528,7 @@ void TestMainWindow::f1OpensHelpAndBringsItToFront()
 
 void TestMainWindow::enterClosesAbout()
 {
-    const Session s({});
+    const StartedProgram s({});
     s.show();
     std::optional<QString> shownTitle;
     whenModal([&](QWidget *modal) {
@@ -543,7 +543,7 @@ void TestMainWindow::enterClosesAbout()
 
 void TestMainWindow::closingTheMainWindowWithHelpOpenEndsTheProgram()
 {
-    const Session s({});
+    const StartedProgram s({});
     s.show();
     s.action("_HELP")->trigger();
     QVERIFY(s.windows.FmHelp->isVisible());

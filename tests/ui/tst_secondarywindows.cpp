@@ -4,8 +4,10 @@
 #include "u_help.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,6 +22,7 @@ private slots:
     void helpWithoutAReadableFileSaysNotFound_data();
     void helpWithoutAReadableFileSaysNotFound();
     void helpShowsReadmeRtf();
+    void helpOpensAtTheTop();
 };
 
 void TestSecondaryWindows::aboutShowsTheProduct()
@@ -79,6 +82,20 @@ void TestSecondaryWindows::helpShowsReadmeRtf()
     QCOMPARE(help.windowTitle(), u"Помощь"_s);
     QVERIFY(help.minimumSize() != help.maximumSize()); // the help window can be resized
     QCOMPARE(help.size(), Forms::scaled(&help, QSize(696, 480)));
+}
+
+void TestSecondaryWindows::helpOpensAtTheTop()
+{
+    QFile readme(QStringLiteral(KOLVANE_README_RTF));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    TempDirectory dir;
+    dir.write(u"README.RTF"_s, readme.readAll());
+    TFmHelp help(nullptr, dir.path());
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    const auto *view = help.findChild<QTextEdit *>(u"RichEdit1"_s);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(TestSecondaryWindows)

@@ -1,15 +1,35 @@
 #include "rtfreader.h"
 
-#include <QTextDocument>
+#include "rtfparser.h"
 
-// A first stand-in: accepts anything that starts like RTF and shows it as plain text.
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+bool build(const QByteArray &rtf, QTextDocument *built, QString *reason)
+{
+    built->setUndoRedoEnabled(false);
+    RtfParser parser(built);
+    return parser.parse(rtf, reason);
+}
+
+} // namespace
+
 bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *error)
 {
-    if (!rtf.startsWith("{\\rtf")) {
-        if (error)
-            *error = QStringLiteral("not an RTF document");
-        return false;
+    QString reason = QStringLiteral("no document to read into");
+    QTextDocument built;
+    // Built aside, so that a document that turns out unreadable leaves the target untouched.
+    if (document && build(rtf, &built, &reason)) {
+        document->clear();
+        QTextCursor(document).insertFragment(QTextDocumentFragment(&built));
+        document->clearUndoRedoStacks();
+        document->setModified(false);
+        return true;
     }
-    document->setPlainText(QString::fromLatin1(rtf));
-    return true;
+    if (error)
+        *error = reason;
+    return false;
 }
