@@ -1,6 +1,5 @@
 #include "directoryscan.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 
@@ -36,6 +35,8 @@ void appendFoldedKey(std::vector<char> &keys, const QString &name)
         }
         if (!surrogates)
             u = char16_t(QChar::toCaseFolded(char32_t(u)));
+        if (u == u'ё')
+            u = u'е';
         if (u < 0x800) {
             keys.push_back(char(0xC0 | (u >> 6)));
         } else {
@@ -46,7 +47,7 @@ void appendFoldedKey(std::vector<char> &keys, const QString &name)
     }
 }
 
-// The C locale's order: code units compared without regard to case, ties by code units.
+// Code units compared without regard to case, ties by code units.
 // A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
 // share one buffer and each entry carries the first 16 bytes of its key inline: most
 // comparisons never leave the array.
@@ -96,31 +97,15 @@ void sortByFoldedCodeUnits(QStringList &names)
     names.swap(sorted);
 }
 
-// Ties (names equal but for letter case) fall back to code points, so the order never
-// depends on the order the directory happened to list them in.
+// Names in alphabetical order without regard to case. Not QCollator: at 100,000 names its
+// ICU sort keys alone cost more than reading the directory, in every locale but C. Case-
+// folded code units are alphabetical for Latin and Cyrillic letters, with ё folded to е as
+// Russian dictionaries order it. Ties (names equal but for letter case) fall back to code
+// points, so the order never depends on the order the directory listed them in, nor on the
+// user's locale.
 void sortIgnoringCase(QStringList &names)
 {
-    QCollator collator;
-    if (collator.locale().language() == QLocale::C) {
-        // The C locale's collator compares code points and ignores the case setting.
-        sortByFoldedCodeUnits(names);
-        return;
-    }
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // One sort key per name: far cheaper than a full collation per comparison.
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(collator.sortKey(names.at(i)), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-        const int c = a.first.compare(b.first);
-        return c != 0 ? c < 0 : names.at(a.second) < names.at(b.second);
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const auto &key : keys)
-        sorted.append(names.at(key.second));
-    names.swap(sorted);
+    sortByFoldedCodeUnits(names);
 }
 
 #ifdef Q_OS_UNIX

@@ -20,7 +20,7 @@ private slots:
     void sortsWithoutRegardToCase_data();
     void sortsWithoutRegardToCase();
     void emptyAndMissingDirectories();
-    void cLocaleOrderIsCaseFoldedCodeUnits();
+    void orderIsCaseFoldedCodeUnits();
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
 };
@@ -54,9 +54,13 @@ void TestDirectoryScan::sortsWithoutRegardToCase()
     const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     TempDirectory dir;
     dir.writeAll({u"b.mp3"_s, u"a.mp3"_s, u"B.mp3"_s, u"A.mp3"_s, u"10.mp3"_s, u"2.mp3"_s,
-                  u"Яблоко.mp3"_s, u"абрикос.mp3"_s, u"Zeta.mp3"_s});
+                  u"Яблоко.mp3"_s, u"абрикос.mp3"_s, u"Zeta.mp3"_s, u"Жук.mp3"_s, u"Ель.mp3"_s,
+                  u"Ёж.mp3"_s});
     const QStringList names = scanMp3Files(dir.path());
-    QCOMPARE(names.size(), 9);
+    QCOMPARE(names.size(), 12);
+    // Ё sorts with Е, as in a Russian dictionary, not after Я.
+    QCOMPARE(names.mid(names.indexOf(u"Ёж.mp3"_s), 3),
+             (QStringList{u"Ёж.mp3"_s, u"Ель.mp3"_s, u"Жук.mp3"_s}));
     // Letter case does not decide the order: both spellings of a sit together before b.
     QCOMPARE(qAbs(names.indexOf(u"a.mp3"_s) - names.indexOf(u"A.mp3"_s)), 1);
     QVERIFY(names.indexOf(u"a.mp3"_s) < names.indexOf(u"b.mp3"_s));
@@ -74,15 +78,12 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QVERIFY(scanMp3Files(dir.filePath(u"no-such-folder"_s)).isEmpty());
 }
 
-// In the C locale the order is the one of QString's case-insensitive comparison, ties by
-// code units. Random names with long common prefixes, Cyrillic, letters outside the BMP
-// and private-use letters (which code units and UTF-8 order differently) check that the
+// The order is the one of QString's comparison after case folding, with ё as е, ties by
+// code units, in every locale. Random names with long common prefixes, Cyrillic, letters outside
+// the BMP and private-use letters (which code units and UTF-8 order differently) check that the
 // sort keys keep exactly that order.
-void TestDirectoryScan::cLocaleOrderIsCaseFoldedCodeUnits()
+void TestDirectoryScan::orderIsCaseFoldedCodeUnits()
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale::c());
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     const QStringList pieces{
         u"a"_s,          u"A"_s,          u"b"_s,          u"_"_s,      u"0"_s,      u"9"_s, u"ж"_s,
         u"Ж"_s,          u"ё"_s,          u"Ё"_s,          u"ß"_s,      u"é"_s,      u"É"_s, u" "_s,
@@ -100,8 +101,9 @@ void TestDirectoryScan::cLocaleOrderIsCaseFoldedCodeUnits()
             dir.write(name);
         }
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
+    const auto key = [](const QString &name) { return name.toCaseFolded().replace(u'ё', u'е'); };
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const int c = key(a).compare(key(b));
         return c != 0 ? c < 0 : a < b;
     });
     QCOMPARE(scanMp3Files(dir.path()), names);
