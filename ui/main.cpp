@@ -3,6 +3,7 @@
 #include "about.h"
 #include "availability.h"
 #include "batchrename.h"
+#include "busycursor.h"
 #include "commandboundary.h"
 #include "forms.h"
 #include "messageboxes.h"
@@ -65,7 +66,8 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
-            // The progress bar closes before an error box can show.
+            // The wait cursor and the progress bar end before an error box can show.
+            const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
             (this->*handler)();
         });

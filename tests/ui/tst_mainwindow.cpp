@@ -1,4 +1,5 @@
 #include "about.h"
+#include "busycursor.h"
 #include "commandboundary.h"
 #include "directorylistbox.h"
 #include "filelistbox.h"
@@ -130,6 +131,7 @@ private slots:
     void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
+    void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
     void enterClosesAbout();
     void closingTheMainWindowWithHelpOpenEndsTheProgram();
@@ -503,8 +505,32 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
     QTest::qWait(600);
     s.main()->progress(2, 10);
     QVERIFY(progressShown());
+    // It says how far the command has got.
+    const auto *bar = s.main()->findChild<QProgressDialog *>();
+    QVERIFY(bar && bar->labelText().contains(u"2 из 10"_s));
     s.main()->progress(10, 10);
     QVERIFY(!progressShown());
+}
+
+void TestMainWindow::waitCursorWhileACommandRuns()
+{
+    const StartedProgram s(threeMp3);
+    std::optional<Qt::CursorShape> during;
+    QObject::connect(s.editor(), &QPlainTextEdit::textChanged, s.main(), [&] {
+        if (const QCursor *cursor = QGuiApplication::overrideCursor())
+            during = cursor->shape();
+    });
+    s.action("READFILENAME")->trigger();
+    QCOMPARE(during, std::optional(Qt::WaitCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // A box in the middle of a command is answered with the normal pointer.
+    const BusyCursor busy;
+    {
+        const BusyCursor::Pause pause;
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 void TestMainWindow::f1OpensHelpAndBringsItToFront()

@@ -45,6 +45,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     } else if (m_lastDrawn.isValid() && m_lastDrawn.elapsed() < redrawEveryMs) {
         return;
     }
+    m_dialog->setLabelText(QStringLiteral("Обработано файлов: %1 из %2").arg(done).arg(total));
     m_dialog->setValue(toInt(done));
     m_lastDrawn.start();
 }

@@ -1,5 +1,6 @@
 #include "directorylistbox.h"
 
+#include "busycursor.h"
 #include "directoryscan.h"
 #include "fixedrowheight.h"
 
@@ -34,6 +35,8 @@ bool DirectoryListBox::setDirectory(const QString &path)
     if (path.isEmpty() || !info.isDir())
         return false;
     m_directory = QDir::cleanPath(info.absoluteFilePath());
+    // Reading a folder of many thousand files, here and in the file list, takes a moment.
+    const BusyCursor busy;
     // One reading for the subdirectories shown here and the files the file list shows;
     // the core's scan, not QDir::entryList, which builds a QFileInfo for every entry.
     DirectoryListing listing = scanDirectory(m_directory);

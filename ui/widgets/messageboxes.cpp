@@ -1,5 +1,7 @@
 #include "messageboxes.h"
 
+#include "busycursor.h"
+
 #include <QFileDialog>
 #include <QQueue>
 
@@ -35,6 +37,7 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
         s.shown.append({icon, title, text});
         return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
     }
+    const BusyCursor::Pause normalPointer;
     QMessageBox box(icon, title, text, buttons, owner);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -59,6 +62,7 @@ QString MessageBoxes::openFile(QWidget *owner, const QString &filter)
         s.lastFilter = filter;
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
+    const BusyCursor::Pause normalPointer;
     // The file must exist and so must its folder; the dialog can be resized. There is no
     // read-only check box to hide. Title and start folder are the platform's.
     return QFileDialog::getOpenFileName(owner, QString(), QString(), dialogFilter(filter));
