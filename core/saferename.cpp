@@ -1,5 +1,7 @@
 #include "saferename.h"
 
+#include "worklists.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +18,6 @@
 #endif
 
 namespace {
-
-QString join(const QString &directory, const QString &name)
-{
-    return directory.endsWith(QLatin1Char('/')) ? directory + name
-                                                : directory + QLatin1Char('/') + name;
-}
 
 RenameResult failure(int error)
 {
@@ -92,14 +88,14 @@ bool listsExactName(const QString &directory, const QString &name)
 RenameResult caseOnlyRename(const QString &directory, const QString &oldName,
                             const QString &newName)
 {
-    const QString oldPath = join(directory, oldName);
-    const QString newPath = join(directory, newName);
+    const QString oldPath = WorkLists::joinPath(directory, oldName);
+    const QString newPath = WorkLists::joinPath(directory, newName);
     QString tempPath;
     RenameResult first;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        tempPath = join(directory, QStringLiteral(".kolvane-rename-%1.tmp")
-                                       .arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                            QLatin1Char('0')));
+        tempPath = WorkLists::joinPath(directory, QStringLiteral(".kolvane-rename-%1.tmp")
+                                                      .arg(QRandomGenerator::global()->generate64(),
+                                                           16, 16, QLatin1Char('0')));
         first = plainRename(oldPath, tempPath);
         if (first.ok || !QFileInfo::exists(oldPath) || !QFileInfo::exists(tempPath))
             break;
@@ -140,5 +136,6 @@ RenameResult renameWithoutReplacing(const QString &directory, const QString &old
         return {true, {}};
     if (oldName.compare(newName, Qt::CaseInsensitive) == 0)
         return caseOnlyRename(directory, oldName, newName);
-    return plainRename(join(directory, oldName), join(directory, newName));
+    return plainRename(WorkLists::joinPath(directory, oldName),
+                       WorkLists::joinPath(directory, newName));
 }
