@@ -1,1 +1,1 @@
-#include "benchdialogs.h"
+#include "bench/benchdialogs.h"

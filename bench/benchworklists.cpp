@@ -1,7 +1,7 @@
-#include "benchworklists.h"
+#include "bench/benchworklists.h"
 
-#include "availability.h"
-#include "directoryscan.h"
+#include "core/availability.h"
+#include "core/directoryscan.h"
 
 #include <QVBoxLayout>
 

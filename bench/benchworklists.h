@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worklists.h"
+#include "core/worklists.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

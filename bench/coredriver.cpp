@@ -1,8 +1,8 @@
-#include "coredriver.h"
+#include "bench/coredriver.h"
 
-#include "batchrename.h"
-#include "namelistcommands.h"
-#include "tagnames.h"
+#include "core/batchrename.h"
+#include "core/namelistcommands.h"
+#include "core/tagnames.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "benchdialogs.h"
-#include "benchworklists.h"
-#include "jobdriver.h"
+#include "bench/benchdialogs.h"
+#include "bench/benchworklists.h"
+#include "bench/jobdriver.h"
 
 // The core's commands run directly over BenchWorkLists, with every box answered by
 // BenchDialogs: the program's steps without its main window.

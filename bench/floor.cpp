@@ -1,6 +1,6 @@
-#include "floor.h"
+#include "bench/floor.h"
 
-#include "stopwatch.h"
+#include "bench/stopwatch.h"
 
 #include <algorithm>
 #include <cstdio>

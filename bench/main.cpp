@@ -8,14 +8,14 @@
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
 
-#include "coredriver.h"
-#include "floor.h"
-#include "mp3set.h"
-#include "programsteps.h"
-#include "report.h"
-#include "scratchdirectory.h"
+#include "bench/coredriver.h"
+#include "bench/floor.h"
+#include "bench/mp3set.h"
+#include "bench/programsteps.h"
+#include "bench/report.h"
+#include "bench/scratchdirectory.h"
 #if KOLVANE_BENCH_WINDOW
-#include "windowdriver.h"
+#include "bench/windowdriver.h"
 #endif
 
 #include <QApplication>

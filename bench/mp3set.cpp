@@ -1,6 +1,6 @@
-#include "mp3set.h"
+#include "bench/mp3set.h"
 
-#include "scratchdirectory.h"
+#include "bench/scratchdirectory.h"
 
 #include <QFile>
 #include <QRandomGenerator>

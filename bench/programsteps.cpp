@@ -1,8 +1,8 @@
-#include "programsteps.h"
+#include "bench/programsteps.h"
 
-#include "jobdriver.h"
-#include "namelines.h"
-#include "stopwatch.h"
+#include "bench/jobdriver.h"
+#include "bench/stopwatch.h"
+#include "core/namelines.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mp3set.h"
+#include "bench/mp3set.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "report.h"
+#include "bench/report.h"
 
-#include "stopwatch.h"
+#include "bench/stopwatch.h"
 
 namespace {
 

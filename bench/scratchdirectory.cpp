@@ -1,4 +1,4 @@
-#include "scratchdirectory.h"
+#include "bench/scratchdirectory.h"
 
 #include <QDir>
 #include <QFile>

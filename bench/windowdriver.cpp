@@ -1,11 +1,11 @@
-#include "windowdriver.h"
+#include "bench/windowdriver.h"
 
-#include "batchrename.h"
-#include "benchdialogs.h"
-#include "directorylistbox.h"
-#include "main.h"
-#include "messageboxes.h"
-#include "tagnames.h"
+#include "bench/benchdialogs.h"
+#include "core/batchrename.h"
+#include "core/tagnames.h"
+#include "ui/main.h"
+#include "ui/widgets/directorylistbox.h"
+#include "ui/widgets/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>

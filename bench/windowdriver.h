@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jobdriver.h"
-#include "windows.h"
+#include "bench/jobdriver.h"
+#include "ui/programwindows.h"
 
 class QAction;
 class QPlainTextEdit;

@@ -1,4 +1,4 @@
-#include "availability.h"
+#include "core/availability.h"
 
 Availability availability(qsizetype fileCount, qsizetype nameCount)
 {

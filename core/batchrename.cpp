@@ -1,11 +1,11 @@
-#include "batchrename.h"
+#include "core/batchrename.h"
 
-#include "messages.h"
-#include "namelines.h"
-#include "saferename.h"
-#include "trim.h"
-#include "userdialogs.h"
-#include "worklists.h"
+#include "core/messages.h"
+#include "core/namelines.h"
+#include "core/saferename.h"
+#include "core/trim.h"
+#include "core/userdialogs.h"
+#include "core/worklists.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "directoryscan.h"
+#include "core/directoryscan.h"
 
 #include <QDir>
 #include <QFile>

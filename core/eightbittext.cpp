@@ -1,4 +1,4 @@
-#include "eightbittext.h"
+#include "core/eightbittext.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "id3v1tag.h"
+#include "core/id3v1tag.h"
 
-#include "worklists.h"
+#include "core/worklists.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "namelines.h"
+#include "core/namelines.h"
 
 NameLines NameLines::fromText(const QString &text)
 {

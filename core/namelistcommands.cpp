@@ -1,10 +1,10 @@
-#include "namelistcommands.h"
+#include "core/namelistcommands.h"
 
-#include "messages.h"
-#include "namelines.h"
-#include "textfile.h"
-#include "userdialogs.h"
-#include "worklists.h"
+#include "core/messages.h"
+#include "core/namelines.h"
+#include "core/textfile.h"
+#include "core/userdialogs.h"
+#include "core/worklists.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "saferename.h"
+#include "core/saferename.h"
 
-#include "worklists.h"
+#include "core/worklists.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "tagnames.h"
+#include "core/tagnames.h"
 
-#include "eightbittext.h"
-#include "id3v1tag.h"
-#include "namelines.h"
-#include "trim.h"
-#include "userdialogs.h"
-#include "worklists.h"
+#include "core/eightbittext.h"
+#include "core/id3v1tag.h"
+#include "core/namelines.h"
+#include "core/trim.h"
+#include "core/userdialogs.h"
+#include "core/worklists.h"
 
 namespace {
 

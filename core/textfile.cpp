@@ -1,8 +1,8 @@
-#include "textfile.h"
+#include "core/textfile.h"
 
-#include "eightbittext.h"
-#include "kolvaneerror.h"
-#include "messages.h"
+#include "core/eightbittext.h"
+#include "core/kolvaneerror.h"
+#include "core/messages.h"
 
 #include <QFile>
 #include <QStringDecoder>

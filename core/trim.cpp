@@ -1,4 +1,4 @@
-#include "trim.h"
+#include "core/trim.h"
 
 namespace {
 // QString::trimmed() knows Unicode white space but not the other control characters, and

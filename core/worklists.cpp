@@ -1,6 +1,6 @@
-#include "worklists.h"
+#include "core/worklists.h"
 
-#include "namelines.h"
+#include "core/namelines.h"
 
 qsizetype WorkLists::nameCount() const
 {

@@ -1,6 +1,6 @@
-#include "about.h"
+#include "ui/about.h"
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "ui_about.h"
 
 TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutDlg>())

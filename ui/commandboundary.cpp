@@ -1,7 +1,7 @@
-#include "commandboundary.h"
+#include "ui/commandboundary.h"
 
-#include "kolvaneerror.h"
-#include "messageboxes.h"
+#include "core/kolvaneerror.h"
+#include "ui/widgets/messageboxes.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 // The program entry: the application, its three windows and the message loop.
-#include "commandboundary.h"
-#include "forms.h"
-#include "main.h"
-#include "windows.h"
+#include "ui/commandboundary.h"
+#include "ui/forms.h"
+#include "ui/main.h"
+#include "ui/programwindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batchprogress.h"
-#include "userdialogs.h"
-#include "worklists.h"
+#include "core/userdialogs.h"
+#include "core/worklists.h"
+#include "ui/widgets/batchprogress.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
-#include "u_help.h"
+#include "ui/u_help.h"
 
-#include "forms.h"
-#include "rtfreader.h"
+#include "ui/forms.h"
+#include "ui/widgets/rtf/rtfreader.h"
 #include "ui_u_help.h"
 
 #include <QCoreApplication>

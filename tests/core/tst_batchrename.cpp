@@ -1,8 +1,8 @@
-#include "batchrename.h"
-#include "messages.h"
-#include "scripteddialogs.h"
-#include "stubworklists.h"
-#include "tempdirectory.h"
+#include "core/batchrename.h"
+#include "core/messages.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "directoryscan.h"
-#include "tempdirectory.h"
+#include "core/directoryscan.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QDir>
 #include <QFile>

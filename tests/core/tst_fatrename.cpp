@@ -1,7 +1,7 @@
-#include "batchrename.h"
-#include "messages.h"
-#include "scripteddialogs.h"
-#include "stubworklists.h"
+#include "core/batchrename.h"
+#include "core/messages.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
 
 #include <QDir>
 #include <QFile>

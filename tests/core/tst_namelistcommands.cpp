@@ -1,10 +1,10 @@
-#include "availability.h"
-#include "kolvaneerror.h"
-#include "messages.h"
-#include "namelistcommands.h"
-#include "scripteddialogs.h"
-#include "stubworklists.h"
-#include "tempdirectory.h"
+#include "core/availability.h"
+#include "core/kolvaneerror.h"
+#include "core/messages.h"
+#include "core/namelistcommands.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QDir>
 #include <QStringEncoder>

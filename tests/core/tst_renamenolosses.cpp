@@ -1,7 +1,7 @@
-#include "batchrename.h"
-#include "scripteddialogs.h"
-#include "stubworklists.h"
-#include "tempdirectory.h"
+#include "core/batchrename.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "scripteddialogs.h"
-#include "stubworklists.h"
-#include "tagnames.h"
-#include "tempdirectory.h"
+#include "core/tagnames.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "availability.h"
-#include "namelines.h"
-#include "stubworklists.h"
-#include "trim.h"
+#include "core/availability.h"
+#include "core/namelines.h"
+#include "core/trim.h"
+#include "tests/support/stubworklists.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "rtfreader.h"
+#include "ui/widgets/rtf/rtfreader.h"
 
 #include <QFile>
 #include <QTest>

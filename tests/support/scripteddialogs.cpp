@@ -1,4 +1,4 @@
-#include "scripteddialogs.h"
+#include "tests/support/scripteddialogs.h"
 
 bool ScriptedDialogs::confirm(const QString &text)
 {

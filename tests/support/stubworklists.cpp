@@ -1,6 +1,6 @@
-#include "stubworklists.h"
+#include "tests/support/stubworklists.h"
 
-#include "directoryscan.h"
+#include "core/directoryscan.h"
 
 StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
 {

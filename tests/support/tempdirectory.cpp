@@ -1,4 +1,4 @@
-#include "tempdirectory.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QDir>
 #include <QFile>

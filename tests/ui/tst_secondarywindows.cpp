@@ -1,7 +1,7 @@
-#include "about.h"
-#include "forms.h"
-#include "tempdirectory.h"
-#include "u_help.h"
+#include "tests/support/tempdirectory.h"
+#include "ui/about.h"
+#include "ui/forms.h"
+#include "ui/u_help.h"
 
 #include <QDir>
 #include <QFile>

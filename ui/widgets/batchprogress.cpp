@@ -1,4 +1,4 @@
-#include "batchprogress.h"
+#include "ui/widgets/batchprogress.h"
 
 #include <QProgressDialog>
 

@@ -1,4 +1,4 @@
-#include "busycursor.h"
+#include "ui/widgets/busycursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "directorylistbox.h"
+#include "ui/widgets/directorylistbox.h"
 
-#include "busycursor.h"
-#include "directoryscan.h"
-#include "fixedrowheight.h"
+#include "core/directoryscan.h"
+#include "ui/widgets/busycursor.h"
+#include "ui/widgets/fixedrowheight.h"
 
 #include <QDir>
 #include <QFileInfo>

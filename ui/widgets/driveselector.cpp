@@ -1,4 +1,4 @@
-#include "driveselector.h"
+#include "ui/widgets/driveselector.h"
 
 #include <QSet>
 #include <QStorageInfo>

@@ -1,7 +1,7 @@
-#include "filelistbox.h"
+#include "ui/widgets/filelistbox.h"
 
-#include "directoryscan.h"
-#include "fixedrowheight.h"
+#include "core/directoryscan.h"
+#include "ui/widgets/fixedrowheight.h"
 
 FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new FixedRowHeight(this))
 {

@@ -1,4 +1,4 @@
-#include "fixedrowheight.h"
+#include "ui/widgets/fixedrowheight.h"
 
 QSize FixedRowHeight::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

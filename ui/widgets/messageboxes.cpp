@@ -1,6 +1,6 @@
-#include "messageboxes.h"
+#include "ui/widgets/messageboxes.h"
 
-#include "busycursor.h"
+#include "ui/widgets/busycursor.h"
 
 #include <QFileDialog>
 #include <QQueue>

@@ -1,4 +1,4 @@
-#include "rtfcontrolwords.h"
+#include "ui/widgets/rtf/rtfcontrolwords.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "rtfdocumentbuilder.h"
+#include "ui/widgets/rtf/rtfdocumentbuilder.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
-#include "rtfparser.h"
+#include "ui/widgets/rtf/rtfparser.h"
 
-#include "rtfcontrolwords.h"
-#include "rtftokenizer.h"
+#include "ui/widgets/rtf/rtfcontrolwords.h"
+#include "ui/widgets/rtf/rtftokenizer.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtfdocumentbuilder.h"
-#include "rtftextdecoder.h"
+#include "ui/widgets/rtf/rtfdocumentbuilder.h"
+#include "ui/widgets/rtf/rtftextdecoder.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,6 +1,6 @@
-#include "rtfreader.h"
+#include "ui/widgets/rtf/rtfreader.h"
 
-#include "rtfparser.h"
+#include "ui/widgets/rtf/rtfparser.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

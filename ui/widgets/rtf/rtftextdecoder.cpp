@@ -1,4 +1,4 @@
-#include "rtftextdecoder.h"
+#include "ui/widgets/rtf/rtftextdecoder.h"
 
 namespace {
 

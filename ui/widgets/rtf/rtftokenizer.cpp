@@ -1,4 +1,4 @@
-#include "rtftokenizer.h"
+#include "ui/widgets/rtf/rtftokenizer.h"
 
 #include <limits>
 

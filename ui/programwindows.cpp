@@ -1,8 +1,8 @@
-#include "windows.h"
+#include "ui/programwindows.h"
 
-#include "about.h"
-#include "main.h"
-#include "u_help.h"
+#include "ui/about.h"
+#include "ui/main.h"
+#include "ui/u_help.h"
 
 Windows::Windows() = default;
 Windows::~Windows() = default;
