@@ -6,14 +6,20 @@
 // was shown, so a run can be checked afterwards.
 class BenchDialogs : public UserDialogs {
 public:
-    bool confirm(const QString &) override { return true; }
-    void error(const QString &text) override
+    bool confirm(const QString &, const QString &) override { return true; }
+    bool ask(const QString &, const QString &) override { return true; }
+    void error(const QString &text, const QString &) override
     {
         ++errors;
         lastError = text;
     }
-    void information(const QString &) override { ++informations; }
-    QString chooseTextFile(const QString &) override { return {}; }
+    void warning(const QString &text, const QString &) override
+    {
+        ++errors;
+        lastError = text;
+    }
+    void information(const QString &, const QString &) override { ++informations; }
+    QString chooseTextFile(const FileFilter &) override { return {}; }
     void progress(qsizetype, qsizetype) override { ++progressCalls; }
 
     int errors = 0;

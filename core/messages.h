@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/userdialogs.h"
+
 #include <QString>
 
 // The program's own texts that the core shows, as the user reads them.
@@ -28,10 +30,10 @@ inline QString renameDone()
 {
     return QStringLiteral("Переименование успешно завершено!");
 }
-// The open dialog's filter for a names text file: description, bar, pattern.
-inline QString namesFileFilter()
+// The open dialog's filter for a names text file.
+inline FileFilter namesFileFilter()
 {
-    return QStringLiteral("Текстовый файл *.txt|*.txt");
+    return {QStringLiteral("Текстовый файл *.txt"), {QStringLiteral("*.txt")}};
 }
 // A names text file that could not be read, with the system's reason.
 inline QString cannotReadFile(const QString &path, const QString &reason)

@@ -1,22 +1,34 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+// An open dialog's filter: what the user reads, and the patterns it lets through.
+struct FileFilter {
+    QString description;
+    QStringList patterns;
+    bool operator==(const FileFilter &) const = default;
+};
 
 // How the core talks to the user. The main window answers with modal message boxes and
-// its open dialog; tests answer from a script.
+// its open dialog; tests answer from a script. Every box has its text and may have an
+// informative text below it with the details (the files concerned, the system's reason).
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
     // A warning box with OK and Cancel; true only for OK.
-    virtual bool confirm(const QString &text) = 0;
+    virtual bool confirm(const QString &text, const QString &informative = {}) = 0;
+    // A question box with Yes and No; true only for Yes.
+    virtual bool ask(const QString &text, const QString &informative = {}) = 0;
     // An error box with OK.
-    virtual void error(const QString &text) = 0;
+    virtual void error(const QString &text, const QString &informative = {}) = 0;
+    // A warning box with OK, for an outcome that is not a plain success.
+    virtual void warning(const QString &text, const QString &informative = {}) = 0;
     // An information box with OK.
-    virtual void information(const QString &text) = 0;
-    // The open dialog for a names text file, filtered by a dialog filter such as
-    // "Text *.txt|*.txt"; an empty result means the user cancelled.
-    virtual QString chooseTextFile(const QString &filter) = 0;
+    virtual void information(const QString &text, const QString &informative = {}) = 0;
+    // The open dialog for a names text file; an empty result means the user cancelled.
+    virtual QString chooseTextFile(const FileFilter &filter) = 0;
 
     // Called as a long command goes through its items, with done from 0 to total; a
     // command that ends early may stop before done reaches total. The default ignores it.
@@ -25,4 +37,7 @@ public:
         Q_UNUSED(done);
         Q_UNUSED(total);
     }
+    // Whether the user asked a long command to stop after the current item (the progress
+    // window's stop button). Commands that can stop safely look at it after each item.
+    virtual bool stopRequested() const { return false; }
 };

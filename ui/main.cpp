@@ -237,23 +237,38 @@ void TFmMain::setNamesText(const QString &text)
     cursor.endEditBlock();
 }
 
-bool TFmMain::confirm(const QString &text)
+bool TFmMain::confirm(const QString &text, const QString &informative)
 {
     return MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text,
-                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+                              QMessageBox::Ok | QMessageBox::Cancel,
+                              informative) == QMessageBox::Ok;
 }
 
-void TFmMain::error(const QString &text)
+bool TFmMain::ask(const QString &text, const QString &informative)
 {
-    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok);
+    return MessageBoxes::show(this, QMessageBox::Question, windowTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No, informative) == QMessageBox::Yes;
 }
 
-void TFmMain::information(const QString &text)
+void TFmMain::error(const QString &text, const QString &informative)
 {
-    MessageBoxes::show(this, QMessageBox::Information, windowTitle(), text, QMessageBox::Ok);
+    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok,
+                       informative);
 }
 
-QString TFmMain::chooseTextFile(const QString &filter)
+void TFmMain::warning(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok,
+                       informative);
+}
+
+void TFmMain::information(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(this, QMessageBox::Information, windowTitle(), text, QMessageBox::Ok,
+                       informative);
+}
+
+QString TFmMain::chooseTextFile(const FileFilter &filter)
 {
     return MessageBoxes::openFile(this, filter);
 }

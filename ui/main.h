@@ -38,10 +38,12 @@ public:
     qsizetype nameCount() const override;
 
     // UserDialogs as modal boxes owned by this window.
-    bool confirm(const QString &text) override;
-    void error(const QString &text) override;
-    void information(const QString &text) override;
-    QString chooseTextFile(const QString &filter) override;
+    bool confirm(const QString &text, const QString &informative) override;
+    bool ask(const QString &text, const QString &informative) override;
+    void error(const QString &text, const QString &informative) override;
+    void warning(const QString &text, const QString &informative) override;
+    void information(const QString &text, const QString &informative) override;
+    QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
 
 protected:

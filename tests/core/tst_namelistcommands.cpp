@@ -241,7 +241,7 @@ void TestNameListCommands::namesFromTextFile()
 
     readNamesFromFile(lists, dialogs);
 
-    QCOMPARE(dialogs.lastFilter, u"Текстовый файл *.txt|*.txt"_s);
+    QCOMPARE(dialogs.lastFilter, (FileFilter{u"Текстовый файл *.txt"_s, {u"*.txt"_s}}));
     QCOMPARE(lists.namesText(), names);
     QCOMPARE(lists.nameCount(), count);
     QCOMPARE(lists.namesChangedCount, 2);
@@ -256,7 +256,7 @@ void TestNameListCommands::cancelledOpenLeavesTheNames()
     readNamesFromFile(lists, dialogs);
     QCOMPARE(lists.namesText(), u"abc\n"_s);
     QCOMPARE(lists.namesChangedCount, 1);
-    QVERIFY(!dialogs.lastFilter.isEmpty());
+    QVERIFY(!dialogs.lastFilter.patterns.isEmpty());
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError_data()

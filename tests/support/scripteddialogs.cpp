@@ -1,22 +1,33 @@
 #include "tests/support/scripteddialogs.h"
 
-bool ScriptedDialogs::confirm(const QString &text)
+bool ScriptedDialogs::confirm(const QString &text, const QString &informative)
 {
-    shown.append({Kind::Confirm, text});
+    shown.append({Kind::Confirm, text, informative});
     return confirmAnswer;
 }
 
-void ScriptedDialogs::error(const QString &text)
+bool ScriptedDialogs::ask(const QString &text, const QString &informative)
 {
-    shown.append({Kind::Error, text});
+    shown.append({Kind::Ask, text, informative});
+    return askAnswer;
 }
 
-void ScriptedDialogs::information(const QString &text)
+void ScriptedDialogs::error(const QString &text, const QString &informative)
 {
-    shown.append({Kind::Information, text});
+    shown.append({Kind::Error, text, informative});
 }
 
-QString ScriptedDialogs::chooseTextFile(const QString &filter)
+void ScriptedDialogs::warning(const QString &text, const QString &informative)
+{
+    shown.append({Kind::Warning, text, informative});
+}
+
+void ScriptedDialogs::information(const QString &text, const QString &informative)
+{
+    shown.append({Kind::Information, text, informative});
+}
+
+QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
     lastFilter = filter;
     return nextTextFile;

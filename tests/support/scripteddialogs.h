@@ -8,22 +8,28 @@
 // Answers the core's questions from a script and records every box it was shown.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Confirm, Error, Information };
+    enum class Kind { Confirm, Ask, Error, Warning, Information };
     struct Shown {
         Kind kind;
         QString text;
+        QString informative = {};
         bool operator==(const Shown &) const = default;
     };
 
-    bool confirm(const QString &text) override;
-    void error(const QString &text) override;
-    void information(const QString &text) override;
-    QString chooseTextFile(const QString &filter) override;
+    bool confirm(const QString &text, const QString &informative) override;
+    bool ask(const QString &text, const QString &informative) override;
+    void error(const QString &text, const QString &informative) override;
+    void warning(const QString &text, const QString &informative) override;
+    void information(const QString &text, const QString &informative) override;
+    QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
+    bool stopRequested() const override { return stopAfter >= 0 && lastProgress >= stopAfter; }
 
     bool confirmAnswer = true;
-    QString nextTextFile; // empty: the user cancels
-    QString lastFilter;
+    bool askAnswer = true;
+    qsizetype stopAfter = -1; // the user presses stop once progress reaches this; -1 never
+    QString nextTextFile;     // empty: the user cancels
+    FileFilter lastFilter;
     QList<Shown> shown;
     qsizetype lastProgress = -1;
     qsizetype progressTotal = -1;

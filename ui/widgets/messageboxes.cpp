@@ -12,7 +12,7 @@ struct Script {
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> files;
     QList<MessageBoxes::Shown> shown;
-    QString lastFilter;
+    FileFilter lastFilter;
 };
 
 Script &script()
@@ -23,39 +23,37 @@ Script &script()
 
 QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
 {
-    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+           : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                                 : QMessageBox::Ok;
 }
 
 } // namespace
 
 QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon icon,
                                                const QString &title, const QString &text,
-                                               QMessageBox::StandardButtons buttons)
+                                               QMessageBox::StandardButtons buttons,
+                                               const QString &informative)
 {
     Script &s = script();
     if (s.scripted) {
-        s.shown.append({icon, title, text});
+        s.shown.append({icon, title, text, informative});
         return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
     }
     const BusyCursor::Pause normalPointer;
     QMessageBox box(icon, title, text, buttons, owner);
+    box.setInformativeText(informative);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString MessageBoxes::dialogFilter(const QString &filter)
+QString MessageBoxes::dialogFilter(const FileFilter &filter)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries.append(parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return entries.join(QStringLiteral(";;"));
+    return filter.description + QStringLiteral(" (") + filter.patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
-QString MessageBoxes::openFile(QWidget *owner, const QString &filter)
+QString MessageBoxes::openFile(QWidget *owner, const FileFilter &filter)
 {
     Script &s = script();
     if (s.scripted) {
@@ -89,7 +87,7 @@ QList<MessageBoxes::Shown> MessageBoxes::takeShown()
     return std::exchange(script().shown, {});
 }
 
-QString MessageBoxes::lastFilter()
+FileFilter MessageBoxes::lastFilter()
 {
     return script().lastFilter;
 }

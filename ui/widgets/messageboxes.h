@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/userdialogs.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -17,18 +19,19 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        QString informative = {};
         bool operator==(const Shown &) const = default;
     };
 
     // A modal box owned by owner; returns the button pressed.
     static QMessageBox::StandardButton show(QWidget *owner, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
-                                            QMessageBox::StandardButtons buttons);
-    // The open dialog for an existing file, filtered by a filter in the form
-    // "Description|pattern[|Description|pattern...]"; empty when the user cancels.
-    static QString openFile(QWidget *owner, const QString &filter);
-    // The filter in the form QFileDialog reads: "Description (pattern);;...".
-    static QString dialogFilter(const QString &filter);
+                                            QMessageBox::StandardButtons buttons,
+                                            const QString &informative = {});
+    // The open dialog for an existing file; empty when the user cancels.
+    static QString openFile(QWidget *owner, const FileFilter &filter);
+    // The filter in the form QFileDialog reads: "Description (pattern pattern)".
+    static QString dialogFilter(const FileFilter &filter);
 
     // Scripted mode, for tests.
     static void setScripted(bool scripted);
@@ -37,5 +40,5 @@ public:
     // The boxes recorded since the last call, oldest first.
     static QList<Shown> takeShown();
     // The filter of the last open dialog in scripted mode.
-    static QString lastFilter();
+    static FileFilter lastFilter();
 };
