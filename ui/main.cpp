@@ -3,7 +3,9 @@
 #include "core/availability.h"
 #include "core/batchrename.h"
 #include "core/namelistcommands.h"
+#include "core/recovery.h"
 #include "core/tagnames.h"
+#include "core/undorename.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
@@ -40,12 +42,15 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
+    bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
 
+    // A batch cut short by a crash is settled before the first folder is read.
+    recoverInterruptedRename(*this);
     // The file list is filled from the working directory before the first paint.
     // A working directory that is gone falls back to the home directory.
     if (!ui->DirectoryList->setDirectory(QDir::currentPath()))
@@ -101,6 +106,7 @@ void TFmMain::applyStartUpRule()
     ui->_EXIT->setEnabled(a.exit);
     ui->ABOUT->setEnabled(a.about);
     ui->_HELP->setEnabled(a.help);
+    ui->UNDORENAME->setEnabled(canUndoRename());
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
@@ -158,6 +164,13 @@ void TFmMain::ADDEXTENSIONSExecute()
 void TFmMain::RENAMEExecute()
 {
     renameBatch(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
+}
+
+void TFmMain::UNDORENAMEExecute()
+{
+    undoLastRename(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
 }
 
 void TFmMain::ABOUTExecute()
@@ -198,6 +211,11 @@ QStringList TFmMain::files() const
 void TFmMain::refreshFiles()
 {
     ui->FileList->reread();
+}
+
+bool TFmMain::openDirectory(const QString &directory)
+{
+    return ui->DirectoryList->setDirectory(directory);
 }
 
 qsizetype TFmMain::fileCount() const
@@ -276,4 +294,9 @@ QString TFmMain::chooseTextFile(const FileFilter &filter)
 void TFmMain::progress(qsizetype done, qsizetype total)
 {
     m_progress.report(done, total);
+}
+
+bool TFmMain::stopRequested() const
+{
+    return m_progress.stopRequested();
 }

@@ -32,6 +32,7 @@ public:
     QString currentDirectory() const override;
     QStringList files() const override;
     void refreshFiles() override;
+    bool openDirectory(const QString &directory) override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
     qsizetype fileCount() const override;
@@ -45,6 +46,7 @@ public:
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
+    bool stopRequested() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,6 +60,7 @@ private:
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
     void RENAMEExecute();
+    void UNDORENAMEExecute();
     void ABOUTExecute();
     void _HELPExecute();
     // The change handlers that apply the availability rules.

@@ -1,5 +1,6 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
+#include "tests/support/isolatedstate.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -23,10 +24,16 @@ QStringList traced(const TempDirectory &dir)
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
 const QString failed = Messages::renameFailed();
+QString doneWithErrors(qsizetype done, qsizetype needed)
+{
+    return Messages::renameDoneWithErrors(done, needed);
+}
 } // namespace
 
 class TestBatchRename : public QObject {
     Q_OBJECT
+
+    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void rename_data();
@@ -76,15 +83,17 @@ void TestBatchRename::rename_data()
         << ab << u"a.mp3\nb.mp3"_s << true << QStringList{confirm, done} << u"a.mp3\nb.mp3"_s
         << abUnchanged << ab;
     QTest::newRow("a chain fails where the next file still has the name")
-        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, done}
+        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, doneWithErrors(1, 2)}
         << u"b.mp3\nc.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"c.mp3"_s};
     QTest::newRow("a swap fails both pairs")
-        << ab << u"b.mp3\na.mp3"_s << true << QStringList{confirm, failed, failed, done}
-        << u"b.mp3\na.mp3"_s << abUnchanged << ab;
+        << ab << u"b.mp3\na.mp3"_s << true
+        << QStringList{confirm, failed, failed, doneWithErrors(0, 2)} << u"b.mp3\na.mp3"_s
+        << abUnchanged << ab;
     QTest::newRow("separators are refused, the rest renamed")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
-        << true << QStringList{confirm, failed, failed, done} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
+        << true << QStringList{confirm, failed, failed, doneWithErrors(1, 3)}
+        << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
         << QStringList{u"C.mp3<-c.mp3"_s, u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"C.mp3"_s};
     QTest::newRow("a name without the extension leaves the list")
@@ -120,7 +129,10 @@ void TestBatchRename::rename()
     QCOMPARE(traced(dir), directoryAfter);
     QCOMPARE(lists.files(), listAfter);
     // Only a batch that reached the rename pass re-reads the directory.
-    QCOMPARE(lists.refreshCount, boxes.endsWith(done) ? 1 : 0);
+    const bool reachedRenames =
+        boxes.size() > 1 &&
+        (boxes.last() == done || boxes.last().startsWith(doneWithErrors(0, 0).left(20)));
+    QCOMPARE(lists.refreshCount, reachedRenames ? 1 : 0);
 }
 
 void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
@@ -134,7 +146,7 @@ void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(2, 3)}));
     QCOMPARE(traced(dir), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
     QCOMPARE(lists.files(), (QStringList{u"1.mp3"_s, u"3.mp3"_s}));
 }
@@ -152,7 +164,7 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(traced(dir), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
 }
 

@@ -1,5 +1,6 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
+#include "tests/support/isolatedstate.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 // mounted through FUSE. Where that cannot be done here the suite says why and skips.
 class TestFatRename : public QObject {
     Q_OBJECT
+
+    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void initTestCase();

@@ -1,4 +1,5 @@
 #include "core/batchrename.h"
+#include "tests/support/isolatedstate.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -13,6 +14,8 @@ using namespace Qt::StringLiterals;
 // directory holds the same contents before and after, only under other names.
 class TestRenameNoLosses : public QObject {
     Q_OBJECT
+
+    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void randomBatchesKeepEveryFile_data();

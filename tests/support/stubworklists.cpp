@@ -2,6 +2,8 @@
 
 #include "core/directoryscan.h"
 
+#include <QFileInfo>
+
 StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
 {
     m_files = scanMp3Files(m_directory);
@@ -23,4 +25,12 @@ void StubWorkLists::setDirectory(const QString &directory)
 {
     m_directory = directory;
     refreshFiles();
+}
+
+bool StubWorkLists::openDirectory(const QString &directory)
+{
+    if (!QFileInfo(directory).isDir())
+        return false;
+    setDirectory(directory);
+    return true;
 }

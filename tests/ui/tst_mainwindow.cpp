@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "tests/support/isolatedstate.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
@@ -113,6 +114,8 @@ void whenModal(const std::function<void(QWidget *)> &code)
 class TestMainWindow : public QObject {
     Q_OBJECT
 
+    IsolatedState m_isolated; // the journal and settings go to a temporary home
+
 private slots:
     void init() { MessageBoxes::setScripted(true); }
 
@@ -214,6 +217,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         {"ADDNUMER", u"Добавить номера"_s, u"Edit"_s, {}},
         {"ADDEXTENSIONS", u"Добавить расширения"_s, u"Edit"_s, {}},
         {"RENAME", u"Переименовать"_s, QString(), {}},
+        {"UNDORENAME", u"Отменить переименование"_s, u"Edit"_s, {}},
         {"ABOUT", u"О программе"_s, QString(), {}},
         {"_HELP", u"Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
     for (const auto &[name, caption, category, shortcut] : actions) {
@@ -230,9 +234,10 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
             items.append(item->isSeparator() ? u"-"_s : item->objectName());
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
-                                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                                 u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+    QCOMPARE(menus,
+             (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
+                          u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
+                          u"Переименование: RENAME UNDORENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
 }
 
 void TestMainWindow::cannotBeResizedOrMaximized()

@@ -1,3 +1,4 @@
+#include "tests/support/isolatedstate.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/forms.h"
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 
 class TestSecondaryWindows : public QObject {
     Q_OBJECT
+
+    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void aboutShowsTheProduct();
