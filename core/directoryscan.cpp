@@ -136,14 +136,6 @@ QStringList scanMp3Files(const QString &directory)
     return names;
 }
 
-QStringList scanSubdirectories(const QString &directory)
-{
-    QStringList names;
-    listEntries(directory, nullptr, &names);
-    sortIgnoringCase(names);
-    return names;
-}
-
 DirectoryListing scanDirectory(const QString &directory)
 {
     DirectoryListing listing;

@@ -9,15 +9,13 @@
 // empty list.
 QStringList scanMp3Files(const QString &directory);
 
-// The subdirectories of a directory (and links to directories), hidden ones left out,
-// in the same order.
-QStringList scanSubdirectories(const QString &directory);
-
 // Both lists from one reading of the directory, for a window that shows both: a folder of
 // 100,000 files is then read once, not once for its files and again for its few
 // subdirectories.
 struct DirectoryListing {
-    QStringList mp3Files;       // as scanMp3Files gives them
-    QStringList subdirectories; // as scanSubdirectories gives them
+    QStringList mp3Files; // as scanMp3Files gives them
+    // The subdirectories (and links to directories), hidden ones left out, in the same
+    // order as the files.
+    QStringList subdirectories;
 };
 DirectoryListing scanDirectory(const QString &directory);

@@ -1,6 +1,6 @@
 #include "core/id3v1tag.h"
 
-#include "core/worklists.h"
+#include "core/pathjoin.h"
 
 #include <QFile>
 
@@ -54,6 +54,6 @@ Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
 Id3v1Tag Id3v1DirectoryReader::read(const QString &name) const
 {
     if (!m_handle.isOpen())
-        return readRecordAt(m_handle, QFile::encodeName(WorkLists::joinPath(m_directory, name)));
+        return readRecordAt(m_handle, QFile::encodeName(joinPath(m_directory, name)));
     return readRecordAt(m_handle, QFile::encodeName(name));
 }

@@ -1,8 +1,8 @@
 #include "core/saferename.h"
 
 #include "core/messages.h"
+#include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
-#include "core/worklists.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,7 +11,7 @@ namespace {
 
 QByteArray pathOf(const QString &directory, const QString &name)
 {
-    return QFile::encodeName(WorkLists::joinPath(directory, name));
+    return QFile::encodeName(joinPath(directory, name));
 }
 
 bool listsExactName(const platform::FileSystem &fileSystem, const QString &directory,

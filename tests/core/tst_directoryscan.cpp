@@ -131,14 +131,12 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     QVERIFY(QFile::link(dir.filePath(u"song.mp3"_s), dir.filePath(u"link to song"_s)));
     QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken"_s)));
 
-    QCOMPARE(scanSubdirectories(dir.path()),
-             (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
-    QVERIFY(scanSubdirectories(dir.filePath(u"no-such-folder"_s)).isEmpty());
-
-    // One reading gives both lists as the two scans give them.
+    // One reading gives both lists.
     const DirectoryListing listing = scanDirectory(dir.path());
-    QCOMPARE(listing.subdirectories, scanSubdirectories(dir.path()));
+    QCOMPARE(listing.subdirectories,
+             (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
     QCOMPARE(listing.mp3Files, (QStringList{u"song.mp3"_s}));
+    QVERIFY(scanDirectory(dir.filePath(u"no-such-folder"_s)).subdirectories.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)

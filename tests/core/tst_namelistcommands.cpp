@@ -5,6 +5,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/worklistitems.h"
 
 #include <QDir>
 #include <QStringEncoder>
@@ -22,20 +23,20 @@ namespace {
 void numbersLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, QString::asprintf("%02d - ", int(i + 1)) + lists.nameLine(i));
+        replaceNameLine(lists, i, QString::asprintf("%02d - ", int(i + 1)) + nameLine(lists, i));
 }
 
 void extensionsLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, lists.nameLine(i) + u".mp3"_s);
+        replaceNameLine(lists, i, nameLine(lists, i) + u".mp3"_s);
 }
 
 void fileNamesLineByLine(WorkLists &lists)
 {
-    lists.clearNames();
+    clearNames(lists);
     for (qsizetype i = 0; i < lists.fileCount(); ++i)
-        lists.appendNameLine(lists.fileItem(i));
+        appendNameLine(lists, fileItem(lists, i));
 }
 
 void run(const QString &command, WorkLists &lists, bool lineByLine)
