@@ -109,7 +109,8 @@ bool hasMp3Extension(QByteArrayView name)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-void listEntries(const QString &directory, QStringList *mp3Files, QStringList *subdirectories)
+Outcome<void> listEntries(const QString &directory, QStringList *mp3Files,
+                          QStringList *subdirectories)
 {
     const auto wanted = [&](QByteArrayView name) {
         // Dot files are hidden.
@@ -123,23 +124,26 @@ void listEntries(const QString &directory, QStringList *mp3Files, QStringList *s
         if (names)
             names->append(QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
     };
-    (void)platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
+    return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
 }
 
 } // namespace
 
-QStringList scanMp3Files(const QString &directory)
+Outcome<QStringList> scanMp3Files(const QString &directory)
 {
     QStringList names;
-    listEntries(directory, &names, nullptr);
+    if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
+        return read.failure();
     sortIgnoringCase(names);
     return names;
 }
 
-DirectoryListing scanDirectory(const QString &directory)
+Outcome<DirectoryListing> scanDirectory(const QString &directory)
 {
     DirectoryListing listing;
-    listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+        !read)
+        return read.failure();
     sortIgnoringCase(listing.mp3Files);
     sortIgnoringCase(listing.subdirectories);
     return listing;

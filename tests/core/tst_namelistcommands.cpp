@@ -2,6 +2,7 @@
 #include "core/kolvaneerror.h"
 #include "core/messages.h"
 #include "core/namelistcommands.h"
+#include "core/textfile.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -265,15 +266,16 @@ void TestNameListCommands::unreadableTextFileIsAnError_data()
     // Root reads any file whatever its permissions: a missing file and a directory fail
     // for everyone.
     QTest::addColumn<bool>("directory");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("directory") << true << u"is a directory"_s;
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing file") << false << ENOENT;
+    QTest::newRow("directory") << true << EISDIR;
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError()
 {
     QFETCH(bool, directory);
-    QFETCH(QString, reason);
+    QFETCH(int, error);
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
     TempDirectory dir;
     const QString path = dir.filePath(u"names.txt"_s);
     if (directory)
@@ -293,6 +295,10 @@ void TestNameListCommands::unreadableTextFileIsAnError()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
+    // The reader keeps the system's error number for callers that tell failures apart.
+    const Outcome<QString> read = readNamesTextFile(path);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().systemError, error);
 }
 
 QTEST_GUILESS_MAIN(TestNameListCommands)

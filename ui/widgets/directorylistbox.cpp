@@ -39,7 +39,9 @@ bool DirectoryListBox::setDirectory(const QString &path)
     const BusyCursor busy;
     // One reading for the subdirectories shown here and the files the file list shows;
     // the core's scan, not QDir::entryList, which builds a QFileInfo for every entry.
-    DirectoryListing listing = scanDirectory(m_directory);
+    // A directory that cannot be read shows as empty.
+    Outcome<DirectoryListing> read = scanDirectory(m_directory);
+    DirectoryListing listing = read ? std::move(read).value() : DirectoryListing();
     m_subdirectories = std::move(listing.subdirectories);
     m_mp3Files = std::move(listing.mp3Files);
     rebuild();

@@ -26,7 +26,9 @@ void FileListBox::showDirectory(const QString &directory, const QStringList &nam
 
 void FileListBox::reread()
 {
-    fill(m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory));
+    // A directory that cannot be read shows no files, as an empty one does.
+    Outcome<QStringList> names = m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory);
+    fill(names ? std::move(names).value() : QStringList());
 }
 
 void FileListBox::fill(const QStringList &names)
