@@ -8,7 +8,6 @@
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
-#include "ui/widgets/filelistbox.h"
 #include "ui/widgets/messageboxes.h"
 
 #include <QAction>
@@ -20,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -310,7 +310,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
     QVERIFY(s.main()->findChild<QComboBox *>(u"DriveComboBox1"_s));
     // Start in album: two files, two names, RENAME available.
     const QString root = QDir(s.dir.path()).canonicalPath();
-    QVERIFY(tree->setDirectory(root + u"/album"_s));
+    QVERIFY(s.main()->openDirectory(root + u"/album"_s));
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     s.main()->setNamesText(u"one\ntwo\n"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
@@ -324,6 +324,8 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         }
         qFatal("no entry for the folder");
     };
+    // The file list tells of its new contents once, not once per file.
+    const QSignalSpy fileListChanges(s.control<QListWidget>("FileList"), SIGNAL(changed()));
     if (how == u"drive"_s) {
         auto *drives = s.control<QComboBox>("DriveComboBox1");
         drives->setFocus();
@@ -349,6 +351,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
 
     const QString expected = to.startsWith(u'/') ? to : (to.isEmpty() ? root : root + u'/' + to);
     QCOMPARE(s.main()->currentDirectory(), expected);
+    QCOMPARE(fileListChanges.count(), 1);
     if (how != u"drive"_s)
         QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.filesShown(), QString::number(s.fileItems().size()));
@@ -445,7 +448,7 @@ void TestMainWindow::typicalRunThroughTheMenu()
                      QByteArray("Artist X").leftJustified(30, '\0');
     s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
     s.action("RENAME")->trigger(); // not available yet: nothing happens
-    s.control<FileListBox>("FileList")->reread();
+    s.main()->refreshFiles();
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 
     s.action("READFILENAME")->trigger();
