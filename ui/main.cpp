@@ -21,7 +21,8 @@
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
-    // A single fixed border with the system menu and the minimize button only.
+    // The layout places every control at a fixed spot, so the window keeps its size and
+    // offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -46,8 +47,9 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
 
-    // The file list is filled from the working directory before the first paint.
-    // A working directory that is gone falls back to the home directory.
+    // Read before the first paint, so the file counter is right when the window appears;
+    // a working directory removed since the start gives way to the home directory, so the
+    // window always shows one that exists.
     if (!openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
     applyStartUpRule();

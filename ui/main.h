@@ -17,9 +17,8 @@ class TFmHelp;
 
 // The main window. It holds the work lists: the current directory (read once per change
 // or refresh, its subdirectories shown in the directory list and its MP3 files in the file
-// list), and the names list in the editor. It binds
-// every command to its action and answers the core's dialogs with modal boxes titled with
-// its caption.
+// list), and the names list in the editor. It binds every command to its action and
+// answers the core's dialogs with modal boxes titled with its caption.
 class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
     Q_OBJECT
 

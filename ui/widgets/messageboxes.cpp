@@ -61,8 +61,9 @@ QString MessageBoxes::openFile(QWidget *owner, const FileFilter &filter)
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
     const BusyCursor::Pause normalPointer;
-    // The file must exist and so must its folder; the dialog can be resized. There is no
-    // read-only check box to hide. Title and start folder are the platform's.
+    // getOpenFileName hands back only a file that exists, so what the user picks can be
+    // read; an empty caption and start folder leave both to the platform's dialog, which
+    // the user knows from other programs.
     return QFileDialog::getOpenFileName(owner, QString(), QString(), dialogFilter(filter));
 }
 
