@@ -108,6 +108,15 @@ void whenModal(const std::function<void(QWidget *)> &code)
     timer->start(20);
 }
 
+bool progressShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -131,6 +140,7 @@ private slots:
     void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
+    void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
     void enterClosesAbout();
@@ -490,18 +500,16 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     s.editor()->undo();
     QCOMPARE(s.main()->namesText(), u"before"_s);
     QCOMPARE(s.names(), u"1"_s);
+    // Only the last command stays undoable: the steps before it are forgotten, so long
+    // lists do not pile up in the undo history.
+    QVERIFY(!s.editor()->document()->isUndoAvailable());
+    s.editor()->undo();
+    QCOMPARE(s.main()->namesText(), u"before"_s);
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()
 {
     const StartedProgram s({});
-    const auto progressShown = [] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
-                return true;
-        }
-        return false;
-    };
     s.main()->progress(0, 10);
     s.main()->progress(1, 10);
     QVERIFY(!progressShown());
@@ -513,6 +521,24 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
     QVERIFY(bar && bar->labelText().contains(u"2 из 10"_s));
     s.main()->progress(10, 10);
     QVERIFY(!progressShown());
+}
+
+void TestMainWindow::progressClosesBeforeAnErrorBox()
+{
+    const StartedProgram s(threeMp3);
+    // A bar that a long command has put up and not yet closed.
+    s.main()->progress(0, 10);
+    QTest::qWait(600);
+    s.main()->progress(1, 10);
+    QVERIFY(progressShown());
+    std::optional<bool> barDuringBox;
+    MessageBoxes::whenShown([&](const MessageBoxes::Shown &) { barDuringBox = progressShown(); });
+
+    // The command fails: the names file cannot be read.
+    MessageBoxes::chooseNextFile(s.dir.filePath(u"gone.txt"_s));
+    s.action("READFROMFILE")->trigger();
+    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    QCOMPARE(barDuringBox, std::optional(false));
 }
 
 void TestMainWindow::waitCursorWhileACommandRuns()

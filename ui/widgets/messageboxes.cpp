@@ -13,6 +13,7 @@ struct Script {
     QQueue<QString> files;
     QList<MessageBoxes::Shown> shown;
     FileFilter lastFilter;
+    std::function<void(const MessageBoxes::Shown &)> whenShown;
 };
 
 Script &script()
@@ -38,6 +39,8 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
     Script &s = script();
     if (s.scripted) {
         s.shown.append({icon, title, text, informative});
+        if (s.whenShown)
+            s.whenShown(s.shown.last());
         return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
     }
     const BusyCursor::Pause normalPointer;
@@ -91,4 +94,9 @@ QList<MessageBoxes::Shown> MessageBoxes::takeShown()
 FileFilter MessageBoxes::lastFilter()
 {
     return script().lastFilter;
+}
+
+void MessageBoxes::whenShown(std::function<void(const Shown &)> hook)
+{
+    script().whenShown = std::move(hook);
 }
