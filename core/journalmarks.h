@@ -4,6 +4,7 @@
 #include "core/renamejournal.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // The progress marks of a running batch: one byte per pair appended to the marks file as
@@ -13,7 +14,7 @@
 class JournalMarks {
 public:
     JournalMarks() = default;
-    ~JournalMarks();
+    ~JournalMarks() { close(); }
     JournalMarks(const JournalMarks &) = delete;
     JournalMarks &operator=(const JournalMarks &) = delete;
 
@@ -23,5 +24,5 @@ public:
     void close();
 
 private:
-    int m_fd = -1;
+    QFile m_file;
 };

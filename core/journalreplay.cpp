@@ -1,6 +1,7 @@
 #include "core/journalreplay.h"
 
 #include "core/messages.h"
+#include "core/platform/filesystem.h"
 #include "core/renamefailure.h"
 #include "core/saferename.h"
 #include "core/undoplan.h"
@@ -9,22 +10,20 @@
 #include <QFile>
 #include <QSet>
 
-#include <cerrno>
-#include <dirent.h>
-
 namespace {
 
 // Every name the folder holds, exactly as stored. One reading serves the whole journal:
 // the names are kept up to date as the steps rename.
 Outcome<QSet<QByteArray>> folderNames(const QByteArray &folder)
 {
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return Failure::fromErrno(errno);
     QSet<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir))
-        names.insert(QByteArray(entry->d_name));
-    ::closedir(dir);
+    // Only the names are kept: no entry is looked up.
+    const auto keep = [&names](QByteArrayView name) {
+        names.insert(name.toByteArray());
+        return false;
+    };
+    if (Outcome<void> read = platform::systemFileSystem().readDirectory(folder, keep, {}); !read)
+        return read.failure();
     return names;
 }
 

@@ -1,8 +1,9 @@
 #include "core/renamefailure.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString RenameFailure::informative(const QString &oldName, const QString &newName,
                                    const Failure &failure)
@@ -21,14 +22,12 @@ bool RenameFailure::concernsFolder(const Failure &failure, const QByteArray &fol
     case EPERM:
         // Refused for the folder when it cannot be written to; otherwise for the one file
         // (a sticky folder guards each file by its owner).
-        return ::access(folder.constData(), W_OK | X_OK) != 0;
+        return !QFileInfo(QFile::decodeName(folder)).isWritable();
     case ENOENT:
-    case ENOTDIR: {
+    case ENOTDIR:
         // The folder gone, or replaced by something that is not a folder, rather than the
         // one file gone.
-        struct stat status;
-        return ::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode);
-    }
+        return !QFileInfo(QFile::decodeName(folder)).isDir();
     default:
         return false;
     }

@@ -1,5 +1,7 @@
 #include "core/renamejournal.h"
 
+#include "core/platform/durability.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -183,7 +183,8 @@ Outcome<void> RenameJournal::save() const
     const QString path = journalPath();
     const QString folderPath = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folderPath))
-        return Failure::fromErrno(errno ? errno : EACCES);
+        return Failure{0, QStringLiteral("Не могу создать папку «%1».")
+                              .arg(QDir::toNativeSeparators(folderPath))};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{0, file.errorString()};
@@ -192,20 +193,14 @@ Outcome<void> RenameJournal::save() const
         return Failure{0, file.errorString()};
     // QSaveFile syncs before its rename but ignores a failure to; a journal that did not
     // reach the disk is no safety net, so sync here and look at the answer.
-    if (::fsync(file.handle()) != 0) {
-        const Failure failure = Failure::fromErrno(errno);
+    if (const Outcome<void> synced = platform::syncFile(file.handle()); !synced) {
         file.cancelWriting();
-        return failure;
+        return synced;
     }
     if (!file.commit())
         return Failure{0, file.errorString()};
     // The rename that put the journal in place is durable once its folder is synced.
-    const int dir = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return platform::syncDirectory(QFile::encodeName(folderPath));
 }
 
 Outcome<std::optional<RenameJournal>> RenameJournal::load()
