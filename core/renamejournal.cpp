@@ -41,10 +41,11 @@ std::optional<RenameJournal::State> stateFromWord(const QByteArray &word)
     return std::nullopt;
 }
 
-// Percent-encoding keeps every byte of a name, blanks and line feeds too, on one field.
+// Percent-encoding keeps every byte of a name, blanks and line feeds too, on one field. A
+// missing name is a lone "-", so a dash within a name is encoded too.
 QByteArray encoded(const QByteArray &name)
 {
-    return name.isEmpty() ? QByteArrayLiteral("-") : name.toPercentEncoding();
+    return name.isEmpty() ? QByteArrayLiteral("-") : name.toPercentEncoding({}, "-");
 }
 
 QByteArray decoded(const QByteArray &field)

@@ -13,10 +13,12 @@ bool isCaseOnlyChange(const QByteArray &oldName, const QByteArray &newName)
 UndoStep planUndo(const RenameJournal::Pair &pair, const QSet<QByteArray> &names)
 {
     using Outcome = RenameJournal::PairOutcome;
-    if (pair.outcome == Outcome::Failed)
-        return {};
+    // A file under the pair's temporary name is back on its way, whatever the outcome said:
+    // a letter-case change that failed may have been unable to undo its first step.
     if (!pair.temporaryName.isEmpty() && names.contains(pair.temporaryName))
         return {UndoStep::Kind::Rename, pair.temporaryName, pair.oldName, {}, {}, 0};
+    if (pair.outcome == Outcome::Failed)
+        return {};
     const bool hasNew = names.contains(pair.newName);
     const bool hasOld = names.contains(pair.oldName);
     if (hasNew && !hasOld) {
