@@ -30,6 +30,7 @@ void CurrentFolder::read()
     const BusyCursor busy;
     // One reading gives both lists: a folder of 100,000 files is read once, not once for
     // its files and again for its few subdirectories.
-    const DirectoryListing listing = scanDirectory(m_directory);
-    emit listed(m_directory, listing);
+    // A directory that cannot be read shows as empty.
+    Outcome<DirectoryListing> read = scanDirectory(m_directory);
+    emit listed(m_directory, read ? std::move(read).value() : DirectoryListing());
 }

@@ -107,10 +107,6 @@ void TFmMain::applyStartUpRule()
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
     ui->RENAME->setEnabled(a.rename);
-    ui->READFROMFILE->setEnabled(a.readFromFile);
-    ui->_EXIT->setEnabled(a.exit);
-    ui->ABOUT->setEnabled(a.about);
-    ui->_HELP->setEnabled(a.help);
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
