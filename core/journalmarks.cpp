@@ -6,6 +6,7 @@
 Outcome<void> JournalMarks::open(const QString &path, const QByteArray &batchId)
 {
     close();
+    m_pending.clear();
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_file.setFileName(path);
     // Unbuffered: every mark is one write to the system, so it outlives the program.
@@ -23,12 +24,20 @@ Outcome<void> JournalMarks::open(const QString &path, const QByteArray &batchId)
 void JournalMarks::mark(RenameJournal::PairOutcome outcome)
 {
     // A mark that cannot be written only narrows less after a crash: the disk decides then.
-    const char byte = char(outcome);
-    if (m_file.isOpen() && m_file.write(&byte, 1) != 1)
-        close();
+    m_pending += char(outcome);
+    if (m_pending.size() >= 64)
+        flush();
+}
+
+void JournalMarks::flush()
+{
+    if (m_file.isOpen() && !m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size())
+        m_file.close();
+    m_pending.clear();
 }
 
 void JournalMarks::close()
 {
+    flush();
     m_file.close();
 }

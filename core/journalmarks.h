@@ -8,9 +8,10 @@
 #include <QString>
 
 // The progress marks of a running batch: one byte per pair appended to the marks file as
-// each rename ends. Plain writes, no fsync: after the program is killed the marks are in
-// the system's cache and read back; after a power loss some may be missing, and then the
-// names on disk decide.
+// the renames end, gathered into one write per 64 pairs. Plain writes, no fsync: after the
+// program is killed the marks written are in the system's cache and read back; the pairs
+// of the last unwritten group, and after a power loss perhaps more, have no mark, and for
+// them the names on disk decide.
 class JournalMarks {
 public:
     JournalMarks() = default;
@@ -24,5 +25,8 @@ public:
     void close();
 
 private:
+    void flush();
+
     QFile m_file;
+    QByteArray m_pending;
 };

@@ -41,11 +41,30 @@ std::optional<RenameJournal::State> stateFromWord(const QByteArray &word)
     return std::nullopt;
 }
 
-// Percent-encoding keeps every byte of a name, blanks and line feeds too, on one field. A
-// missing name is a lone "-", so a dash within a name is encoded too.
+// Percent-encoding keeps every byte of a name, blanks and line feeds too, on one field.
+// Only what would break the line apart is encoded (control bytes, blanks, "%", and a name
+// that is a lone "-", which stands for no name): QByteArray::toPercentEncoding would also
+// encode every byte of a Cyrillic name and triple the journal that is synced to disk.
 QByteArray encoded(const QByteArray &name)
 {
-    return name.isEmpty() ? QByteArrayLiteral("-") : name.toPercentEncoding({}, "-");
+    if (name.isEmpty())
+        return QByteArrayLiteral("-");
+    if (name == "-")
+        return QByteArrayLiteral("%2D");
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == '%' || byte == 0x7f) {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QByteArray decoded(const QByteArray &field)
