@@ -9,6 +9,12 @@
 // editor's line feed, so a final line break stays a trailing break and adds no name.
 QString namesTextFromBytes(const QByteArray &bytes);
 
-// Reads a names text file whole. Throws KolvaneError, naming the file and the system's
-// reason, when it cannot be read.
+// The limits a names text file must keep; a file beyond them is refused, not read.
+inline constexpr qsizetype namesFileMaxBytes = 32 * 1024 * 1024;
+inline constexpr qsizetype namesFileMaxLineLength = 4096; // characters
+
+// Reads a names text file whole. Throws KolvaneError, naming the file and the reason, when
+// it cannot be read, is not a regular file (a directory, a named pipe, a device), is larger
+// than namesFileMaxBytes, holds a NUL character or a line longer than
+// namesFileMaxLineLength characters.
 QString readNamesTextFile(const QString &path);

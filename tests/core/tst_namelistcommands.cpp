@@ -2,16 +2,19 @@
 #include "core/kolvaneerror.h"
 #include "core/messages.h"
 #include "core/namelistcommands.h"
+#include "core/textfile.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +90,7 @@ private slots:
     void cancelledOpenLeavesTheNames();
     void unreadableTextFileIsAnError_data();
     void unreadableTextFileIsAnError();
+    void namesFileAtTheLimitsIsRead();
 };
 
 void TestNameListCommands::editEveryLine_data()
@@ -261,37 +265,95 @@ void TestNameListCommands::cancelledOpenLeavesTheNames()
 
 void TestNameListCommands::unreadableTextFileIsAnError_data()
 {
-    // Root reads any file whatever its permissions: a missing file and a directory fail
-    // for everyone.
-    QTest::addColumn<bool>("directory");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("directory") << true << u"is a directory"_s;
+    // What the file is made of: "missing", "directory", "fifo", a device path, "sparse"
+    // (one byte over the size limit, without writing it), or "bytes" with its content.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // with <path> for the file's path
+
+    const QString path = u"<path>"_s;
+    // Root reads any file whatever its permissions: a missing file fails for everyone.
+    QTest::newRow("missing file") << u"missing"_s << QByteArray()
+                                  << Messages::cannotReadFile(
+                                         path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTest::newRow("directory") << u"directory"_s << QByteArray()
+                               << Messages::namesFileNotRegular(path, u"это папка"_s);
+    // A named pipe nobody writes to would block a plain open for ever.
+    QTest::newRow("named pipe") << u"fifo"_s << QByteArray()
+                                << Messages::namesFileNotRegular(path, u"это именованный канал"_s);
+    QTest::newRow("empty device") << u"/dev/null"_s << QByteArray()
+                                  << Messages::namesFileNotRegular(path, u"это устройство"_s);
+    QTest::newRow("endless device") << u"/dev/zero"_s << QByteArray()
+                                    << Messages::namesFileNotRegular(path, u"это устройство"_s);
+    QTest::newRow("one byte over 32 MB")
+        << u"sparse"_s << QByteArray() << Messages::namesFileTooLarge(path);
+    QTest::newRow("NUL byte") << u"bytes"_s << QByteArray("one\ntw\0o\n", 9)
+                              << Messages::namesFileHasNul(path);
+    QTest::newRow("NUL character in UTF-16") << u"bytes"_s
+                                             << QByteArray("\xff\xfe"
+                                                           "a\0\0\0",
+                                                           6)
+                                             << Messages::namesFileHasNul(path);
+    QTest::newRow("line of 4,097 characters")
+        << u"bytes"_s << "short\n" + QByteArray(4097, 'x') + "\nshort\n"
+        << Messages::namesFileLineTooLong(path, 2);
+    QTest::newRow("line of 4,097 characters, CR breaks")
+        << u"bytes"_s << "a\rb\r" + QByteArray(4097, 'x')
+        << Messages::namesFileLineTooLong(path, 3);
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError()
 {
-    QFETCH(bool, directory);
-    QFETCH(QString, reason);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     TempDirectory dir;
-    const QString path = dir.filePath(u"names.txt"_s);
-    if (directory)
+    QString path = dir.filePath(u"names.txt"_s);
+    if (kind == u"directory"_s) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind.startsWith(u'/')) {
+        path = kind;
+    } else if (kind == u"sparse"_s) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(namesFileMaxBytes + 1));
+    } else if (kind == u"bytes"_s) {
+        dir.write(u"names.txt"_s, content);
+    }
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"abc\ndef"_s);
     ScriptedDialogs dialogs;
     dialogs.nextTextFile = path;
 
-    QString message;
+    QString shown;
     try {
         readNamesFromFile(lists, dialogs);
     } catch (const KolvaneError &e) {
-        message = e.message();
+        shown = e.message();
     }
-    QVERIFY2(message.contains(path), qPrintable(message));
-    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(shown, QString(message).replace(u"<path>"_s, path));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
+}
+
+void TestNameListCommands::namesFileAtTheLimitsIsRead()
+{
+    TempDirectory dir;
+    // The longest line allowed, and a file of exactly 32 MB.
+    const QByteArray longest(namesFileMaxLineLength, 'x');
+    QByteArray big = longest + '\n';
+    big = big.repeated(namesFileMaxBytes / big.size());
+    big += QByteArray(namesFileMaxBytes - big.size(), 'y');
+    QCOMPARE(big.size(), namesFileMaxBytes);
+    dir.write(u"big.txt"_s, big);
+    QCOMPARE(readNamesTextFile(dir.filePath(u"big.txt"_s)).size(), namesFileMaxBytes);
+
+    // Characters, not bytes: 4,096 Cyrillic letters are 8,192 bytes of UTF-8.
+    const QString cyrillic(namesFileMaxLineLength, u'ж');
+    dir.write(u"cyrillic.txt"_s, cyrillic.toUtf8());
+    QCOMPARE(readNamesTextFile(dir.filePath(u"cyrillic.txt"_s)), cyrillic);
 }
 
 QTEST_GUILESS_MAIN(TestNameListCommands)

@@ -396,7 +396,15 @@ void TestMainWindow::renameThroughTheWindow()
     MessageBoxes::answerNext(answer);
     s.action("RENAME")->trigger();
 
-    QCOMPARE(MessageBoxes::takeShown(), boxes);
+    // The question keeps its text and shows the batch below it, trimmed as it will be.
+    QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first().informative,
+             u"Папка: "_s + s.dir.path() +
+                 u"\nНовое имя получат файлов: 2 из 2\n\na.mp3 → 01 - Intro.mp3\n"
+                 "b.mp3 → 02 - Outro.mp3"_s);
+    shown.first().informative.clear();
+    QCOMPARE(shown, boxes);
     QCOMPARE(s.fileItems(), listedAfter);
     QCOMPARE(s.dir.entries(), listedAfter);
     QCOMPARE(s.main()->namesText(),
