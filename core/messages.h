@@ -40,23 +40,47 @@ inline QString cannotReadFile(const QString &path, const QString &reason)
 {
     return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
 }
-// A names text file refused by the rules that keep the program responsive.
-inline QString namesFileNotRegular(const QString &path, const QString &kind)
+// Why a names text file is refused: the rules that keep the program responsive.
+enum class SpecialFile { Directory, Pipe, Device, Socket };
+inline QString notARegularFile(SpecialFile kind)
 {
-    return QStringLiteral("Файл «%1» не является обычным файлом: %2.").arg(path, kind);
+    switch (kind) {
+    case SpecialFile::Directory:
+        return QStringLiteral("Это не обычный файл, а папка.");
+    case SpecialFile::Pipe:
+        return QStringLiteral("Это не обычный файл, а именованный канал.");
+    case SpecialFile::Device:
+        return QStringLiteral("Это не обычный файл, а устройство.");
+    case SpecialFile::Socket:
+        break;
+    }
+    return QStringLiteral("Это не обычный файл, а сокет.");
 }
-inline QString namesFileTooLarge(const QString &path)
+inline QString fileTooLarge(qsizetype maxBytes)
 {
-    return QStringLiteral("Файл «%1» слишком велик: имена читаются только из файлов "
-                          "размером до 32 МБ.")
-        .arg(path);
+    return QStringLiteral("Файл больше %1 МБ: список имён не бывает таким длинным.")
+        .arg(maxBytes / (1024 * 1024));
 }
-inline QString namesFileHasNul(const QString &path)
+inline QString textHasNul()
 {
-    return QStringLiteral("Файл «%1» не похож на текстовый: в нём есть нулевые символы.").arg(path);
+    return QStringLiteral("В файле есть нулевые символы: это не текст.");
 }
-inline QString namesFileLineTooLong(const QString &path, qsizetype line)
+inline QString lineTooLong(qsizetype line, qsizetype maxLength)
 {
-    return QStringLiteral("В файле «%1» строка %2 длиннее 4096 символов.").arg(path).arg(line);
+    return QStringLiteral("Строка %1 длиннее %2 символов.").arg(line).arg(maxLength);
+}
+// Why a rename was not done, where the reason is the program's own rather than the system's.
+inline QString notAPlainFileName()
+{
+    return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
+                          "«\\» и нулевой символ");
+}
+inline QString letterCaseNotTaken()
+{
+    return QStringLiteral("Файловая система оставила прежнее написание букв");
+}
+inline QString leftUnderTemporaryName(const QString &reason, const QString &temporaryName)
+{
+    return QStringLiteral("%1; файл остался под именем «%2»").arg(reason, temporaryName);
 }
 } // namespace Messages

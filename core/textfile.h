@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,8 +15,8 @@ QString namesTextFromBytes(const QByteArray &bytes);
 inline constexpr qsizetype namesFileMaxBytes = 32 * 1024 * 1024;
 inline constexpr qsizetype namesFileMaxLineLength = 4096; // characters
 
-// Reads a names text file whole. Throws KolvaneError, naming the file and the reason, when
-// it cannot be read, is not a regular file (a directory, a named pipe, a device), is larger
-// than namesFileMaxBytes, holds a NUL character or a line longer than
-// namesFileMaxLineLength characters.
-QString readNamesTextFile(const QString &path);
+// Reads a names text file whole, or gives the reason why it cannot be read: the system's,
+// or the rule the file breaks. It must be a regular file (not a directory, a named pipe, a
+// device) of at most namesFileMaxBytes, without NUL characters and without a line longer
+// than namesFileMaxLineLength characters.
+Outcome<QString> readNamesTextFile(const QString &path);

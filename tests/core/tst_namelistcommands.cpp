@@ -6,6 +6,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/worklistitems.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,20 +26,20 @@ namespace {
 void numbersLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, QString::asprintf("%02d - ", int(i + 1)) + lists.nameLine(i));
+        replaceNameLine(lists, i, QString::asprintf("%02d - ", int(i + 1)) + nameLine(lists, i));
 }
 
 void extensionsLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, lists.nameLine(i) + u".mp3"_s);
+        replaceNameLine(lists, i, nameLine(lists, i) + u".mp3"_s);
 }
 
 void fileNamesLineByLine(WorkLists &lists)
 {
-    lists.clearNames();
+    clearNames(lists);
     for (qsizetype i = 0; i < lists.fileCount(); ++i)
-        lists.appendNameLine(lists.fileItem(i));
+        appendNameLine(lists, fileItem(lists, i));
 }
 
 void run(const QString &command, WorkLists &lists, bool lineByLine)
@@ -269,44 +270,44 @@ void TestNameListCommands::unreadableTextFileIsAnError_data()
     // (one byte over the size limit, without writing it), or "bytes" with its content.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("message"); // with <path> for the file's path
+    QTest::addColumn<int>("error"); // the system's error number, 0 for the program's rules
+    QTest::addColumn<QString>("reason");
 
-    const QString path = u"<path>"_s;
+    using Messages::SpecialFile;
     // Root reads any file whatever its permissions: a missing file fails for everyone.
-    QTest::newRow("missing file") << u"missing"_s << QByteArray()
-                                  << Messages::cannotReadFile(
-                                         path, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    QTest::newRow("directory") << u"directory"_s << QByteArray()
-                               << Messages::namesFileNotRegular(path, u"это папка"_s);
+    QTest::newRow("missing file") << u"missing"_s << QByteArray() << ENOENT
+                                  << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("directory") << u"directory"_s << QByteArray() << EISDIR
+                               << Messages::notARegularFile(SpecialFile::Directory);
     // A named pipe nobody writes to would block a plain open for ever.
-    QTest::newRow("named pipe") << u"fifo"_s << QByteArray()
-                                << Messages::namesFileNotRegular(path, u"это именованный канал"_s);
-    QTest::newRow("empty device") << u"/dev/null"_s << QByteArray()
-                                  << Messages::namesFileNotRegular(path, u"это устройство"_s);
-    QTest::newRow("endless device") << u"/dev/zero"_s << QByteArray()
-                                    << Messages::namesFileNotRegular(path, u"это устройство"_s);
+    QTest::newRow("named pipe") << u"fifo"_s << QByteArray() << 0
+                                << Messages::notARegularFile(SpecialFile::Pipe);
+    QTest::newRow("empty device") << u"/dev/null"_s << QByteArray() << 0
+                                  << Messages::notARegularFile(SpecialFile::Device);
+    QTest::newRow("endless device")
+        << u"/dev/zero"_s << QByteArray() << 0 << Messages::notARegularFile(SpecialFile::Device);
     QTest::newRow("one byte over 32 MB")
-        << u"sparse"_s << QByteArray() << Messages::namesFileTooLarge(path);
-    QTest::newRow("NUL byte") << u"bytes"_s << QByteArray("one\ntw\0o\n", 9)
-                              << Messages::namesFileHasNul(path);
+        << u"sparse"_s << QByteArray() << EFBIG << Messages::fileTooLarge(32 * 1024 * 1024);
+    QTest::newRow("NUL byte") << u"bytes"_s << QByteArray("one\ntw\0o\n", 9) << 0
+                              << Messages::textHasNul();
     QTest::newRow("NUL character in UTF-16") << u"bytes"_s
                                              << QByteArray("\xff\xfe"
                                                            "a\0\0\0",
                                                            6)
-                                             << Messages::namesFileHasNul(path);
+                                             << 0 << Messages::textHasNul();
     QTest::newRow("line of 4,097 characters")
         << u"bytes"_s << "short\n" + QByteArray(4097, 'x') + "\nshort\n"
-        << Messages::namesFileLineTooLong(path, 2);
+        << 0 << Messages::lineTooLong(2, 4096);
     QTest::newRow("line of 4,097 characters, CR breaks")
-        << u"bytes"_s << "a\rb\r" + QByteArray(4097, 'x')
-        << Messages::namesFileLineTooLong(path, 3);
+        << u"bytes"_s << "a\rb\r" + QByteArray(4097, 'x') << 0 << Messages::lineTooLong(3, 4096);
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
-    QFETCH(QString, message);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
     TempDirectory dir;
     QString path = dir.filePath(u"names.txt"_s);
     if (kind == u"directory"_s) {
@@ -327,33 +328,41 @@ void TestNameListCommands::unreadableTextFileIsAnError()
     ScriptedDialogs dialogs;
     dialogs.nextTextFile = path;
 
-    QString shown;
+    QString message;
     try {
         readNamesFromFile(lists, dialogs);
     } catch (const KolvaneError &e) {
-        shown = e.message();
+        message = e.message();
     }
-    QCOMPARE(shown, QString(message).replace(u"<path>"_s, path));
+    // The standard error box names the file and the rule it broke.
+    QCOMPARE(message, Messages::cannotReadFile(path, reason));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
+    // The reader keeps the system's error number for callers that tell failures apart.
+    const Outcome<QString> read = readNamesTextFile(path);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().systemError, error);
 }
 
 void TestNameListCommands::namesFileAtTheLimitsIsRead()
 {
     TempDirectory dir;
-    // The longest line allowed, and a file of exactly 32 MB.
-    const QByteArray longest(namesFileMaxLineLength, 'x');
-    QByteArray big = longest + '\n';
+    // The longest line allowed, in a file of exactly 32 MB.
+    QByteArray big = QByteArray(namesFileMaxLineLength, 'x') + '\n';
     big = big.repeated(namesFileMaxBytes / big.size());
     big += QByteArray(namesFileMaxBytes - big.size(), 'y');
     QCOMPARE(big.size(), namesFileMaxBytes);
     dir.write(u"big.txt"_s, big);
-    QCOMPARE(readNamesTextFile(dir.filePath(u"big.txt"_s)).size(), namesFileMaxBytes);
+    const Outcome<QString> read = readNamesTextFile(dir.filePath(u"big.txt"_s));
+    QVERIFY(read);
+    QCOMPARE(read.value().size(), namesFileMaxBytes);
 
     // Characters, not bytes: 4,096 Cyrillic letters are 8,192 bytes of UTF-8.
     const QString cyrillic(namesFileMaxLineLength, u'ж');
     dir.write(u"cyrillic.txt"_s, cyrillic.toUtf8());
-    QCOMPARE(readNamesTextFile(dir.filePath(u"cyrillic.txt"_s)), cyrillic);
+    const Outcome<QString> cyrillicRead = readNamesTextFile(dir.filePath(u"cyrillic.txt"_s));
+    QVERIFY(cyrillicRead);
+    QCOMPARE(cyrillicRead.value(), cyrillic);
 }
 
 QTEST_GUILESS_MAIN(TestNameListCommands)
