@@ -10,6 +10,7 @@
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/pairedscrolling.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -33,6 +34,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setFixedSize(client);
     setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     ui->centralwidget->setBackgroundRole(QPalette::Button);
+    // Line i of the names beside file i: one row height, one scroll position.
+    new PairedScrolling(ui->MmNewName, ui->FileList);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
