@@ -6,6 +6,7 @@
 // counts alone.
 struct Availability {
     bool readMp3Tag = false;
+    bool readTags = false; // names by a pattern of tag fields: whenever readMp3Tag
     bool readFileName = false;
     bool readFromFile = true;
     bool exit = true;

@@ -7,6 +7,7 @@
 #include "ui/about.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
+#include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
@@ -34,6 +35,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setBackgroundRole(QPalette::Button);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
@@ -93,6 +95,7 @@ void TFmMain::applyStartUpRule()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColNames->setText(a.namesCounter);
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
@@ -121,6 +124,7 @@ void TFmMain::FileListChange()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColFiles->adjustSize();
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->RENAME->setEnabled(a.rename);
 }
@@ -128,6 +132,11 @@ void TFmMain::FileListChange()
 void TFmMain::READMP3TAGExecute()
 {
     readMp3TagNames(*this, *this);
+}
+
+void TFmMain::READTAGSExecute()
+{
+    TTagPatternDlg::execute(this, *this, *this, m_tagFieldsReader);
 }
 
 void TFmMain::READFILENAMEExecute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/onebyonetagreader.h"
+#include "core/patternnames.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
 #include "ui/widgets/batchprogress.h"
@@ -52,6 +54,7 @@ protected:
 private:
     // The action handlers.
     void READMP3TAGExecute();
+    void READTAGSExecute();
     void READFILENAMEExecute();
     void READFROMFILEExecute();
     void _EXITExecute();
@@ -72,4 +75,6 @@ private:
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};
+    // Reads the tag fields for the pattern command.
+    TagFieldsReader m_tagFieldsReader = readTagFieldsOneByOne;
 };

@@ -71,8 +71,8 @@ struct StartedProgram {
     QStringList available() const
     {
         QStringList names;
-        for (const char *name : {"READMP3TAG", "READFILENAME", "READFROMFILE", "_EXIT", "ADDNUMER",
-                                 "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
+        for (const char *name : {"READMP3TAG", "READTAGS", "READFILENAME", "READFROMFILE", "_EXIT",
+                                 "ADDNUMER", "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
             if (action(name)->isEnabled())
                 names.append(QLatin1String(name));
         }
@@ -145,8 +145,8 @@ void TestMainWindow::startsInTheWorkingDirectory_data()
 
     QTest::newRow("with MP3 files")
         << threeMp3 << QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.mp3"_s}
-        << QStringList{u"READMP3TAG"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
-                       u"_EXIT"_s,      u"ABOUT"_s,        u"_HELP"_s};
+        << QStringList{u"READMP3TAG"_s, u"READTAGS"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
+                       u"_EXIT"_s,      u"ABOUT"_s,    u"_HELP"_s};
     QTest::newRow("without MP3 files") << QStringList{u"notes.txt"_s} << QStringList{} << always;
 }
 
@@ -208,6 +208,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     // name, caption, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
         {"READMP3TAG", u"Загрузить тэги из MP3 файлов"_s, u"Data"_s, {}},
+        {"READTAGS", u"Загрузить имена по шаблону тэгов…"_s, u"Data"_s, {}},
         {"READFILENAME", u"Загрузить имена файлов"_s, u"Data"_s, {}},
         {"READFROMFILE", u"Загрузить из файла"_s, u"Data"_s, {}},
         {"_EXIT", u"Выход"_s, u"Data"_s, {}},
@@ -230,7 +231,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
             items.append(item->isSeparator() ? u"-"_s : item->objectName());
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
+    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READTAGS READFILENAME READFROMFILE - _EXIT"_s,
                                  u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
                                  u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
 }
