@@ -1,8 +1,8 @@
 #include "core/onebyonetagreader.h"
 
 #include "core/eightbittext.h"
+#include "core/pathjoin.h"
 #include "core/userdialogs.h"
-#include "core/worklists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,7 +107,7 @@ QList<TagFields> readTagFieldsOneByOne(const QString &directory, const QStringLi
     fields.reserve(files.size());
     dialogs.progress(0, files.size());
     for (const QString &file : files) {
-        fields.append(readTagFieldsOfFile(WorkLists::joinPath(directory, file)));
+        fields.append(readTagFieldsOfFile(joinPath(directory, file)));
         dialogs.progress(fields.size(), files.size());
     }
     return fields;
