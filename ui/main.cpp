@@ -5,6 +5,7 @@
 #include "core/namelistcommands.h"
 #include "core/tagnames.h"
 #include "ui/about.h"
+#include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
 #include "ui/tagpatterndlg.h"
@@ -48,6 +49,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    m_codePages = new CodePageMenu(ui->menuCodePage, this);
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
@@ -64,6 +66,11 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
+}
+
+QString TFmMain::tagCodePage() const
+{
+    return m_codePages->choice();
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())

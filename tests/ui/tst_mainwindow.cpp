@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
@@ -28,6 +29,8 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 namespace {
 
@@ -238,12 +241,16 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     for (const QAction *menu : s.control<QMenuBar>("MainMenu1")->actions()) {
         QStringList items;
         for (const QAction *item : menu->menu()->actions())
-            items.append(item->isSeparator() ? u"-"_s : item->objectName());
+            items.append(item->isSeparator() ? u"-"_s
+                         : item->menu()      ? item->menu()->objectName()
+                                             : item->objectName());
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READTAGS READFILENAME READFROMFILE - _EXIT"_s,
-                                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                                 u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+    QCOMPARE(menus,
+             (QStringList{
+                 u"Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
+                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"Переименование: RENAME"_s,
+                 u"Помощь: _HELP - ABOUT"_s}));
 }
 
 void TestMainWindow::cannotBeResizedOrMaximized()

@@ -1,3 +1,4 @@
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/main.h"
 #include "ui/programsettings.h"
@@ -9,10 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,15 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Before the application exists: what the program remembers goes to a directory of this
-// run, never to the user's own configuration.
-void isolateUserFiles()
-{
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
-    QStandardPaths::setTestModeEnabled(true);
-}
 Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // An ID3v1.1 record after some audio bytes.
@@ -121,6 +113,8 @@ private slots:
     void cancelChangesNothing();
     void previewShowsTheFirstTenFiles();
     void emptyPatternCannotBeAccepted();
+    void codePageMenuChoosesOneAndRemembersIt();
+    void unknownRememberedCodePageIsAutomatic();
 };
 
 void TestTagPattern::availableExactlyWithTheTagCommand()
@@ -222,6 +216,67 @@ void TestTagPattern::emptyPatternCannotBeAccepted()
         dialog->reject();
     }));
     QCOMPARE(s.main()->namesText(), QString());
+}
+
+void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
+{
+    const QStringList choices{u"CODEPAGE_AUTO"_s, u"CODEPAGE_1251"_s, u"CODEPAGE_KOI8R"_s,
+                              u"CODEPAGE_866"_s,  u"CODEPAGE_1252"_s, u"CODEPAGE_1250"_s};
+    const auto checked = [&](const StartedProgram &s) {
+        QStringList names;
+        for (const QString &name : choices) {
+            if (s.action(name.toLatin1().constData())->isChecked())
+                names.append(name);
+        }
+        return names;
+    };
+    {
+        const StartedProgram s({});
+        auto *menu = s.main()->findChild<QMenu *>(u"menuCodePage"_s);
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), u"Кодировка тэгов"_s);
+        QStringList shown;
+        for (const QAction *item : menu->actions())
+            shown.append(item->objectName() + u' ' + item->text());
+        QCOMPARE(shown, (QStringList{u"CODEPAGE_AUTO Определять автоматически"_s,
+                                     u"CODEPAGE_1251 Windows-1251"_s, u"CODEPAGE_KOI8R KOI8-R"_s,
+                                     u"CODEPAGE_866 DOS (CP866)"_s,
+                                     u"CODEPAGE_1252 Западноевропейская (Windows-1252)"_s,
+                                     u"CODEPAGE_1250 Центральноевропейская (Windows-1250)"_s}));
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_AUTO"_s});
+        QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+
+        // Through the menu as a user opens it: "Данные", then the submenu.
+        auto *data = s.main()->findChild<QMenu *>(u"menuData"_s);
+        data->popup(s.main()->mapToGlobal(QPoint(0, 0)));
+        data->setActiveAction(menu->menuAction());
+        menu->popup(data->mapToGlobal(QPoint(data->width(), 0)));
+        QTRY_VERIFY(menu->isVisible());
+        QAction *koi8 = s.action("CODEPAGE_KOI8R");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(koi8).center());
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
+        QCOMPARE(s.main()->tagCodePage(), u"koi8-r"_s);
+        // Choosing the checked one again keeps it.
+        koi8->trigger();
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
+        s.action("CODEPAGE_866")->trigger();
+        QCOMPARE(s.main()->tagCodePage(), u"cp866"_s);
+        s.action("CODEPAGE_1250")->trigger();
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_1250"_s});
+    }
+    QCOMPARE(ProgramSettings().value(u"tags/codePage"_s).toString(), u"windows-1250"_s);
+    // The next run starts with the choice.
+    const StartedProgram again({});
+    QCOMPARE(checked(again), QStringList{u"CODEPAGE_1250"_s});
+    QCOMPARE(again.main()->tagCodePage(), u"windows-1250"_s);
+}
+
+void TestTagPattern::unknownRememberedCodePageIsAutomatic()
+{
+    ProgramSettings().setValue(u"tags/codePage"_s, u"ebcdic"_s);
+    const StartedProgram s({});
+    QVERIFY(s.action("CODEPAGE_AUTO")->isChecked());
+    QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
 }
 
 QTEST_MAIN(TestTagPattern)
