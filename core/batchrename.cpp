@@ -5,6 +5,7 @@
 #include "core/namelines.h"
 #include "core/renamefailure.h"
 #include "core/renamejournal.h"
+#include "core/renamepreview.h"
 #include "core/saferename.h"
 #include "core/trim.h"
 #include "core/undoplan.h"
@@ -84,12 +85,15 @@ Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QByteArray &fold
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
 {
-    if (!dialogs.confirm(Messages::confirmRename()))
-        return;
-
+    // Read once, before the question: the preview shows this very batch, and nothing
+    // changes until the user has confirmed it.
     const QStringList files = lists.files();
     const QString original = lists.namesText();
     NameLines names = NameLines::fromText(original);
+    const QString directory = lists.currentDirectory();
+    if (!dialogs.confirm(Messages::confirmRename(), renamePreview(directory, files, names.lines)))
+        return;
+
     const qsizetype n = names.lines.size();
     if (n == 0 || n != files.size()) {
         dialogs.error(Messages::countMismatch());
@@ -109,7 +113,6 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
         return;
     }
 
-    const QString directory = lists.currentDirectory();
     const QByteArray folder = QFile::encodeName(directory);
     BatchPlan plan = planBatch(folder, files, names.lines);
     JournalMarks marks;

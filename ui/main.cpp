@@ -7,11 +7,14 @@
 #include "core/tagnames.h"
 #include "core/undorename.h"
 #include "ui/about.h"
+#include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
+#include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/pairedscrolling.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -35,8 +38,11 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setFixedSize(client);
     setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     ui->centralwidget->setBackgroundRole(QPalette::Button);
+    // Line i of the names beside file i: one row height, one scroll position.
+    new PairedScrolling(ui->MmNewName, ui->FileList);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
@@ -49,6 +55,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    m_codePages = new CodePageMenu(ui->menuCodePage, this);
 
     // A batch cut short by a crash is settled before the first folder is read.
     recoverInterruptedRename(*this);
@@ -67,6 +74,11 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
+}
+
+QString TFmMain::tagCodePage() const
+{
+    return m_codePages->choice();
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
@@ -108,6 +120,7 @@ void TFmMain::applyStartUpRule()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColNames->setText(a.namesCounter);
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
@@ -133,6 +146,7 @@ void TFmMain::FileListChange()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColFiles->adjustSize();
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->RENAME->setEnabled(a.rename);
 }
@@ -140,6 +154,11 @@ void TFmMain::FileListChange()
 void TFmMain::READMP3TAGExecute()
 {
     readMp3TagNames(*this, *this);
+}
+
+void TFmMain::READTAGSExecute()
+{
+    TTagPatternDlg::execute(this, *this, *this, m_tagFieldsReader);
 }
 
 void TFmMain::READFILENAMEExecute()

@@ -1,6 +1,6 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -21,6 +21,9 @@ QStringList traced(const TempDirectory &dir)
     return result;
 }
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
 const QString failed = Messages::renameFailed();
@@ -32,8 +35,6 @@ QString doneWithErrors(qsizetype done, qsizetype needed)
 
 class TestBatchRename : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void rename_data();

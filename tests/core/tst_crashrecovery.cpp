@@ -1,13 +1,14 @@
 #include "core/batchrename.h"
 #include "core/recovery.h"
 #include "core/renamejournal.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -32,9 +33,10 @@ QString newName(int i)
 }
 
 // The child: one batch over the folder, as the program runs it, until it is killed.
-int runBatchAsChild(const QString &folder)
+int runBatchAsChild(const QString &folder, const QByteArray &home)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // The parent's home, where the fresh instance looks for the journal.
+    qputenv("HOME", home);
     StubWorkLists lists(folder);
     QStringList names;
     for (int i = 0; i < fileCount; ++i)
@@ -46,13 +48,14 @@ int runBatchAsChild(const QString &folder)
 }
 } // namespace
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // A batch killed with SIGKILL at a random moment (fixed seeds), then settled by a fresh
 // instance at start-up: Yes leaves the folder exactly as before the batch, No leaves every
 // file under its old or its new name and none under a temporary one.
 class TestCrashRecovery : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated;
 
 private slots:
     void killedBatchIsRecovered_data();
@@ -86,7 +89,7 @@ void TestCrashRecovery::killedBatchIsRecovered()
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(childMode), dir.path()});
+                {QString::fromLatin1(childMode), dir.path(), QDir::homePath()});
     QVERIFY(child.waitForStarted());
     // Kill once the batch is under way (its marks file is there), after a random wait, or
     // now and then before it even wrote its journal.
@@ -132,8 +135,8 @@ void TestCrashRecovery::killedBatchIsRecovered()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], childMode) == 0)
-        return runBatchAsChild(QFile::decodeName(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], childMode) == 0)
+        return runBatchAsChild(QFile::decodeName(argv[2]), argv[3]);
     TestCrashRecovery test;
     return QTest::qExec(&test, argc, argv);
 }

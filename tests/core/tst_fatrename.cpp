@@ -1,6 +1,6 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 
@@ -13,12 +13,13 @@
 
 using namespace Qt::StringLiterals;
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // Renames on a real FAT file system, which does not tell letter case apart: a FAT image
 // mounted through FUSE. Where that cannot be done here the suite says why and skips.
 class TestFatRename : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void initTestCase();

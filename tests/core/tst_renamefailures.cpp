@@ -3,7 +3,7 @@
 #include "core/outcome.h"
 #include "core/renamefailure.h"
 #include "core/renamejournal.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -42,7 +42,6 @@ QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
 // boxes it was shown, one field per line.
 int renameAsChild(const QString &folder)
 {
-    const IsolatedState isolated;
     StubWorkLists lists(folder);
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
@@ -56,11 +55,12 @@ int renameAsChild(const QString &folder)
 }
 } // namespace
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // What the user is told when renames fail, and where a batch stops.
 class TestRenameFailures : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated;
 
 private slots:
     void eachFailureTellsTheNamesAndTheReason();

@@ -1,6 +1,6 @@
 #include "core/renamejournal.h"
 #include "core/undoplan.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +34,12 @@ QSet<QByteArray> names(std::initializer_list<QByteArray> list)
 }
 } // namespace
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // The journal's text form and files, and what undo and recovery decide for each pair.
 class TestRenameJournal : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated;
 
 private slots:
     void roundTripKeepsEveryByte();
@@ -108,7 +109,7 @@ void TestRenameJournal::marksNarrowOnlyTheirOwnBatch()
 
 void TestRenameJournal::savedAndLoadedUnderTheDataFolder()
 {
-    QVERIFY(RenameJournal::journalPath().startsWith(m_isolated.home()));
+    QVERIFY(RenameJournal::journalPath().startsWith(QDir::homePath()));
     QFile::remove(RenameJournal::journalPath());
     QVERIFY(!RenameJournal::savedState());
     QVERIFY(RenameJournal::load().ok() && !RenameJournal::load().value());

@@ -5,7 +5,7 @@
 #include "core/renamefailure.h"
 #include "core/renamejournal.h"
 #include "core/undorename.h"
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -60,12 +60,13 @@ void markInterrupted()
 }
 } // namespace
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // Taking the last batch back: the undo command and the start-up recovery, on a real
 // directory.
 class TestUndoRename : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated;
 
 private slots:
     void init() { QFile::remove(RenameJournal::journalPath()); }

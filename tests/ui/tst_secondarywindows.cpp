@@ -1,4 +1,4 @@
-#include "tests/support/isolatedstate.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/forms.h"
@@ -13,12 +13,13 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 using namespace Qt::StringLiterals;
 
 class TestSecondaryWindows : public QObject {
     Q_OBJECT
-
-    IsolatedState m_isolated; // the journal and settings go to a temporary home
 
 private slots:
     void aboutShowsTheProduct();
