@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -41,22 +42,25 @@ std::optional<RenameJournal::State> stateFromWord(const QByteArray &word)
     return std::nullopt;
 }
 
-// Percent-encoding keeps every byte of a name, blanks and line feeds too, on one field.
-// Only what would break the line apart is encoded (control bytes, blanks, "%", and a name
-// that is a lone "-", which stands for no name): QByteArray::toPercentEncoding would also
-// encode every byte of a Cyrillic name and triple the journal that is synced to disk.
-QByteArray encoded(const QByteArray &name)
+// A name's bytes on a journal line. The fields of a pair line are parted by "/", which no
+// file name can hold, so only what would end the line early needs encoding: control bytes
+// (a line feed in a name) and "%" itself, as %XX. Names without such bytes, nearly all of
+// them, are copied as they are, which keeps the journal the size of the names and quick to
+// write.
+void appendEncoded(QByteArray &out, const QByteArray &name)
 {
-    if (name.isEmpty())
-        return QByteArrayLiteral("-");
-    if (name == "-")
-        return QByteArrayLiteral("%2D");
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(name.size());
-    for (const char c : name) {
+    const auto needsEncoding = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte == '%' || byte == 0x7f) {
+        return byte < 0x20 || byte == '%' || byte == 0x7f;
+    };
+    if (std::none_of(name.cbegin(), name.cend(), needsEncoding)) {
+        out += name;
+        return;
+    }
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const char c : name) {
+        if (needsEncoding(c)) {
+            const auto byte = static_cast<unsigned char>(c);
             out += '%';
             out += hex[byte >> 4];
             out += hex[byte & 0xf];
@@ -64,12 +68,11 @@ QByteArray encoded(const QByteArray &name)
             out += c;
         }
     }
-    return out;
 }
 
-QByteArray decoded(const QByteArray &field)
+QByteArray decoded(QByteArrayView field)
 {
-    return field == "-" ? QByteArray() : QByteArray::fromPercentEncoding(field);
+    return QByteArray::fromPercentEncoding(field.toByteArray());
 }
 
 // The value of a "key value" line, or empty when the line has another key.
@@ -122,17 +125,26 @@ QString RenameJournal::marksPath()
 
 QByteArray RenameJournal::serialize() const
 {
+    qsizetype size = 128 + folder.size();
+    for (const Pair &pair : pairs)
+        size += 6 + pair.oldName.size() + pair.newName.size() + pair.temporaryName.size();
     QByteArray out;
-    out.reserve(64 + folder.size() + pairs.size() * 64);
+    out.reserve(size);
     out += magic + '\n';
     out += "batch " + batchId + '\n';
     out += "state " + stateWord(state) + '\n';
-    out += "folder " + encoded(folder) + '\n';
-    out += "pairs " + QByteArray::number(pairs.size()) + '\n';
+    out += "folder ";
+    appendEncoded(out, folder);
+    out += "\npairs " + QByteArray::number(pairs.size()) + '\n';
     for (const Pair &pair : pairs) {
         out += char(pair.outcome);
-        out += ' ' + encoded(pair.oldName) + ' ' + encoded(pair.newName) + ' ' +
-               encoded(pair.temporaryName) + '\n';
+        out += '/';
+        appendEncoded(out, pair.oldName);
+        out += '/';
+        appendEncoded(out, pair.newName);
+        out += '/';
+        appendEncoded(out, pair.temporaryName);
+        out += '\n';
     }
     out += "end\n";
     return out;
@@ -162,7 +174,7 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
     journal.folder = decoded(*folder);
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const QList<QByteArray> fields = lines.at(5 + i).split(' ');
+        const QList<QByteArray> fields = lines.at(5 + i).split('/');
         if (fields.size() != 4 || fields.at(0).size() != 1)
             return std::nullopt;
         const char outcome = fields.at(0).at(0);

@@ -16,17 +16,18 @@
 //                   the first rename, again when the batch ends and when it is undone.
 //   rename.marks    appended to as the batch goes, one byte per pair, without fsync.
 //
-// The journal is text, one record per line, every name percent-encoded from its raw bytes
-// (so any byte a Linux name may hold, a line feed too, survives):
+// The journal is text, one record per line. Names are their raw bytes, with control bytes
+// (a line feed) and "%" percent-encoded, so that any byte a Linux name may hold survives;
+// the fields of a pair are parted by "/", which no file name holds:
 //
 //   kolvane-rename-journal 1
 //   batch 9f3c...            16 hex digits; the marks file starts with the same id
 //   state running            running | finished | undoing | undone
 //   folder /home/u/Music     the folder's path
 //   pairs 3                  the number of pair lines that follow
-//   D a.mp3 b.mp3 -          outcome, old name, new name, temporary name or "-"
-//   F c.mp3 b.mp3 -
-//   ? x.mp3 X.mp3 .kolvane-rename-0123456789abcdef.tmp
+//   D/a.mp3/b.mp3/           outcome / old name / new name / temporary name (or nothing)
+//   F/c.mp3/b.mp3/
+//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp
 //   end
 //
 // Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"

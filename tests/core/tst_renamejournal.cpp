@@ -81,7 +81,9 @@ void TestRenameJournal::damagedTextIsRefused_data()
     QTest::newRow("another format") << QByteArray(good).replace("journal 1", "journal 2");
     QTest::newRow("unknown state") << QByteArray(good).replace("state running", "state maybe");
     QTest::newRow("pair count wrong") << QByteArray(good).replace("pairs 4", "pairs 5");
-    QTest::newRow("unknown outcome") << QByteArray(good).replace("\nD a.mp3", "\nX a.mp3");
+    QTest::newRow("a pair line with a field too many")
+        << QByteArray(good).replace("\nD/a.mp3/", "\nD/a.mp3//");
+    QTest::newRow("unknown outcome") << QByteArray(good).replace("\nD/a.mp3", "\nX/a.mp3");
 }
 
 void TestRenameJournal::damagedTextIsRefused()
