@@ -43,7 +43,7 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs)
     if (!dialogs.confirm(Messages::confirmRename()))
         return;
 
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const QString original = lists.namesText();
     NameLines names = NameLines::fromText(original);
     const qsizetype n = names.lines.size();
@@ -68,9 +68,11 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs)
     const QString directory = lists.currentDirectory();
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
-        const QString &oldName = files.at(j);
+        // The file's own bytes: the rename reaches the listed file even where another
+        // name reads the same. A name the user left as it is shown is written as UTF-8.
+        const QByteArray &oldName = files.at(j).name;
         const QString &newName = names.lines.at(j);
-        if (oldName != newName && !renameWithoutReplacing(directory, oldName, newName))
+        if (!renameWithoutReplacing(directory, oldName, newName))
             dialogs.error(Messages::renameFailed());
         dialogs.progress(j + 1, n);
     }

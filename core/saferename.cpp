@@ -6,25 +6,22 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QUtf8StringView>
+
+#include <cerrno>
 
 namespace {
 
-QByteArray pathOf(const QString &directory, const QString &name)
+bool listsExactName(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                    const QByteArray &wanted)
 {
-    return QFile::encodeName(joinPath(directory, name));
-}
-
-bool listsExactName(const platform::FileSystem &fileSystem, const QString &directory,
-                    const QString &name)
-{
-    const QByteArray wanted = QFile::encodeName(name);
     bool found = false;
     // Only the names are compared: no entry is looked up.
     const auto compare = [&](QByteArrayView entry) {
         found = found || entry == wanted;
         return false;
     };
-    return fileSystem.readDirectory(QFile::encodeName(directory), compare, {}) && found;
+    return fileSystem.readDirectory(directory, compare, {}) && found;
 }
 
 // A letter-case-only change. Where the file system ignores case, both spellings name the
@@ -32,18 +29,18 @@ bool listsExactName(const platform::FileSystem &fileSystem, const QString &direc
 // systems do not promise. So go through a hidden temporary name: old to temporary, then
 // temporary to new, each refusing to replace. Where the file system tells case apart and
 // another file already has the new spelling, the second step fails and the first is undone.
-Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QString &directory,
-                             const QString &oldName, const QString &newName)
+Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                             const QByteArray &oldName, const QByteArray &newName)
 {
-    const QByteArray oldPath = pathOf(directory, oldName);
-    const QByteArray newPath = pathOf(directory, newName);
+    const QByteArray oldPath = joinPath(directory, oldName);
+    const QByteArray newPath = joinPath(directory, newName);
     QString tempName;
     QByteArray tempPath;
     Outcome<void> first;
     for (int attempt = 0; attempt < 16; ++attempt) {
         tempName = QStringLiteral(".kolvane-rename-%1.tmp")
                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        tempPath = pathOf(directory, tempName);
+        tempPath = joinPath(directory, tempName.toLatin1());
         first = fileSystem.renameWithoutReplacing(oldPath, tempPath);
         // Another try only where the temporary name was taken.
         if (first || !fileSystem.exists(oldPath) || !fileSystem.exists(tempPath))
@@ -66,6 +63,32 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QStri
     return {};
 }
 
+// Whether the bytes of a listed name read, as UTF-8, as the new name but for letter case.
+bool differsInCaseOnly(const QByteArray &oldName, const QString &newName)
+{
+    if (!QUtf8StringView(oldName).isValidUtf8())
+        return false;
+    return QString::fromUtf8(oldName).compare(newName, Qt::CaseInsensitive) == 0;
+}
+
+// The listed name must still name a regular file (or a link to one): a directory or a
+// broken link that took its place is not what the user saw listed.
+Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
+{
+    const Outcome<platform::EntryKind> kind = fileSystem.kindOf(path);
+    if (!kind)
+        return kind.failure();
+    switch (kind.value()) {
+    case platform::EntryKind::RegularFile:
+        return {};
+    case platform::EntryKind::Directory:
+        return Failure::fromErrno(EISDIR);
+    case platform::EntryKind::Other:
+        break;
+    }
+    return Failure{0, Messages::notARegularFile()};
+}
+
 } // namespace
 
 bool isUnsafeFileName(const QString &name)
@@ -75,15 +98,22 @@ bool isUnsafeFileName(const QString &name)
            name.contains(QChar(0));
 }
 
-Outcome<void> renameWithoutReplacing(const QString &directory, const QString &oldName,
+Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray &oldName,
                                      const QString &newName, const platform::FileSystem &fileSystem)
 {
-    if (isUnsafeFileName(newName) || isUnsafeFileName(oldName))
+    // A listed name comes from the directory itself, so it never holds a separator; the
+    // check guards against a caller that made one up.
+    if (isUnsafeFileName(newName) || oldName.isEmpty() || oldName.contains('/') || oldName == "." ||
+        oldName == "..")
         return Failure{0, Messages::notAPlainFileName()};
-    if (oldName == newName)
+    const QByteArray newBytes = newName.toUtf8();
+    if (oldName == newBytes)
         return {};
-    if (oldName.compare(newName, Qt::CaseInsensitive) == 0)
-        return caseOnlyRename(fileSystem, directory, oldName, newName);
-    return fileSystem.renameWithoutReplacing(pathOf(directory, oldName),
-                                             pathOf(directory, newName));
+    const QByteArray directoryBytes = QFile::encodeName(directory);
+    const QByteArray oldPath = joinPath(directoryBytes, oldName);
+    if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
+        return file;
+    if (differsInCaseOnly(oldName, newName))
+        return caseOnlyRename(fileSystem, directoryBytes, oldName, newBytes);
+    return fileSystem.renameWithoutReplacing(oldPath, joinPath(directoryBytes, newBytes));
 }

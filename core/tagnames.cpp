@@ -53,14 +53,14 @@ QString tagNameLine(const Id3v1Tag &tag)
 
 void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs)
 {
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const Id3v1DirectoryReader reader(lists.currentDirectory());
     const qsizetype total = files.size();
     QStringList lines;
     lines.reserve(total);
     dialogs.progress(0, total);
     for (qsizetype i = 0; i < total; ++i) {
-        lines.append(tagNameLine(reader.read(files.at(i))));
+        lines.append(tagNameLine(reader.read(files.at(i).name)));
         dialogs.progress(i + 1, total);
     }
     // One change for the whole list, as the editor's per-line append would leave it.

@@ -196,9 +196,9 @@ QString TFmMain::currentDirectory() const
     return m_folder.directory();
 }
 
-QStringList TFmMain::files() const
+QList<ListedFile> TFmMain::listedFiles() const
 {
-    return ui->FileList->fileNames();
+    return ui->FileList->listedFiles();
 }
 
 void TFmMain::refreshFiles()
@@ -208,7 +208,7 @@ void TFmMain::refreshFiles()
 
 qsizetype TFmMain::fileCount() const
 {
-    return ui->FileList->fileNames().size();
+    return ui->FileList->listedFiles().size();
 }
 
 // The editor's blocks are its lines; a last line that is empty is not counted. Reading

@@ -34,7 +34,7 @@ public:
 
     // WorkLists over the controls.
     QString currentDirectory() const override;
-    QStringList files() const override;
+    QList<ListedFile> listedFiles() const override;
     void refreshFiles() override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;

@@ -79,6 +79,10 @@ private slots:
     void letterCaseOnlyChangeCountsOnlyWhenListed();
     void fallbacksNeverReplace_data();
     void fallbacksNeverReplace();
+    void onlyTheListedFileIsRenamed();
+    void listedNameNoLongerAFileIsRefused_data();
+    void listedNameNoLongerAFileIsRefused();
+    void shownNamesGiveUtf8Names();
 };
 
 void TestBatchRename::rename_data()
@@ -246,7 +250,7 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
-    const Outcome<void> refused = renameWithoutReplacing(dir.path(), u"a.mp3"_s, name);
+    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "a.mp3", name);
     QVERIFY(!refused);
     QCOMPARE(refused.failure().reason, Messages::notAPlainFileName());
 }
@@ -259,7 +263,7 @@ void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
     dir.write(u"a.mp3"_s);
     const KeepsOldSpelling fileSystem("a.mp3", "A.mp3");
     const Outcome<void> renamed =
-        renameWithoutReplacing(dir.path(), u"a.mp3"_s, u"A.mp3"_s, fileSystem);
+        renameWithoutReplacing(dir.path(), "a.mp3", u"A.mp3"_s, fileSystem);
     QVERIFY(!renamed);
     QCOMPARE(renamed.failure().systemError, 0);
     QCOMPARE(renamed.failure().reason, Messages::letterCaseNotTaken());
@@ -298,6 +302,89 @@ void TestBatchRename::fallbacksNeverReplace()
     QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.failure().reason));
     QCOMPARE(traced(dir), (QStringList{u"b.mp3<-b.mp3"_s, u"c.mp3<-a.mp3"_s}));
     QCOMPARE(linkCount(dir.filePath(u"c.mp3"_s)), nlink_t(1));
+}
+
+void TestBatchRename::onlyTheListedFileIsRenamed()
+{
+    // Names that are not UTF-8 beside the names a lossy decoding would give them (U+FFFD
+    // for each bad byte): a directory, a broken link and a file. Each rename reaches only
+    // the listed file.
+    const QByteArray replacement = "\xef\xbf\xbd"; // U+FFFD in UTF-8
+    TempDirectory dir;
+    dir.writeRaw("a\xff.mp3", "a");
+    QVERIFY(QDir(dir.path()).mkdir(u"a\uFFFD.mp3"_s));
+    dir.writeRaw("b\xfe.mp3", "b");
+    QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"b\uFFFD.mp3"_s)));
+    dir.writeRaw("c\xff.mp3", "c");
+    dir.writeRaw("c" + replacement + ".mp3", "c twin");
+    StubWorkLists lists(dir.path());
+    // Shown in the tags' code page, Windows-1251, so they read apart from their twins.
+    QCOMPARE(lists.files(), (QStringList{u"aя.mp3"_s, u"bю.mp3"_s, u"cя.mp3"_s, u"c\uFFFD.mp3"_s}));
+    lists.setNamesText(u"1.mp3\n2.mp3\n3.mp3\n4.mp3\n"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
+    const QMap<QByteArray, QByteArray> after{
+        {"1.mp3", "a"},
+        {"2.mp3", "b"},
+        {"3.mp3", "c"},
+        {"4.mp3", "c twin"},
+        {"a" + replacement + ".mp3", "<directory>"},
+        {"b" + replacement + ".mp3", "-> " + QFile::encodeName(dir.filePath(u"gone"_s))}};
+    QCOMPARE(dir.rawContents(), after);
+}
+
+void TestBatchRename::listedNameNoLongerAFileIsRefused_data()
+{
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a directory") << true << EISDIR;
+    QTest::newRow("a broken link") << false << ENOENT;
+}
+
+void TestBatchRename::listedNameNoLongerAFileIsRefused()
+{
+    // The file was listed, then something else took its name behind the program's back.
+    QFETCH(bool, directory);
+    QFETCH(int, error);
+    TempDirectory dir;
+    if (directory)
+        QVERIFY(QDir(dir.path()).mkdir(u"x.mp3"_s));
+    else
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"x.mp3"_s)));
+    const QMap<QByteArray, QByteArray> before = dir.rawContents();
+    StubWorkLists lists(dir.path());
+    lists.setFiles(QStringList{u"x.mp3"_s});
+    lists.setNamesText(u"y.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dir.rawContents(), before);
+    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "x.mp3", u"y.mp3"_s);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().systemError, error);
+}
+
+void TestBatchRename::shownNamesGiveUtf8Names()
+{
+    // Names from an old Windows system, in Windows-1251: the file list reads them as
+    // Cyrillic, and renaming them with their own shown names writes those in UTF-8.
+    TempDirectory dir;
+    dir.writeRaw("\xcf\xe5\xf1\xed\xff.mp3", "song");
+    StubWorkLists lists(dir.path());
+    QCOMPARE(lists.files(), QStringList{u"Песня.mp3"_s});
+    lists.setNamesText(lists.files().join(u'\n'));
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
+    QCOMPARE(dir.rawContents(), (QMap<QByteArray, QByteArray>{{u"Песня.mp3"_s.toUtf8(), "song"}}));
+    QCOMPARE(lists.files(), QStringList{u"Песня.mp3"_s});
 }
 
 QTEST_GUILESS_MAIN(TestBatchRename)

@@ -78,6 +78,7 @@ private slots:
     void unopenableFileGivesAnEmptyLine_data();
     void unopenableFileGivesAnEmptyLine();
     void linesFollowTheFileList();
+    void readsTheListedFileByItsBytes();
 };
 
 void TestTagNames::nameFromOneFile_data()
@@ -197,6 +198,20 @@ void TestTagNames::linesFollowTheFileList()
     lists.setFiles({});
     readMp3TagNames(lists, dialogs);
     QCOMPARE(lists.namesText(), QString());
+}
+
+void TestTagNames::readsTheListedFileByItsBytes()
+{
+    // The listed name is not UTF-8; the name its lossy decoding gives belongs to another
+    // file with another tag.
+    TempDirectory dir;
+    dir.writeRaw("\xff.mp3", tagged("Listed", "1"));
+    dir.writeRaw("\xef\xbf\xbd.mp3", tagged("Twin", "2"));
+    StubWorkLists lists(dir.path());
+    lists.setListedFiles({{"\xff.mp3", u"я.mp3"_s}});
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs);
+    QCOMPARE(lists.namesText(), u"Listed - 1\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTagNames)
