@@ -1,0 +1,207 @@
+#include "core/codepage.h"
+#include "core/tagreader.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/tagfixtures.h"
+#include "tests/support/tempdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <taglib/tbytevectorstream.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TagFixtures;
+
+namespace {
+
+QByteArray encoded(const char *codec, const QString &text)
+{
+    QStringEncoder encoder(codec);
+    return encoder.encode(text);
+}
+
+QByteArray cp1251(const QString &text)
+{
+    return encoded("windows-1251", text);
+}
+
+TagFields tagged(const QString &artist, const QString &title, const QString &album = {},
+                 const QString &track = {}, const QString &disc = {}, const QString &year = {},
+                 const QString &genre = {})
+{
+    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+}
+
+RawTagFields readFromMemory(const QByteArray &content)
+{
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector(content.constData(), unsigned(content.size())));
+    return readRawTagFields(stream);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TagFields)
+
+char *toString(const TagFields &fields)
+{
+    const QStringList parts{QString::number(int(fields.status)),
+                            fields.artist,
+                            fields.title,
+                            fields.album,
+                            fields.track,
+                            fields.disc,
+                            fields.year,
+                            fields.genre};
+    return QTest::toString(parts.join(u'|'));
+}
+
+class TestTagReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsOfOneFile_data();
+    void fieldsOfOneFile();
+    void filesThatCannotBeOpened();
+};
+
+void TestTagReader::fieldsOfOneFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<TagFields>("expected");
+
+    const QByteArray sound = audio(2000);
+    QTest::newRow("ID3v2.2, written by hand") << id3v22({{"TT2", "Title22"},
+                                                         {"TP1", "Artist22"},
+                                                         {"TAL", "Album22"},
+                                                         {"TRK", "3/12"},
+                                                         {"TPA", "1/2"},
+                                                         {"TYE", "1999"},
+                                                         {"TCO", "(17)"}}) +
+                                                     sound
+                                              << tagged(u"Artist22"_s, u"Title22"_s, u"Album22"_s,
+                                                        u"3/12"_s, u"1/2"_s, u"1999"_s, u"17"_s);
+    QTest::newRow("ID3v2.3 in UTF-16") << id3v2(3, {{"TPE1", u"Мумий Тролль"_s},
+                                                    {"TIT2", u"Владивосток 2000"_s},
+                                                    {"TALB", u"Морская"_s},
+                                                    {"TRCK", u"07"_s},
+                                                    {"TYER", u"1997"_s},
+                                                    {"TCON", u"Rock"_s}}) +
+                                              sound
+                                       << tagged(u"Мумий Тролль"_s, u"Владивосток 2000"_s,
+                                                 u"Морская"_s, u"07"_s, {}, u"1997"_s, u"Rock"_s);
+    QTest::newRow("ID3v2.4 in UTF-8, a list of artists")
+        << id3v2(4, {{"TPE1", u"Björk"_s, Frame::Utf8},
+                     {"TIT2", u"Jóga"_s, Frame::Utf8},
+                     {"TDRC", u"1997-09-22"_s, Frame::Utf8},
+                     {"TPOS", u"2/2"_s, Frame::Utf8}}) +
+               sound
+        << tagged(u"Björk"_s, u"Jóga"_s, {}, {}, u"2/2"_s, u"1997-09-22"_s);
+    QTest::newRow("ID3v2 Latin-1 frames holding Windows-1251 bytes")
+        << id3v2(3, {{"TPE1", {}, Frame::Latin1, cp1251(u"Кино"_s)},
+                     {"TIT2", {}, Frame::Latin1, cp1251(u"Группа крови"_s)},
+                     {"TALB", u"Plain"_s, Frame::Latin1}}) +
+               sound
+        << tagged(u"Кино"_s, u"Группа крови"_s, u"Plain"_s);
+    QTest::newRow("APE, UTF-8 and 8-bit items, any letter case of the keys")
+        << sound + ape({{"Artist", u"Сплин"_s.toUtf8()},
+                        {"TITLE", cp1251(u"Выхода нет"_s)},
+                        {"Album", "25th"},
+                        {"Track", "4/11"},
+                        {"Year", "2001"},
+                        {"Genre", "Rock"}})
+        << tagged(u"Сплин"_s, u"Выхода нет"_s, u"25th"_s, u"4/11"_s, {}, u"2001"_s, u"Rock"_s);
+    QTest::newRow("ID3v1 only, genre by number")
+        << sound + id3v1(cp1251(u"Звезда"_s), "Kino", "Album", 1989, 7, 17)
+        << tagged(u"Kino"_s, u"Звезда"_s, u"Album"_s, u"7"_s, {}, u"1989"_s, u"Rock"_s);
+    QTest::newRow("ID3v1 and ID3v2 disagree: ID3v2 wins, ID3v1 fills what it lacks")
+        << id3v2(4, {{"TPE1", u"New Artist"_s}, {"TIT2", u"New Title"_s}}) + sound +
+               id3v1("Old Title", "Old Artist", "Old Album")
+        << tagged(u"New Artist"_s, u"New Title"_s, u"Old Album"_s);
+    QTest::newRow("APE before ID3v1: APE first")
+        << sound + ape({{"Artist", "Ape Artist"}}) + id3v1("V1 Title", "V1 Artist")
+        << tagged(u"Ape Artist"_s, u"V1 Title"_s);
+    QTest::newRow("ID3v2, APE and ID3v1 together")
+        << id3v2(3, {{"TIT2", u"Two"_s}}) + sound + ape({{"Album", "Ape Album"}}) +
+               id3v1("V1 Title", "V1 Artist", "V1 Album", 2004)
+        << tagged(u"V1 Artist"_s, u"Two"_s, u"Ape Album"_s, {}, {}, u"2004"_s);
+    QTest::newRow("a tag with a title and no artist")
+        << id3v2(4, {{"TIT2", u"Alone"_s}}) + sound << tagged({}, u"Alone"_s);
+    QTest::newRow("blanks around fields go")
+        << id3v2(4, {{"TPE1", u"  Spaced \t"_s}}) + sound << tagged(u"Spaced"_s, {});
+
+    QByteArray claimsMore = id3v2(4, {{"TIT2", u"Cut short"_s}});
+    claimsMore[6] = 0x7f; // a size of hundreds of megabytes in a file of a few kilobytes
+    QTest::newRow("an ID3v2 tag claiming more bytes than the file holds")
+        << claimsMore << tagged({}, u"Cut short"_s);
+    QByteArray apeClaimsMore = ape({{"Artist", "Too big"}});
+    apeClaimsMore[apeClaimsMore.size() - 32 + 12] = char(0xff);
+    apeClaimsMore[apeClaimsMore.size() - 32 + 13] = char(0xff);
+    QTest::newRow("an APE tag claiming more bytes than the file holds, ID3v1 behind")
+        << sound + apeClaimsMore + id3v1("Title", "Artist") << tagged(u"Artist"_s, u"Title"_s);
+    QTest::newRow("\"ID3\" and no tag behind it") << "ID3\xff\xff garbage" + sound << TagFields{};
+    QTest::newRow("an empty file") << QByteArray() << TagFields{};
+    QTest::newRow("audio and no tag") << sound << TagFields{};
+    QTest::newRow("shorter than an ID3v1 record") << QByteArray("TAG") << TagFields{};
+
+    // TagLib would look for an ID3v2 tag through the whole of such a file byte by byte and
+    // find the one in the middle; only the tags at the end count.
+    const QByteArray half = audio(2 * 1024 * 1024);
+    QTest::newRow("4 MB without an ID3 header or a frame sync")
+        << half + id3v2(4, {{"TPE1", u"Hidden"_s}}) + half + id3v1("End Title", "End Artist")
+        << tagged(u"End Artist"_s, u"End Title"_s);
+}
+
+void TestTagReader::fieldsOfOneFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(TagFields, expected);
+
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s, content);
+    const TagFileReader reader(dir.path());
+    const RawTagFields raw = reader.read("song.mp3");
+    QCOMPARE(decodeTagFields(raw, CodePage::Windows1251), expected);
+    // The same bytes from memory, as the fuzz target reads them.
+    QCOMPARE(readFromMemory(content), raw);
+}
+
+void TestTagReader::filesThatCannotBeOpened()
+{
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s, id3v1("Title", "Artist"));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.mp3"_s));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.mp3"_s)).constData(), 0600) == 0);
+    dir.write(u"locked.mp3"_s, id3v1("Title", "Artist"));
+    QVERIFY(QFile::setPermissions(dir.filePath(u"locked.mp3"_s), QFileDevice::WriteOwner));
+    // A name that is not UTF-8 is found by its bytes.
+    const QByteArray rawName("\xcf\xe5\xf1\xed\xff.mp3");
+    const QByteArray rawPath = QFile::encodeName(dir.path()) + '/' + rawName;
+    const int fd = ::open(rawPath.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray record = id3v1("Raw", "Name");
+    QCOMPARE(::write(fd, record.constData(), size_t(record.size())), ssize_t(record.size()));
+    ::close(fd);
+
+    const TagFileReader reader(dir.path());
+    const auto status = [&](const QByteArray &name) { return reader.read(name).status; };
+    QCOMPARE(status("song.mp3"), TagFields::Status::Tagged);
+    QCOMPARE(status(rawName), TagFields::Status::Tagged);
+    QCOMPARE(status("gone.mp3"), TagFields::Status::CannotOpen);
+    QCOMPARE(status("folder.mp3"), TagFields::Status::CannotOpen);
+    QCOMPARE(status("pipe.mp3"), TagFields::Status::CannotOpen);
+    if (::geteuid() != 0)
+        QCOMPARE(status("locked.mp3"), TagFields::Status::CannotOpen);
+
+    // The directory itself gone: every file cannot be opened.
+    const TagFileReader nowhere(dir.filePath(u"missing"_s));
+    QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
+}
+
+QTEST_GUILESS_MAIN(TestTagReader)
+#include "tst_tagreader.moc"
