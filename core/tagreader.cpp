@@ -15,12 +15,7 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfile.h>
 #include <taglib/tfilestream.h>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -309,40 +304,19 @@ TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
     return fields;
 }
 
-#ifdef Q_OS_UNIX
-
-TagFileReader::TagFileReader(const QString &directory) : m_directory(QFile::encodeName(directory))
-{
-#ifdef O_PATH
-    // A handle for lookups only: it needs no read permission on the directory, just as the
-    // full paths do not.
-    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-    m_fd = ::open(m_directory.constData(), flags);
-}
-
-TagFileReader::~TagFileReader()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+TagFileReader::TagFileReader(const QString &directory, const platform::FileSystem &fileSystem)
+    : m_fileSystem(fileSystem), m_directory(QFile::encodeName(directory)),
+      m_handle(fileSystem.openDirectory(m_directory))
+{}
 
 RawTagFields TagFileReader::read(const QByteArray &rawName) const
 {
-    RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    const RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
     // A directory that could not be opened as a handle is reached by full paths.
-    const QByteArray path = m_fd >= 0 ? rawName : m_directory + '/' + rawName;
-    const int fd =
-        ::openat(m_fd >= 0 ? m_fd : AT_FDCWD, path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = m_fileSystem.openRegularFile(
+        m_handle, m_handle.isOpen() ? rawName : m_directory + '/' + rawName);
     if (fd < 0)
         return cannotOpen;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return cannotOpen;
-    }
     // TagLib's stream takes the descriptor over (and closes it) when it opens; read-only
     // from the start, it never tries to open the file for writing.
     TagLib::FileStream stream(fd, true);
@@ -352,24 +326,6 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
     }
     return readRawTagFields(stream);
 }
-
-#else
-
-TagFileReader::TagFileReader(const QString &directory) : m_directory(QFile::encodeName(directory))
-{}
-
-TagFileReader::~TagFileReader() = default;
-
-RawTagFields TagFileReader::read(const QByteArray &rawName) const
-{
-    const QString path = QFile::decodeName(m_directory + '/' + rawName);
-    TagLib::FileStream stream(reinterpret_cast<const wchar_t *>(path.utf16()), true);
-    if (!stream.isOpen())
-        return {TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
-    return readRawTagFields(stream);
-}
-
-#endif
 
 QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
                                CodePage page, UserDialogs &dialogs)

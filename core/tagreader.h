@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/codepage.h"
+#include "core/platform/filesystem.h"
 #include "core/tagfields.h"
 
 #include <QByteArray>
@@ -59,16 +60,15 @@ TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 // use from several threads at once.
 class TagFileReader {
 public:
-    explicit TagFileReader(const QString &directory);
-    ~TagFileReader();
-    TagFileReader(const TagFileReader &) = delete;
-    TagFileReader &operator=(const TagFileReader &) = delete;
+    explicit TagFileReader(const QString &directory,
+                           const platform::FileSystem &fileSystem = platform::systemFileSystem());
 
     RawTagFields read(const QByteArray &rawName) const;
 
 private:
+    const platform::FileSystem &m_fileSystem;
     QByteArray m_directory;
-    int m_fd = -1;
+    platform::DirectoryHandle m_handle;
 };
 
 // The tag fields of the listed files of one directory, in list order: read in parallel,
