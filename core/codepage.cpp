@@ -167,6 +167,8 @@ void CodePageDetector::add(QByteArrayView bytes)
     if (m_detector->ended || !isEightBitText(bytes))
         return;
     m_eightBitBytes += nonAsciiCount(bytes);
+    for (const char c : bytes)
+        m_asciiLetters += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     // One text per line, so that the words of two fields never run together.
     uchardet_handle_data(m_detector->handle, bytes.data(), size_t(bytes.size()));
     uchardet_handle_data(m_detector->handle, "\n", 1);
@@ -194,7 +196,7 @@ CodePage CodePageDetector::result()
     if (charset.compare("IBM866", Qt::CaseInsensitive) == 0 ||
         charset.compare("CP866", Qt::CaseInsensitive) == 0)
         return CodePage::Cp866;
-    if (isLatinScript(charset))
+    if (isLatinScript(charset) && m_asciiLetters > m_eightBitBytes)
         return CodePage::Windows1252;
     return CodePage::Windows1251;
 }

@@ -24,8 +24,8 @@ bool isEightBitText(QByteArrayView bytes);
 // text is lost.
 QString decodeWithCodePage(QByteArrayView bytes, CodePage page);
 
-// The same for a field cut to a fixed length: UTF-8 cut in the middle of a character loses
-// that last character instead of being read whole in the code page.
+// The same for a field that fills its fixed length: UTF-8 cut in the middle of a character
+// there loses that last character instead of being read whole in the code page.
 QString decodeCutWithCodePage(QByteArrayView bytes, CodePage page);
 
 // Tells the code page of many short texts together, with uchardet. Feed it every 8-bit
@@ -33,7 +33,8 @@ QString decodeCutWithCodePage(QByteArrayView bytes, CodePage page);
 // The answer is one of Windows-1251, KOI8-R, CP866 and Windows-1252: every Latin-script
 // answer of the detector counts as Windows-1252 (it names Western European text as
 // ISO-8859-1, -2, -15 or Windows-1252 alike), anything else, and text too short to tell,
-// as Windows-1251.
+// as Windows-1251. So does a Latin answer for text mostly made of 8-bit letters: Latin
+// text has a few accented letters among plain ones, Cyrillic text almost none of those.
 class CodePageDetector {
 public:
     CodePageDetector();
@@ -42,20 +43,21 @@ public:
     CodePageDetector &operator=(const CodePageDetector &) = delete;
 
     void add(QByteArrayView bytes);
-    // Like add(), for a field cut to a fixed length (see decodeCutWithCodePage).
+    // Like add(), for a field that fills its fixed length (see decodeCutWithCodePage).
     void addCut(QByteArrayView bytes);
     // The answer; texts added after the first answer are passed over.
     CodePage result();
 
-    // Fewer bytes outside ASCII than this are too little to tell: measured, uchardet takes
-    // a lone Cyrillic word of three or four letters for Arabic, Greek or Latin text, while
-    // two words (eight letters) come out right in every Cyrillic code page.
-    static constexpr qsizetype minimumEightBitBytes = 6;
+    // Fewer bytes outside ASCII than this are too little to tell. Measured, uchardet takes
+    // a lone Cyrillic word of three letters for Latin text, of four for Arabic or Greek,
+    // while Latin text with a few accented letters among plain ones comes out right.
+    static constexpr qsizetype minimumEightBitBytes = 4;
 
 private:
     struct Detector;
     Detector *m_detector;
     qsizetype m_eightBitBytes = 0;
+    qsizetype m_asciiLetters = 0;
 };
 
 // The code page to decode with: the user's choice, or for Auto what the detector tells.

@@ -175,12 +175,21 @@ TagText numberText(unsigned int number)
     return {QByteArray::number(number), TagText::Kind::Unicode};
 }
 
+// An ID3v1 text field; TagLib gives it up to its first zero byte, blanks at the ends gone,
+// so one that fills its 30 bytes is one that may cut a UTF-8 character short.
+TagText id3v1Text(const TagLib::String &text)
+{
+    QByteArray bytes = eightBitBytes(text);
+    const bool full = bytes.size() == 30;
+    return {std::move(bytes), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
+}
+
 void takeId3v1(RawTagFields &fields, const TagLib::ID3v1::Tag &tag)
 {
     fields.status = TagFields::Status::Tagged;
-    takeIfEmpty(fields.artist, {eightBitBytes(tag.artist()), TagText::Kind::CutEightBit});
-    takeIfEmpty(fields.title, {eightBitBytes(tag.title()), TagText::Kind::CutEightBit});
-    takeIfEmpty(fields.album, {eightBitBytes(tag.album()), TagText::Kind::CutEightBit});
+    takeIfEmpty(fields.artist, id3v1Text(tag.artist()));
+    takeIfEmpty(fields.title, id3v1Text(tag.title()));
+    takeIfEmpty(fields.album, id3v1Text(tag.album()));
     takeIfEmpty(fields.track, numberText(tag.track()));
     takeIfEmpty(fields.year, numberText(tag.year()));
     // The genre's name from TagLib's list; 255 and numbers past the list are no genre.

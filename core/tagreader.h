@@ -17,8 +17,8 @@ class UserDialogs;
 struct TagText {
     enum class Kind : quint8 {
         Unicode,     // the tag said which Unicode encoding; bytes hold it as UTF-8
-        EightBit,    // 8-bit bytes of an unknown code page (ID3v2 Latin-1 frames, APE)
-        CutEightBit, // the same, cut to a fixed length (ID3v1 fields)
+        EightBit,    // 8-bit bytes of an unknown code page (ID3v1, ID3v2 Latin-1 frames, APE)
+        CutEightBit, // the same, filling a fixed length (an ID3v1 field of all 30 bytes)
     };
     QByteArray bytes;
     Kind kind = Kind::Unicode;

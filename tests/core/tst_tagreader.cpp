@@ -1,6 +1,8 @@
 #include "core/codepage.h"
+#include "core/tagnames.h"
 #include "core/tagreader.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 
@@ -47,6 +49,7 @@ RawTagFields readFromMemory(const QByteArray &content)
 } // namespace
 
 Q_DECLARE_METATYPE(TagFields)
+Q_DECLARE_METATYPE(CodePage)
 
 char *toString(const TagFields &fields)
 {
@@ -68,6 +71,9 @@ private slots:
     void fieldsOfOneFile_data();
     void fieldsOfOneFile();
     void filesThatCannotBeOpened();
+    void codePageOfAFolder_data();
+    void codePageOfAFolder();
+    void tagNamesFollowTheCodePage();
 };
 
 void TestTagReader::fieldsOfOneFile_data()
@@ -201,6 +207,108 @@ void TestTagReader::filesThatCannotBeOpened()
     // The directory itself gone: every file cannot be opened.
     const TagFileReader nowhere(dir.filePath(u"missing"_s));
     QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
+}
+
+// A folder's files, each a list of contents, with their 8-bit titles in ID3v1 or ID3v2.
+void TestTagReader::codePageOfAFolder_data()
+{
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<CodePage>("chosen");
+    QTest::addColumn<QStringList>("titles");
+
+    const QStringList russian{u"Группа крови"_s, u"Звезда по имени Солнце"_s, u"Кукушка"_s,
+                              u"Пачка сигарет"_s};
+    const QStringList latin{u"Motörhead"_s, u"Café del Mar"_s, u"Über den Wolken"_s,
+                            u"Mötley Crüe"_s};
+    const auto folder = [](const char *codec, const QStringList &titles, bool inId3v2 = false) {
+        QList<QByteArray> contents;
+        for (const QString &title : titles) {
+            const QByteArray bytes = encoded(codec, title);
+            contents.append(inId3v2 ? id3v2(3, {{"TIT2", {}, Frame::Latin1, bytes}}) + audio(300)
+                                    : audio(300) + id3v1(bytes.left(30), "Artist"));
+        }
+        return contents;
+    };
+
+    QTest::newRow("Windows-1251") << folder("windows-1251", russian) << CodePage::Auto << russian;
+    QTest::newRow("KOI8-R") << folder("KOI8-R", russian) << CodePage::Auto << russian;
+    QTest::newRow("CP866") << folder("IBM866", russian) << CodePage::Auto << russian;
+    QTest::newRow("Windows-1252, in ID3v2 Latin-1 frames")
+        << folder("windows-1252", latin, true) << CodePage::Auto << latin;
+    QTest::newRow("Windows-1252 in ID3v1")
+        << folder("windows-1252", latin) << CodePage::Auto << latin;
+    QTest::newRow("pure ASCII") << folder("windows-1252", {u"Plain"_s, u"Text"_s}) << CodePage::Auto
+                                << QStringList{u"Plain"_s, u"Text"_s};
+
+    // UTF-8 text never counts: the Latin-1 bytes beside Cyrillic UTF-8 decide.
+    QList<QByteArray> mixed = folder("windows-1252", latin);
+    mixed.append(id3v2(4, {{"TIT2", u"Кино и немцы, UTF-8"_s, Frame::Utf8}}) + audio(300));
+    mixed.append(audio(300) + id3v1(u"Ёлка"_s.toUtf8(), "Artist"));
+    mixed.append(audio(300));
+    QTest::newRow("mixed with UTF-8 and untagged files")
+        << mixed << CodePage::Auto
+        << latin + QStringList{u"Кино и немцы, UTF-8"_s, u"Ёлка"_s, QString()};
+
+    QTest::newRow("too little text: Windows-1251")
+        << folder("windows-1252", {u"Beyoncé"_s}) << CodePage::Auto << QStringList{u"Beyoncй"_s};
+    QTest::newRow("chosen Windows-1251 over a Latin-1 folder")
+        << folder("windows-1252", latin) << CodePage::Windows1251
+        << QStringList{u"Motцrhead"_s, u"Cafй del Mar"_s, u"Ьber den Wolken"_s, u"Mцtley Crьe"_s};
+    QTest::newRow("chosen KOI8-R")
+        << folder("KOI8-R", {u"Кино"_s}) << CodePage::Koi8R << QStringList{u"Кино"_s};
+    QTest::newRow("chosen CP866") << folder("IBM866", {u"Кино"_s}) << CodePage::Cp866
+                                  << QStringList{u"Кино"_s};
+    QTest::newRow("chosen Windows-1252") << folder("windows-1252", {u"Beyoncé"_s})
+                                         << CodePage::Windows1252 << QStringList{u"Beyoncé"_s};
+    QTest::newRow("chosen Windows-1250")
+        << folder("windows-1250", {u"Dvořák"_s, u"Příliš žluťoučký kůň"_s}) << CodePage::Windows1250
+        << QStringList{u"Dvořák"_s, u"Příliš žluťoučký kůň"_s};
+    QTest::newRow("chosen, UTF-8 stays UTF-8")
+        << QList<QByteArray>{audio(300) + id3v1(u"Ёлка"_s.toUtf8(), "Artist")} << CodePage::Koi8R
+        << QStringList{u"Ёлка"_s};
+}
+
+void TestTagReader::codePageOfAFolder()
+{
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(CodePage, chosen);
+    QFETCH(QStringList, titles);
+
+    TempDirectory dir;
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        names.append("song" + QByteArray::number(i) + ".mp3");
+        dir.write(QString::fromLatin1(names.last()), contents.at(i));
+    }
+    ScriptedDialogs dialogs;
+    QStringList read;
+    for (const TagFields &fields : readTagFields(dir.path(), names, chosen, dialogs))
+        read.append(fields.title);
+    QCOMPARE(read, titles);
+}
+
+// The ID3v1 command keeps its lines and reads their 8-bit bytes in the folder's code page.
+void TestTagReader::tagNamesFollowTheCodePage()
+{
+    TempDirectory dir;
+    const QStringList artists{u"Motörhead"_s, u"Björk"_s, u"Sigur Rós"_s, u"Mötley Crüe"_s};
+    QStringList files;
+    for (qsizetype i = 0; i < artists.size(); ++i) {
+        files.append(u"%1.mp3"_s.arg(i));
+        dir.write(files.last(),
+                  audio(200) + id3v1("  Title ", encoded("windows-1252", artists.at(i))));
+    }
+    const auto lines = [&](CodePage page) {
+        StubWorkLists lists(dir.path());
+        lists.setFiles(files);
+        ScriptedDialogs dialogs;
+        readMp3TagNames(lists, dialogs, page);
+        return lists.namesText();
+    };
+    QCOMPARE(lines(CodePage::Auto),
+             u"Motörhead - Title\nBjörk - Title\nSigur Rós - Title\nMötley Crüe - Title\n"_s);
+    QCOMPARE(lines(CodePage::Windows1251),
+             u"Motцrhead - Title\nBjцrk - Title\nSigur Rуs - Title\nMцtley Crьe - Title\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTagReader)
