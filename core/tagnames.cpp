@@ -2,6 +2,7 @@
 
 #include "core/id3v1tag.h"
 #include "core/namelines.h"
+#include "core/parallelreader.h"
 #include "core/trim.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
@@ -52,13 +53,10 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
     const QStringList files = lists.files();
     const Id3v1DirectoryReader reader(lists.currentDirectory());
     const qsizetype total = files.size();
-    QList<Id3v1Tag> tags;
-    tags.reserve(total);
-    dialogs.progress(0, total);
-    for (qsizetype i = 0; i < total; ++i) {
-        tags.append(reader.read(files.at(i)));
-        dialogs.progress(i + 1, total);
-    }
+    // Many reads in flight: on a cold cache the disk answers them together far sooner
+    // than one after the other.
+    const QList<Id3v1Tag> tags = readInParallel<Id3v1Tag>(
+        total, [&](qsizetype i) { return reader.read(files.at(i)); }, dialogs);
     if (page == CodePage::Auto) {
         // The fields as the lines show them: trimmed, then cut UTF-8 taken as UTF-8.
         CodePageDetector detector;

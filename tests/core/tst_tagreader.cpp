@@ -1,4 +1,5 @@
 #include "core/codepage.h"
+#include "core/id3v1tag.h"
 #include "core/tagnames.h"
 #include "core/tagreader.h"
 #include "tests/support/scripteddialogs.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -46,6 +48,67 @@ RawTagFields readFromMemory(const QByteArray &content)
     return readRawTagFields(stream);
 }
 
+// Counts how often the progress reached the total, and checks it never went back.
+class CountingDialogs : public ScriptedDialogs {
+public:
+    void progress(qsizetype done, qsizetype total) override
+    {
+        if (done < lastProgress || done > total)
+            ++outOfOrder;
+        if (done == total)
+            ++reachedTotal;
+        ScriptedDialogs::progress(done, total);
+    }
+    int reachedTotal = 0;
+    int outOfOrder = 0;
+};
+
+// A folder of many kinds of files in a random order; some listed names cannot be opened.
+QList<QByteArray> writeRandomFolder(TempDirectory &dir, quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    const QStringList words{u"Кино"_s, u"Ария"_s, u"Звезда"_s, u"Сплин"_s, u"Plain"_s,
+                            u"Text"_s, u"Ёлка"_s, u"Любэ"_s,   u"Мираж"_s};
+    const auto word = [&] { return words.at(random.bounded(int(words.size()))); };
+    QList<QByteArray> names;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".mp3";
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        names.append(name);
+        switch (random.bounded(8)) {
+        case 0:
+            dir.write(QString::fromLatin1(name), audio(random.bounded(50, 400)));
+            break;
+        case 1:
+            dir.write(QString::fromLatin1(name),
+                      audio(100) + id3v1(cp1251(word() + u' ' + word()), cp1251(word())));
+            break;
+        case 2:
+            dir.write(QString::fromLatin1(name),
+                      id3v2(3, {{"TPE1", word()}, {"TIT2", word()}}) + audio(300));
+            break;
+        case 3:
+            dir.write(QString::fromLatin1(name),
+                      id3v2(4, {{"TIT2", {}, Frame::Latin1, cp1251(word())}}) + audio(300) +
+                          id3v1("V1", cp1251(word())));
+            break;
+        case 4:
+            dir.write(QString::fromLatin1(name),
+                      audio(100) + ape({{"Artist", cp1251(word())}, {"Title", "Ape"}}));
+            break;
+        case 5:
+            QDir(dir.path()).mkdir(QString::fromLatin1(name));
+            break;
+        case 6:
+            break; // listed, but gone
+        default:
+            ::mkfifo(QFile::encodeName(path).constData(), 0600);
+            break;
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TagFields)
@@ -74,6 +137,8 @@ private slots:
     void codePageOfAFolder_data();
     void codePageOfAFolder();
     void tagNamesFollowTheCodePage();
+    void parallelReadingMatchesOneByOne_data();
+    void parallelReadingMatchesOneByOne();
 };
 
 void TestTagReader::fieldsOfOneFile_data()
@@ -309,6 +374,68 @@ void TestTagReader::tagNamesFollowTheCodePage()
              u"Motörhead - Title\nBjörk - Title\nSigur Rós - Title\nMötley Crüe - Title\n"_s);
     QCOMPARE(lines(CodePage::Windows1251),
              u"Motцrhead - Title\nBjцrk - Title\nSigur Rуs - Title\nMцtley Crьe - Title\n"_s);
+}
+
+void TestTagReader::parallelReadingMatchesOneByOne_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("one file") << 7u << 1;
+    QTest::newRow("fewer files than threads") << 11u << 5;
+    QTest::newRow("many files, seed 1") << 1u << 300;
+    QTest::newRow("many files, seed 2") << 2u << 300;
+}
+
+void TestTagReader::parallelReadingMatchesOneByOne()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    TempDirectory dir;
+    const QList<QByteArray> names = writeRandomFolder(dir, seed, count);
+
+    // One file after the other, through the same steps.
+    const TagFileReader reader(dir.path());
+    QList<RawTagFields> raw;
+    CodePageDetector detector;
+    for (const QByteArray &name : names) {
+        raw.append(reader.read(name));
+        addEightBitText(detector, raw.last());
+    }
+    const CodePage page = detector.result();
+    QList<TagFields> oneByOne;
+    for (const RawTagFields &fields : raw)
+        oneByOne.append(decodeTagFields(fields, page));
+
+    CountingDialogs dialogs;
+    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs), oneByOne);
+    QCOMPARE(dialogs.reachedTotal, 1);
+    QCOMPARE(dialogs.outOfOrder, 0);
+    QCOMPARE(dialogs.lastProgress, count);
+
+    // The ID3v1 command: its lines as one by one, byte for byte.
+    QStringList files;
+    for (const QByteArray &name : names)
+        files.append(QString::fromLatin1(name));
+    const Id3v1DirectoryReader id3v1Reader(dir.path());
+    CodePageDetector id3v1Detector;
+    QList<Id3v1Tag> tags;
+    for (const QString &file : files) {
+        tags.append(id3v1Reader.read(file));
+        for (const QByteArray &field : {tags.last().artist, tags.last().title})
+            id3v1Detector.add(field.trimmed());
+    }
+    const CodePage id3v1Page = id3v1Detector.result();
+    QString lines;
+    for (const Id3v1Tag &tag : tags)
+        lines += tagNameLine(tag, id3v1Page) + u'\n';
+    StubWorkLists lists(dir.path());
+    lists.setFiles(files);
+    CountingDialogs id3v1Dialogs;
+    readMp3TagNames(lists, id3v1Dialogs);
+    QCOMPARE(lists.namesText(), lines);
+    QCOMPARE(lists.namesChangedCount, 1);
+    QCOMPARE(id3v1Dialogs.reachedTotal, 1);
+    QCOMPARE(id3v1Dialogs.outOfOrder, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTagReader)
