@@ -165,7 +165,10 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                                    : kind == Kind::NoHeader ? QStringLiteral(", no ID3 header")
                                                             : QString();
             std::fprintf(stderr, "%d files%s: writing\n", n, qPrintable(suffix));
-            const QStringList names = writeFolder(scratch.path(), n, kind);
+            // The picture and header-less folders stay at 10,000 files at most: 100,000
+            // pictures would be 10 GB of scratch files for the same per-file figure.
+            const int files = kind == Kind::Tagged ? n : std::min(n, 10000);
+            const QStringList names = writeFolder(scratch.path(), files, kind);
             QList<QByteArray> raw;
             for (const QString &name : names)
                 raw.append(QFile::encodeName(name));
