@@ -5,11 +5,14 @@
 #include "core/namelistcommands.h"
 #include "core/tagnames.h"
 #include "ui/about.h"
+#include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
+#include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/pairedscrolling.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -33,8 +36,11 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setFixedSize(client);
     setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     ui->centralwidget->setBackgroundRole(QPalette::Button);
+    // Line i of the names beside file i: one row height, one scroll position.
+    new PairedScrolling(ui->MmNewName, ui->FileList);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
@@ -46,6 +52,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    m_codePages = new CodePageMenu(ui->menuCodePage, this);
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
@@ -62,6 +69,11 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
+}
+
+QString TFmMain::tagCodePage() const
+{
+    return m_codePages->choice();
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
@@ -103,6 +115,7 @@ void TFmMain::applyStartUpRule()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColNames->setText(a.namesCounter);
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
@@ -127,6 +140,7 @@ void TFmMain::FileListChange()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColFiles->adjustSize();
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->RENAME->setEnabled(a.rename);
 }
@@ -134,6 +148,11 @@ void TFmMain::FileListChange()
 void TFmMain::READMP3TAGExecute()
 {
     readMp3TagNames(*this, *this);
+}
+
+void TFmMain::READTAGSExecute()
+{
+    TTagPatternDlg::execute(this, *this, *this, m_tagFieldsReader);
 }
 
 void TFmMain::READFILENAMEExecute()

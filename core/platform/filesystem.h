@@ -66,8 +66,11 @@ public:
     // be opened or is not a regular file (a directory, a pipe, a device).
     virtual int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const = 0;
 
-    // Reads a whole file.
-    virtual Outcome<QByteArray> readFile(const QByteArray &path) const = 0;
+    // Reads a whole regular file of at most maxBytes bytes. Opened without blocking, so a
+    // named pipe cannot hang the reader, and looked at once open: a directory, a pipe, a
+    // device or a socket is refused, and so is a file larger than maxBytes, also one that
+    // grows past it while it is read; at most maxBytes + 1 bytes are ever read.
+    virtual Outcome<QByteArray> readFile(const QByteArray &path, qsizetype maxBytes) const = 0;
 
     // What path names, links followed; fails where nothing can be reached by it.
     virtual Outcome<EntryKind> kindOf(const QByteArray &path) const = 0;
