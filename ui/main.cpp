@@ -2,8 +2,10 @@
 
 #include "core/availability.h"
 #include "core/batchrename.h"
+#include "core/codepage.h"
 #include "core/namelistcommands.h"
 #include "core/tagnames.h"
+#include "core/tagreader.h"
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
@@ -17,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -64,6 +67,16 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 }
 
 TFmMain::~TFmMain() = default;
+
+QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
+                                              UserDialogs &dialogs) const
+{
+    QList<QByteArray> rawNames;
+    rawNames.reserve(files.size());
+    for (const QString &name : files)
+        rawNames.append(QFile::encodeName(name));
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+}
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
@@ -147,12 +160,16 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this);
+    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
 }
 
 void TFmMain::READTAGSExecute()
 {
-    TTagPatternDlg::execute(this, *this, *this, m_tagFieldsReader);
+    TTagPatternDlg::execute(
+        this, *this, *this,
+        [this](const QString &directory, const QStringList &files, UserDialogs &dialogs) {
+            return readListedTagFields(directory, files, dialogs);
+        });
 }
 
 void TFmMain::READFILENAMEExecute()
