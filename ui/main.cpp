@@ -2,18 +2,24 @@
 
 #include "core/availability.h"
 #include "core/batchrename.h"
+#include "core/codepage.h"
 #include "core/namelistcommands.h"
 #include "core/tagnames.h"
+#include "core/tagreader.h"
 #include "ui/about.h"
+#include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
 #include "ui/forms.h"
+#include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/pairedscrolling.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,8 +39,11 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setFixedSize(client);
     setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     ui->centralwidget->setBackgroundRole(QPalette::Button);
+    // Line i of the names beside file i: one row height, one scroll position.
+    new PairedScrolling(ui->MmNewName, ui->FileList);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
@@ -46,6 +55,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    m_codePages = new CodePageMenu(ui->menuCodePage, this);
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
@@ -58,10 +68,30 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 TFmMain::~TFmMain() = default;
 
+QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
+                                              UserDialogs &dialogs) const
+{
+    // The files are the listed ones, or the first of them, in list order: each is read by
+    // its name's bytes, which its shown text may not give back.
+    const QList<ListedFile> listed = listedFiles();
+    QList<QByteArray> rawNames;
+    rawNames.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool same = i < listed.size() && listed.at(i).shown == files.at(i);
+        rawNames.append(same ? listed.at(i).name : QFile::encodeName(files.at(i)));
+    }
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+}
+
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
+}
+
+QString TFmMain::tagCodePage() const
+{
+    return m_codePages->choice();
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
@@ -103,6 +133,7 @@ void TFmMain::applyStartUpRule()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColNames->setText(a.namesCounter);
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
@@ -127,13 +158,23 @@ void TFmMain::FileListChange()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColFiles->adjustSize();
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->RENAME->setEnabled(a.rename);
 }
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this);
+    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+}
+
+void TFmMain::READTAGSExecute()
+{
+    TTagPatternDlg::execute(
+        this, *this, *this,
+        [this](const QString &directory, const QStringList &files, UserDialogs &dialogs) {
+            return readListedTagFields(directory, files, dialogs);
+        });
 }
 
 void TFmMain::READFILENAMEExecute()

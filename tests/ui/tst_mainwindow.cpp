@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
@@ -28,6 +29,8 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 namespace {
 
@@ -71,8 +74,8 @@ struct StartedProgram {
     QStringList available() const
     {
         QStringList names;
-        for (const char *name : {"READMP3TAG", "READFILENAME", "READFROMFILE", "_EXIT", "ADDNUMER",
-                                 "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
+        for (const char *name : {"READMP3TAG", "READTAGS", "READFILENAME", "READFROMFILE", "_EXIT",
+                                 "ADDNUMER", "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
             if (action(name)->isEnabled())
                 names.append(QLatin1String(name));
         }
@@ -155,8 +158,8 @@ void TestMainWindow::startsInTheWorkingDirectory_data()
 
     QTest::newRow("with MP3 files")
         << threeMp3 << QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.mp3"_s}
-        << QStringList{u"READMP3TAG"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
-                       u"_EXIT"_s,      u"ABOUT"_s,        u"_HELP"_s};
+        << QStringList{u"READMP3TAG"_s, u"READTAGS"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
+                       u"_EXIT"_s,      u"ABOUT"_s,    u"_HELP"_s};
     QTest::newRow("without MP3 files") << QStringList{u"notes.txt"_s} << QStringList{} << always;
 }
 
@@ -218,6 +221,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     // name, caption, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
         {"READMP3TAG", u"Загрузить тэги из MP3 файлов"_s, u"Data"_s, {}},
+        {"READTAGS", u"Загрузить имена по шаблону тэгов…"_s, u"Data"_s, {}},
         {"READFILENAME", u"Загрузить имена файлов"_s, u"Data"_s, {}},
         {"READFROMFILE", u"Загрузить из файла"_s, u"Data"_s, {}},
         {"_EXIT", u"Выход"_s, u"Data"_s, {}},
@@ -237,12 +241,16 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     for (const QAction *menu : s.control<QMenuBar>("MainMenu1")->actions()) {
         QStringList items;
         for (const QAction *item : menu->menu()->actions())
-            items.append(item->isSeparator() ? u"-"_s : item->objectName());
+            items.append(item->isSeparator() ? u"-"_s
+                         : item->menu()      ? item->menu()->objectName()
+                                             : item->objectName());
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
-                                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                                 u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+    QCOMPARE(menus,
+             (QStringList{
+                 u"Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
+                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"Переименование: RENAME"_s,
+                 u"Помощь: _HELP - ABOUT"_s}));
 }
 
 void TestMainWindow::cannotBeResizedOrMaximized()
@@ -409,7 +417,15 @@ void TestMainWindow::renameThroughTheWindow()
     MessageBoxes::answerNext(answer);
     s.action("RENAME")->trigger();
 
-    QCOMPARE(MessageBoxes::takeShown(), boxes);
+    // The question keeps its text and shows the batch below it, trimmed as it will be.
+    QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first().informative,
+             u"Папка: "_s + s.dir.path() +
+                 u"\nНовое имя получат файлов: 2 из 2\n\na.mp3 → 01 - Intro.mp3\n"
+                 "b.mp3 → 02 - Outro.mp3"_s);
+    shown.first().informative.clear();
+    QCOMPARE(shown, boxes);
     QCOMPARE(s.fileItems(), listedAfter);
     QCOMPARE(s.dir.entries(), listedAfter);
     QCOMPARE(s.main()->namesText(),
