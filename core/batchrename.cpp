@@ -50,20 +50,21 @@ struct BatchPlan {
     qsizetype needed = 0;
 };
 
-BatchPlan planBatch(const QByteArray &folder, const QStringList &files, const QStringList &names)
+// A pair needs a rename where the new name's UTF-8 differs from the file's own bytes.
+BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
+                    const QStringList &names)
 {
     BatchPlan plan{RenameJournal::begin(folder), QList<bool>(files.size(), false), 0};
     for (qsizetype j = 0; j < files.size(); ++j) {
-        if (files.at(j) == names.at(j))
+        QByteArray newName = names.at(j).toUtf8();
+        if (files.at(j).name == newName)
             continue;
         ++plan.needed;
-        if (isUnsafeFileName(names.at(j)) || isUnsafeFileName(files.at(j)))
+        if (isUnsafeFileName(names.at(j)) || isUnsafeFileName(files.at(j).name))
             continue;
         plan.safe[j] = true;
-        RenameJournal::Pair pair{QFile::encodeName(files.at(j)),
-                                 QFile::encodeName(names.at(j)),
-                                 {},
-                                 RenameJournal::PairOutcome::Unknown};
+        RenameJournal::Pair pair{
+            files.at(j).name, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
         plan.journal.pairs.append(std::move(pair));
@@ -71,11 +72,11 @@ BatchPlan planBatch(const QByteArray &folder, const QStringList &files, const QS
     return plan;
 }
 
-Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QByteArray &folder,
-                               JournalMarks &marks)
+Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QString &directory,
+                               const QString &newName, JournalMarks &marks)
 {
-    Outcome<void> renamed =
-        renameEntryWithoutReplacing(folder, pair.oldName, pair.newName, pair.temporaryName);
+    Outcome<void> renamed = renameWithoutReplacing(
+        directory, pair.oldName, newName, platform::systemFileSystem(), pair.temporaryName);
     pair.outcome = renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
     marks.mark(pair.outcome);
     return renamed;
@@ -87,11 +88,12 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
 {
     // Read once, before the question: the preview shows this very batch, and nothing
     // changes until the user has confirmed it.
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const QString original = lists.namesText();
     NameLines names = NameLines::fromText(original);
     const QString directory = lists.currentDirectory();
-    if (!dialogs.confirm(Messages::confirmRename(), renamePreview(directory, files, names.lines)))
+    if (!dialogs.confirm(Messages::confirmRename(),
+                         renamePreview(directory, shownNames(files), names.lines)))
         return;
 
     const qsizetype n = names.lines.size();
@@ -135,20 +137,23 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
     qsizetype journalIndex = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
-        const QString &oldName = files.at(j);
+        // The file's own bytes: the rename reaches the listed file even where another
+        // name reads the same. A name the user left as it is shown is written as UTF-8.
+        const QByteArray &oldName = files.at(j).name;
         const QString &newName = names.lines.at(j);
-        if (oldName != newName) {
+        if (plan.safe.at(j) || oldName != newName.toUtf8()) {
             // A pair refused for its name never reaches the file system or the journal.
-            const Outcome<void> renamed =
-                plan.safe.at(j)
-                    ? renameJournalled(plan.journal.pairs[journalIndex++], folder, marks)
-                    : renameWithoutReplacing(directory, oldName, newName);
+            const Outcome<void> renamed = plan.safe.at(j)
+                                              ? renameJournalled(plan.journal.pairs[journalIndex++],
+                                                                 directory, newName, marks)
+                                              : renameWithoutReplacing(directory, oldName, newName);
             if (renamed) {
                 ++done;
             } else {
                 ++failed;
-                dialogs.error(Messages::renameFailed(),
-                              RenameFailure::informative(oldName, newName, renamed.failure()));
+                dialogs.error(
+                    Messages::renameFailed(),
+                    RenameFailure::informative(files.at(j).shown, newName, renamed.failure()));
                 if (RenameFailure::concernsFolder(renamed.failure(), folder))
                     break;
             }

@@ -1,5 +1,6 @@
 #include "core/journalreplay.h"
 
+#include "core/listedfile.h"
 #include "core/messages.h"
 #include "core/platform/filesystem.h"
 #include "core/renamefailure.h"
@@ -30,9 +31,8 @@ Outcome<QSet<QByteArray>> folderNames(const QByteArray &folder)
 void tell(UserDialogs &dialogs, const QByteArray &from, const QByteArray &to,
           const Failure &failure)
 {
-    dialogs.error(
-        Messages::renameFailed(),
-        RenameFailure::informative(QFile::decodeName(from), QFile::decodeName(to), failure));
+    dialogs.error(Messages::renameFailed(),
+                  RenameFailure::informative(shownFileName(from), shownFileName(to), failure));
 }
 
 } // namespace

@@ -132,6 +132,10 @@ inline QString notAPlainFileName()
     return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
                           "«\\» и нулевой символ");
 }
+inline QString notARegularFile()
+{
+    return QStringLiteral("Под прежним именем больше нет обычного файла");
+}
 inline QString letterCaseNotTaken()
 {
     return QStringLiteral("Файловая система оставила прежнее написание букв");

@@ -1,18 +1,16 @@
 #include "core/saferename.h"
 
 #include "core/messages.h"
+#include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
 #include "core/renamejournal.h"
 #include "core/undoplan.h"
 
 #include <QFile>
 
-namespace {
+#include <cerrno>
 
-QByteArray pathOf(const QByteArray &directory, const QByteArray &name)
-{
-    return directory.endsWith('/') ? directory + name : directory + '/' + name;
-}
+namespace {
 
 bool listsExactName(const platform::FileSystem &fileSystem, const QByteArray &directory,
                     const QByteArray &wanted)
@@ -35,8 +33,8 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
                              const QByteArray &oldName, const QByteArray &newName,
                              const QByteArray &givenTemporary)
 {
-    const QByteArray oldPath = pathOf(directory, oldName);
-    const QByteArray newPath = pathOf(directory, newName);
+    const QByteArray oldPath = joinPath(directory, oldName);
+    const QByteArray newPath = joinPath(directory, newName);
     QByteArray tempName;
     QByteArray tempPath;
     Outcome<void> first;
@@ -44,7 +42,7 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
     const int attempts = givenTemporary.isEmpty() ? 16 : 1;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         tempName = givenTemporary.isEmpty() ? RenameJournal::temporaryName() : givenTemporary;
-        tempPath = pathOf(directory, tempName);
+        tempPath = joinPath(directory, tempName);
         first = fileSystem.renameWithoutReplacing(oldPath, tempPath);
         // Another try only where the temporary name was taken.
         if (first || !fileSystem.exists(oldPath) || !fileSystem.exists(tempPath))
@@ -58,7 +56,7 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
         if (!fileSystem.renameWithoutReplacing(tempPath, oldPath))
             return Failure{second.failure().systemError,
                            Messages::leftUnderTemporaryName(second.failure().reason,
-                                                            QFile::decodeName(tempName))};
+                                                            QString::fromLatin1(tempName))};
         return second;
     }
     // Where the old spelling no longer resolves, case is told apart and the new name was
@@ -66,6 +64,24 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
     if (fileSystem.exists(oldPath) && !listsExactName(fileSystem, directory, newName))
         return Failure{0, Messages::letterCaseNotTaken()};
     return {};
+}
+
+// The listed name must still name a regular file (or a link to one): a directory or a
+// broken link that took its place is not what the user saw listed.
+Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
+{
+    const Outcome<platform::EntryKind> kind = fileSystem.kindOf(path);
+    if (!kind)
+        return kind.failure();
+    switch (kind.value()) {
+    case platform::EntryKind::RegularFile:
+        return {};
+    case platform::EntryKind::Directory:
+        return Failure::fromErrno(EISDIR);
+    case platform::EntryKind::Other:
+        break;
+    }
+    return Failure{0, Messages::notARegularFile()};
 }
 
 } // namespace
@@ -88,21 +104,27 @@ Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QBy
                                           const QByteArray &temporaryName,
                                           const platform::FileSystem &fileSystem)
 {
-    if (isUnsafeFileName(newName) || isUnsafeFileName(oldName))
+    // A listed name comes from the directory itself, so it never holds a separator; the
+    // check guards against a caller that made one up.
+    if (isUnsafeFileName(newName) || oldName.isEmpty() || oldName.contains('/') || oldName == "." ||
+        oldName == "..")
         return Failure{0, Messages::notAPlainFileName()};
     if (oldName == newName)
         return {};
+    const QByteArray oldPath = joinPath(directory, oldName);
+    if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
+        return file;
     if (isCaseOnlyChange(oldName, newName))
         return caseOnlyRename(fileSystem, directory, oldName, newName, temporaryName);
-    return fileSystem.renameWithoutReplacing(pathOf(directory, oldName),
-                                             pathOf(directory, newName));
+    return fileSystem.renameWithoutReplacing(oldPath, joinPath(directory, newName));
 }
 
-Outcome<void> renameWithoutReplacing(const QString &directory, const QString &oldName,
-                                     const QString &newName, const platform::FileSystem &fileSystem)
+Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray &oldName,
+                                     const QString &newName, const platform::FileSystem &fileSystem,
+                                     const QByteArray &temporaryName)
 {
-    if (isUnsafeFileName(newName) || isUnsafeFileName(oldName))
+    if (isUnsafeFileName(newName))
         return Failure{0, Messages::notAPlainFileName()};
-    return renameEntryWithoutReplacing(QFile::encodeName(directory), QFile::encodeName(oldName),
-                                       QFile::encodeName(newName), {}, fileSystem);
+    return renameEntryWithoutReplacing(QFile::encodeName(directory), oldName, newName.toUtf8(),
+                                       temporaryName, fileSystem);
 }

@@ -1,6 +1,7 @@
 #include "core/undoplan.h"
 
 #include <QString>
+#include <QUtf8StringView>
 
 #include <cerrno>
 

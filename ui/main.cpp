@@ -2,9 +2,11 @@
 
 #include "core/availability.h"
 #include "core/batchrename.h"
+#include "core/codepage.h"
 #include "core/namelistcommands.h"
 #include "core/recovery.h"
 #include "core/tagnames.h"
+#include "core/tagreader.h"
 #include "core/undorename.h"
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
@@ -19,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -69,6 +72,21 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 }
 
 TFmMain::~TFmMain() = default;
+
+QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
+                                              UserDialogs &dialogs) const
+{
+    // The files are the listed ones, or the first of them, in list order: each is read by
+    // its name's bytes, which its shown text may not give back.
+    const QList<ListedFile> listed = listedFiles();
+    QList<QByteArray> rawNames;
+    rawNames.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool same = i < listed.size() && listed.at(i).shown == files.at(i);
+        rawNames.append(same ? listed.at(i).name : QFile::encodeName(files.at(i)));
+    }
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+}
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
@@ -153,12 +171,16 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this);
+    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
 }
 
 void TFmMain::READTAGSExecute()
 {
-    TTagPatternDlg::execute(this, *this, *this, m_tagFieldsReader);
+    TTagPatternDlg::execute(
+        this, *this, *this,
+        [this](const QString &directory, const QStringList &files, UserDialogs &dialogs) {
+            return readListedTagFields(directory, files, dialogs);
+        });
 }
 
 void TFmMain::READFILENAMEExecute()
@@ -228,9 +250,9 @@ QString TFmMain::currentDirectory() const
     return m_folder.directory();
 }
 
-QStringList TFmMain::files() const
+QList<ListedFile> TFmMain::listedFiles() const
 {
-    return ui->FileList->fileNames();
+    return ui->FileList->listedFiles();
 }
 
 void TFmMain::refreshFiles()
@@ -240,7 +262,7 @@ void TFmMain::refreshFiles()
 
 qsizetype TFmMain::fileCount() const
 {
-    return ui->FileList->fileNames().size();
+    return ui->FileList->listedFiles().size();
 }
 
 // The editor's blocks are its lines; a last line that is empty is not counted. Reading

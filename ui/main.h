@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/onebyonetagreader.h"
 #include "core/patternnames.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
@@ -35,13 +34,16 @@ public:
     // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
     // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
     QString tagCodePage() const;
+    // The tag fields of the listed files, read in the code page the menu gives.
+    QList<TagFields> readListedTagFields(const QString &directory, const QStringList &files,
+                                         UserDialogs &dialogs) const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
     bool openDirectory(const QString &path) override;
 
     // WorkLists over the controls.
     QString currentDirectory() const override;
-    QStringList files() const override;
+    QList<ListedFile> listedFiles() const override;
     void refreshFiles() override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
@@ -88,7 +90,5 @@ private:
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};
-    // Reads the tag fields for the pattern command.
-    TagFieldsReader m_tagFieldsReader = readTagFieldsOneByOne;
     CodePageMenu *m_codePages = nullptr;
 };

@@ -61,6 +61,11 @@ public:
     virtual Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
                                        std::span<char> buffer) const = 0;
 
+    // Opens a regular file for reading, name relative to directory, in a way that cannot
+    // block on a pipe: the descriptor, which the caller closes, or -1 where the file cannot
+    // be opened or is not a regular file (a directory, a pipe, a device).
+    virtual int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const = 0;
+
     // Reads a whole regular file of at most maxBytes bytes. Opened without blocking, so a
     // named pipe cannot hang the reader, and looked at once open: a directory, a pipe, a
     // device or a socket is refused, and so is a file larger than maxBytes, also one that

@@ -128,6 +128,22 @@ DirectoryHandle PosixFileSystem::openDirectory(const QByteArray &path) const
     return DirectoryHandle(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
+int PosixFileSystem::openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const
+{
+    // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
+    // files ignore the flag.
+    const int fd = ::openat(directory.isOpen() ? directory.descriptor() : AT_FDCWD,
+                            name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The four system calls themselves: QFile adds two stat calls per file (one as it opens,
 // one for the size) and a file engine, which at 100,000 files nearly triples the time of
 // the tag command.

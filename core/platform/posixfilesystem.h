@@ -11,6 +11,7 @@ public:
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override;
     DirectoryHandle openDirectory(const QByteArray &path) const override;
+    int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const override;
     Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
                                std::span<char> buffer) const override;
     Outcome<QByteArray> readFile(const QByteArray &path, qsizetype maxBytes) const override;

@@ -18,8 +18,8 @@ namespace {
 // The listed names, or the reason the scan gave, so that a failure shows in the comparison.
 QStringList mp3Files(const QString &directory)
 {
-    const Outcome<QStringList> files = scanMp3Files(directory);
-    return files ? files.value() : QStringList{u"failed: "_s + files.failure().reason};
+    const Outcome<QList<ListedFile>> files = scanMp3Files(directory);
+    return files ? shownNames(files.value()) : QStringList{u"failed: "_s + files.failure().reason};
 }
 } // namespace
 
@@ -34,6 +34,7 @@ private slots:
     void orderIsCaseFoldedCodeUnits();
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
+    void keepsEachNamesBytes();
 };
 
 void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
@@ -88,7 +89,7 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QVERIFY(mp3Files(dir.path()).isEmpty());
     // A directory that cannot be read is a failure with the system's reason, not an empty
     // list.
-    const Outcome<QStringList> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
+    const Outcome<QList<ListedFile>> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
     QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
@@ -156,7 +157,23 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     const DirectoryListing &listing = read.value();
     QCOMPARE(listing.subdirectories,
              (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
-    QCOMPARE(listing.mp3Files, (QStringList{u"song.mp3"_s}));
+    QCOMPARE(listing.mp3Files, QList<ListedFile>{listedFileNamed(u"song.mp3"_s)});
+}
+
+void TestDirectoryScan::keepsEachNamesBytes()
+{
+    // A name that is not UTF-8 and the name its lossy decoding gives: two files, listed
+    // apart, each with its own bytes; the first shown in Windows-1251.
+    TempDirectory dir;
+    dir.writeRaw("\xc0\xff.mp3", "raw");
+    dir.writeRaw("\xef\xbf\xbd\xef\xbf\xbd.mp3", "twin");
+    dir.writeRaw("ok.mp3", "utf-8");
+    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path());
+    QVERIFY(files);
+    QCOMPARE(files.value(),
+             (QList<ListedFile>{{"ok.mp3", u"ok.mp3"_s},
+                                {"\xc0\xff.mp3", u"Ая.mp3"_s},
+                                {"\xef\xbf\xbd\xef\xbf\xbd.mp3", u"\uFFFD\uFFFD.mp3"_s}}));
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)

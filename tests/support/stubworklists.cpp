@@ -6,10 +6,10 @@
 
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QStringList listed(const QString &directory)
+QList<ListedFile> listed(const QString &directory)
 {
-    Outcome<QStringList> files = scanMp3Files(directory);
-    return files ? std::move(files).value() : QStringList();
+    Outcome<QList<ListedFile>> files = scanMp3Files(directory);
+    return files ? std::move(files).value() : QList<ListedFile>();
 }
 } // namespace
 
@@ -22,6 +22,13 @@ void StubWorkLists::refreshFiles()
 {
     m_files = listed(m_directory);
     ++refreshCount;
+}
+
+void StubWorkLists::setFiles(const QStringList &names)
+{
+    m_files.clear();
+    for (const QString &name : names)
+        m_files.append(listedFileNamed(name));
 }
 
 void StubWorkLists::setNamesText(const QString &text)

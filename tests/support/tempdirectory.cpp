@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TempDirectory::TempDirectory() = default;
 
@@ -46,5 +50,50 @@ QMap<QString, QByteArray> TempDirectory::contents() const
     QMap<QString, QByteArray> result;
     for (const QString &name : entries())
         result.insert(name, read(name));
+    return result;
+}
+
+void TempDirectory::writeRaw(const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray filePath = QFile::encodeName(path()) + '/' + name;
+    const int fd = ::open(filePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size())
+        throw std::runtime_error("cannot write test file " + name.toStdString());
+    ::close(fd);
+}
+
+QMap<QByteArray, QByteArray> TempDirectory::rawContents() const
+{
+    QMap<QByteArray, QByteArray> result;
+    const QByteArray directory = QFile::encodeName(path());
+    DIR *dir = ::opendir(directory.constData());
+    if (!dir)
+        return result;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray entryPath = directory + '/' + name;
+        struct stat info {};
+        if (::lstat(entryPath.constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            result.insert(name, "<directory>");
+        } else if (S_ISLNK(info.st_mode)) {
+            char target[4096];
+            const ssize_t length = ::readlink(entryPath.constData(), target, sizeof target);
+            result.insert(name, "-> " + QByteArray(target, length < 0 ? 0 : length));
+        } else {
+            QByteArray content;
+            const int fd = ::open(entryPath.constData(), O_RDONLY | O_CLOEXEC);
+            char buffer[4096];
+            for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                content.append(buffer, got);
+            if (fd >= 0)
+                ::close(fd);
+            result.insert(name, content);
+        }
+    }
+    ::closedir(dir);
     return result;
 }

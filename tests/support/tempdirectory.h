@@ -25,6 +25,12 @@ public:
     // File name to content, for every file of the directory.
     QMap<QString, QByteArray> contents() const;
 
+    // The same by the names' bytes, for names that are not UTF-8 (QFile would re-encode
+    // them). rawContents gives every entry: a file's content, "<directory>" for a
+    // directory, "-> target" for a symbolic link.
+    void writeRaw(const QByteArray &name, const QByteArray &content);
+    QMap<QByteArray, QByteArray> rawContents() const;
+
 private:
     QTemporaryDir m_dir;
 };
