@@ -56,6 +56,13 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
+    // File names that are not UTF-8 read in the tags' code page; another choice re-reads
+    // the folder so the list shows them in it.
+    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
+        m_folder.setNamesCodePage(codePageFromName(choice));
+        m_folder.refresh();
+    });
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
