@@ -59,6 +59,13 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
+    // File names that are not UTF-8 read in the tags' code page; another choice re-reads
+    // the folder so the list shows them in it.
+    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
+        m_folder.setNamesCodePage(codePageFromName(choice));
+        m_folder.refresh();
+    });
 
     // A batch cut short by a crash is settled before the first folder is read.
     recoverInterruptedRename(*this);
