@@ -1,9 +1,10 @@
 // kolvane_bench: the whole job on 1,000, 10,000 and 100,000 generated MP3 files, timed
 // against a plain POSIX floor. Each size runs in a child process of its own, so that its
-// peak memory is its own; the parent prints the table and writes it as CSV.
+// peak memory is its own; the parent prints the table and writes it as CSV. Each pass
+// runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--tags]
+//                 [--locale NAME] [--core] [--warm-only] [--tags]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -11,6 +12,7 @@
 #include "bench/coredriver.h"
 #include "bench/floor.h"
 #include "bench/mp3set.h"
+#include "bench/pagecache.h"
 #include "bench/programsteps.h"
 #include "bench/report.h"
 #include "bench/scratchdirectory.h"
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -43,9 +46,10 @@ struct Options {
     QString directory;
     QString csv;
     QString locale;
-    bool core = false; // the core's commands over stand-in lists instead of the window
-    bool tags = false; // the tag reading benchmark, warm and cold
-    int child = 0;     // the size a child process runs, 0 in the parent
+    bool core = false;     // the core's commands over stand-in lists instead of the window
+    bool tags = false;     // the tag reading benchmark, warm and cold
+    bool warmOnly = false; // no cold passes of the whole job
+    int child = 0;         // the size a child process runs, 0 in the parent
 };
 
 void say(const QString &text)
@@ -75,13 +79,17 @@ Options parse(const QStringList &arguments)
     const QCommandLineOption core(
         QStringLiteral("core"),
         QStringLiteral("Run the core's commands over stand-in lists, not the main window."));
+    const QCommandLineOption warmOnly(
+        QStringLiteral("warm-only"),
+        QStringLiteral("Time the whole job warm only; by default each pass runs it cold too, "
+                       "where /proc/sys/vm/drop_caches may be written."));
     const QCommandLineOption tags(
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
                        "write /proc/sys/vm/drop_caches), and print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, tags, child});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child});
     parser.process(arguments);
 
     Options options;
@@ -104,6 +112,7 @@ Options parse(const QStringList &arguments)
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
+    options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     return options;
 }
@@ -126,7 +135,9 @@ void reportMemory(const QString &name)
 }
 
 // One size, in this process: write the files, warm the caches with one untimed pass of
-// each, then alternate timed passes of the floor and of the program.
+// each, then alternate timed passes of the floor and of the program, each pass warm and
+// then cold: the page cache dropped before the floor's whole job and again before the
+// program's.
 int runChild(const Options &options)
 {
     const int n = options.child;
@@ -150,6 +161,9 @@ int runChild(const Options &options)
         driver = std::make_unique<CoreDriver>();
     ProgramSteps program(scratch.path(), writeMp3Set(scratch.path(), n), std::move(driver));
     reportMemory(QStringLiteral("ready_rss_kb"));
+    const bool cold = !options.warmOnly && dropPageCache();
+    if (!options.warmOnly && !cold)
+        std::printf("cold_skipped 1\n");
 
     say(QStringLiteral("%1 files: warming up").arg(n));
     floor.run();
@@ -164,6 +178,18 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.rescan"), f.rescan);
         const QMap<QString, double> p = program.run();
         for (auto it = p.cbegin(); it != p.cend(); ++it)
+            report(it.key(), it.value());
+        if (!cold)
+            continue;
+        if (!dropPageCache())
+            throw std::runtime_error("cannot drop the page cache");
+        const FloorTimes fc = floor.run();
+        report(QStringLiteral("floor.scan.cold"), fc.scan);
+        report(QStringLiteral("floor.tags.cold"), fc.tags);
+        report(QStringLiteral("floor.rename.cold"), fc.rename);
+        report(QStringLiteral("floor.rescan.cold"), fc.rescan);
+        const QMap<QString, double> pc = program.run(ProgramSteps::Cache::Cold);
+        for (auto it = pc.cbegin(); it != pc.cend(); ++it)
             report(it.key(), it.value());
     }
     rusage usage{};
@@ -181,6 +207,8 @@ SizeResult runSize(const Options &options, int n)
         arguments << QStringLiteral("--locale") << options.locale;
     if (options.core)
         arguments << QStringLiteral("--core");
+    if (options.warmOnly)
+        arguments << QStringLiteral("--warm-only");
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
@@ -198,6 +226,8 @@ SizeResult runSize(const Options &options, int n)
             result.peakRssMb = parts.at(1).toDouble() / 1024;
         else if (parts.size() == 2 && parts.at(0) == "ready_rss_kb")
             result.readyRssMb = parts.at(1).toDouble() / 1024;
+        else if (parts.size() == 2 && parts.at(0) == "cold_skipped")
+            result.coldSkipped = true;
     }
     return result;
 }
@@ -226,6 +256,9 @@ int runParent(const Options &options)
                  QStringLiteral("core commands over stand-in lists"));
 #endif
     std::printf("%s%s", qPrintable(heading), qPrintable(report.table()));
+    if (std::any_of(sizes.cbegin(), sizes.cend(),
+                    [](const SizeResult &s) { return s.coldSkipped; }))
+        std::printf("\nCold rows skipped: /proc/sys/vm/drop_caches cannot be written here.\n");
     if (report.misses().isEmpty())
         std::printf("\nEvery target met.\n");
     for (const QString &miss : report.misses())

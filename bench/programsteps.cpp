@@ -1,6 +1,7 @@
 #include "bench/programsteps.h"
 
 #include "bench/jobdriver.h"
+#include "bench/pagecache.h"
 #include "bench/stopwatch.h"
 #include "core/namelines.h"
 
@@ -71,8 +72,10 @@ double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 
 // The benchmark keeps no second copy of the long texts it checks, only their hashes: the
 // process's peak memory is meant to be the program's.
-QMap<QString, double> ProgramSteps::run()
+QMap<QString, double> ProgramSteps::run(Cache cache)
 {
+    const bool cold = cache == Cache::Cold;
+    const QString suffix = cold ? QStringLiteral(".cold") : QString();
     QMap<QString, double> ms;
     JobDriver &driver = *m_driver;
     driver.setNamesText(QString());
@@ -82,7 +85,9 @@ QMap<QString, double> ProgramSteps::run()
     // the new directory's files replace is short.
     driver.enterDirectory(QFileInfo(m_directory).absolutePath());
     QApplication::processEvents();
-    ms[QStringLiteral("enter")] = timeStep([&] { driver.enterDirectory(m_directory); });
+    if (cold)
+        check(dropPageCache(), "cannot drop the page cache");
+    ms[QStringLiteral("enter") + suffix] = timeStep([&] { driver.enterDirectory(m_directory); });
     const QStringList files = driver.files();
     check(files.size() == m_tagLines.size(), "the file list misses files");
 
@@ -95,12 +100,12 @@ QMap<QString, double> ProgramSteps::run()
     const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));
     auto shows = [&](size_t hash) { return qHash(driver.namesText()) == hash; };
 
-    ms[QStringLiteral("READMP3TAG")] = timeCommand(QStringLiteral("READMP3TAG"));
+    ms[QStringLiteral("READMP3TAG") + suffix] = timeCommand(QStringLiteral("READMP3TAG"));
     check(shows(tagHash), "READMP3TAG gave other lines");
     // What the progress bar costs: the command again with and without progress reports,
     // in alternating order from pass to pass, as the first command after entering a
     // directory runs slower whichever it is.
-    const bool progress = driver.reportsProgress();
+    const bool progress = !cold && driver.reportsProgress();
     const bool quietFirst = m_pass++ % 2 == 1;
     auto timeWithAndWithout = [&](const QString &action, auto prepare, auto verify) {
         for (int k = 0; k < 2; ++k) {
@@ -118,15 +123,15 @@ QMap<QString, double> ProgramSteps::run()
     }
 
     // The editor baseline: the whole numbered text set once over the tag lines.
-    {
+    if (!cold) {
         const QString numberedText = numbered(tagLines, QString());
         ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
     }
     driver.setNamesText(NameLines::appended(tagLines).toText());
 
-    ms[QStringLiteral("ADDNUMER")] = timeCommand(QStringLiteral("ADDNUMER"));
+    ms[QStringLiteral("ADDNUMER") + suffix] = timeCommand(QStringLiteral("ADDNUMER"));
     check(shows(numberedHash), "ADDNUMER gave another text");
-    ms[QStringLiteral("ADDEXTENSIONS")] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
+    ms[QStringLiteral("ADDEXTENSIONS") + suffix] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
     check(shows(finalHash), "ADDEXTENSIONS gave another text");
 
     auto newName = [&](qsizetype i) {
@@ -143,10 +148,12 @@ QMap<QString, double> ProgramSteps::run()
         expected.sort();
         return listed == expected;
     };
-    ms[QStringLiteral("RENAME")] = timeCommand(QStringLiteral("RENAME"));
+    ms[QStringLiteral("RENAME") + suffix] = timeCommand(QStringLiteral("RENAME"));
     check(renamed(), "after RENAME the file list does not hold the new names");
     restoreNames(files, newName);
     driver.refreshFiles();
+    if (cold)
+        return ms;
     if (progress) {
         timeWithAndWithout(
             QStringLiteral("RENAME"),

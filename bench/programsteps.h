@@ -21,9 +21,18 @@ public:
     ProgramSteps(QString directory, QList<Mp3File> files, std::unique_ptr<JobDriver> driver);
     ~ProgramSteps();
 
+    enum class Cache {
+        Warm, // every step, on whatever the caches hold from the passes before
+        // The whole job's steps alone, the page cache dropped (dropPageCache()) just before
+        // entering the directory, as on the first opening of a folder; each step's name
+        // ends in ".cold".
+        Cold,
+    };
+
     // One timed pass, step name to milliseconds; afterwards the files get their old names
-    // back (not timed). Throws std::runtime_error when a step gives a wrong result.
-    QMap<QString, double> run();
+    // back (not timed). Throws std::runtime_error when a step gives a wrong result or the
+    // page cache cannot be dropped for a cold pass.
+    QMap<QString, double> run(Cache cache = Cache::Warm);
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);

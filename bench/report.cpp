@@ -44,6 +44,20 @@ const QList<Row> rowsToShow{
     // What the rename journal costs: the same quiet RENAME without it.
     {QStringLiteral("RENAME journal"), QStringLiteral("RENAME.journal"),
      QStringLiteral("RENAME.nojournal"), 1.1, false, 200},
+    // The first opening of a folder: the page cache dropped before the floor's whole job
+    // and before the program's. Reading many files at once is what the program can do
+    // better than the floor there, hence targets below 1; growth is not judged, as a cold
+    // disk's figures vary too much from run to run for it.
+    {QStringLiteral("floor.tags cold"), QStringLiteral("floor.tags.cold"), {}, 0, false},
+    {QStringLiteral("floor.job cold"), QStringLiteral("floor.job.cold"), {}, 0, false},
+    {QStringLiteral("enter cold"), QStringLiteral("enter.cold"), QStringLiteral("floor.scan.cold"),
+     0, false},
+    {QStringLiteral("READMP3TAG cold"), QStringLiteral("READMP3TAG.cold"),
+     QStringLiteral("floor.tags.cold"), 0.3, false},
+    {QStringLiteral("RENAME cold"), QStringLiteral("RENAME.cold"),
+     QStringLiteral("floor.rename+rescan.cold"), 0, false},
+    {QStringLiteral("job cold"), QStringLiteral("job.cold"), QStringLiteral("floor.job.cold"), 0.6,
+     false},
 };
 
 // Sums of steps, pass by pass, so that the whole job's median is the median of whole
@@ -70,6 +84,15 @@ void addSums(SizeResult &size)
     sum(QStringLiteral("job"),
         {QStringLiteral("enter"), QStringLiteral("READMP3TAG"), QStringLiteral("ADDNUMER"),
          QStringLiteral("ADDEXTENSIONS"), QStringLiteral("RENAME")});
+    sum(QStringLiteral("floor.job.cold"),
+        {QStringLiteral("floor.scan.cold"), QStringLiteral("floor.tags.cold"),
+         QStringLiteral("floor.rename.cold"), QStringLiteral("floor.rescan.cold")});
+    sum(QStringLiteral("floor.rename+rescan.cold"),
+        {QStringLiteral("floor.rename.cold"), QStringLiteral("floor.rescan.cold")});
+    sum(QStringLiteral("job.cold"),
+        {QStringLiteral("enter.cold"), QStringLiteral("READMP3TAG.cold"),
+         QStringLiteral("ADDNUMER.cold"), QStringLiteral("ADDEXTENSIONS.cold"),
+         QStringLiteral("RENAME.cold")});
 }
 
 QString number(double value, int decimals)

@@ -14,6 +14,7 @@ struct SizeResult {
     double peakRssMb = 0;
     // Resident before the first timed pass: the windows, the benchmark's own data.
     double readyRssMb = 0;
+    bool coldSkipped = false; // the page cache could not be dropped: no cold rows
 };
 
 // The table: each step's median, its ratio to the step it is held against, its growth

@@ -1,5 +1,6 @@
 #include "bench/tagbench.h"
 
+#include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
 #include "core/parallelreader.h"
@@ -111,17 +112,6 @@ QStringList writeFolder(const QString &directory, int count, Kind kind)
     return names;
 }
 
-bool dropCaches()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, "3", 1) == 1;
-    ::close(fd);
-    return ok;
-}
-
 // The floor: open, seek to 128 bytes before the end, read 128 bytes, close, one by one.
 void floorTags(const QByteArray &directory, const QList<QByteArray> &names)
 {
@@ -147,7 +137,7 @@ struct Row {
 
 int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
 {
-    const bool cold = dropCaches();
+    const bool cold = dropPageCache();
     if (!cold)
         std::printf("Cold rows skipped: /proc/sys/vm/drop_caches cannot be written here.\n\n");
     QList<Row> rows;
@@ -216,7 +206,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 throwIfInterrupted();
                 for (auto &[name, step] : steps) {
                     row(name).ms[QStringLiteral("warm %1").arg(n)].push_back(timeMs(step));
-                    if (cold && dropCaches())
+                    if (cold && dropPageCache())
                         row(name).ms[QStringLiteral("cold %1").arg(n)].push_back(timeMs(step));
                 }
             }
