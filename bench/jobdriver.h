@@ -32,4 +32,7 @@ public:
     virtual void setNamesText(const QString &text) = 0;
     // The editor's own QPlainTextEdit::setPlainText: the baseline of the editing commands.
     virtual void setPlainText(const QString &text) { setNamesText(text); }
+    // The names a step starts from, set up by the benchmark rather than by a command: the
+    // editor's whole text replaced, with no undo step.
+    void setUpNames(const QString &text) { setPlainText(text); }
 };

@@ -71,14 +71,17 @@ double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 }
 
 // The benchmark keeps no second copy of the long texts it checks, only their hashes: the
-// process's peak memory is meant to be the program's.
+// process's peak memory is meant to be the program's. The texts it sets up between the
+// commands go in as the editor's whole new text (setUpNames), not as a command's undoable
+// step: QTextDocument keeps every text an undoable step replaced in its buffer until the
+// next setPlainText, so a dozen set-ups per pass would count as the program's memory.
 QMap<QString, double> ProgramSteps::run(Cache cache)
 {
     const bool cold = cache == Cache::Cold;
     const QString suffix = cold ? QStringLiteral(".cold") : QString();
     QMap<QString, double> ms;
     JobDriver &driver = *m_driver;
-    driver.setNamesText(QString());
+    driver.setUpNames(QString());
     QApplication::processEvents();
 
     // The user comes from the folder above, which holds no MP3 files, so the list that
@@ -118,7 +121,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     };
     if (progress) {
         timeWithAndWithout(
-            QStringLiteral("READMP3TAG"), [&] { driver.setNamesText(QString()); },
+            QStringLiteral("READMP3TAG"), [&] { driver.setUpNames(QString()); },
             [&] { check(shows(tagHash), "READMP3TAG gave other lines"); });
     }
 
@@ -127,7 +130,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
         const QString numberedText = numbered(tagLines, QString());
         ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
     }
-    driver.setNamesText(NameLines::appended(tagLines).toText());
+    driver.setUpNames(NameLines::appended(tagLines).toText());
 
     ms[QStringLiteral("ADDNUMER") + suffix] = timeCommand(QStringLiteral("ADDNUMER"));
     check(shows(numberedHash), "ADDNUMER gave another text");
@@ -157,7 +160,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     if (progress) {
         timeWithAndWithout(
             QStringLiteral("RENAME"),
-            [&] { driver.setNamesText(numbered(tagLines, QStringLiteral(".mp3"))); },
+            [&] { driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3"))); },
             [&] {
                 check(renamed(), "after RENAME the file list does not hold the new names");
                 restoreNames(files, newName);
@@ -168,7 +171,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     // alternating order.
     for (int k = 0; k < 2; ++k) {
         const bool journal = (k == 0) != quietFirst;
-        driver.setNamesText(numbered(tagLines, QStringLiteral(".mp3")));
+        driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
         int errors = 0;
         ms[journal ? QStringLiteral("RENAME.journal") : QStringLiteral("RENAME.nojournal")] =
             timeStep([&] { errors = driver.renameQuietly(journal); });

@@ -16,14 +16,22 @@
 #include <QFile>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // Trims every name in place, up to and including the first one left empty. Returns the
-// index of that empty name, or -1 when every name holds something.
-qsizetype trimUpToFirstEmpty(QStringList &names)
+// index of that empty name, or -1 when every name holds something; changed tells whether
+// any name lost a character.
+qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
 {
+    changed = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        names[i] = trimControl(names.at(i));
+        QString trimmed = trimControl(names.at(i));
+        if (trimmed.size() != names.at(i).size()) {
+            changed = true;
+            names[i] = std::move(trimmed);
+        }
         if (names.at(i).isEmpty())
             return i;
     }
@@ -55,6 +63,7 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
                     const QStringList &names)
 {
     BatchPlan plan{RenameJournal::begin(folder), QList<bool>(files.size(), false), 0};
+    plan.journal.pairs.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = names.at(j).toUtf8();
         if (files.at(j).name == newName)
@@ -82,37 +91,47 @@ Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QString &directo
     return renamed;
 }
 
-} // namespace
+// What a batch did, for the closing box.
+struct BatchCounts {
+    qsizetype done = 0;
+    qsizetype failed = 0;
+    qsizetype needed = 0;
+    bool stopped = false;
+};
 
-void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
+// The batch up to its end, without re-reading the folder: empty when it did not start. Its
+// lists (the names, the plan and the journal) go when it returns, before the folder's new
+// listing is built beside the old one.
+std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
 {
     // Read once, before the question: the preview shows this very batch, and nothing
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
-    const QString original = lists.namesText();
-    NameLines names = NameLines::fromText(original);
+    NameLines names = NameLines::fromText(lists.namesText());
     const QString directory = lists.currentDirectory();
     if (!dialogs.confirm(Messages::confirmRename(),
                          renamePreview(directory, shownNames(files), names.lines)))
-        return;
+        return std::nullopt;
 
     const qsizetype n = names.lines.size();
     if (n == 0 || n != files.size()) {
         dialogs.error(Messages::countMismatch());
-        return;
+        return std::nullopt;
     }
 
-    const qsizetype firstEmpty = trimUpToFirstEmpty(names.lines);
-    const QString trimmed = names.toText();
-    if (trimmed != original)
-        lists.setNamesText(trimmed);
+    bool trimmed = false;
+    const qsizetype firstEmpty = trimUpToFirstEmpty(names.lines, trimmed);
+    // The lines and their breaks give the text back as it was, so only a trimmed name
+    // changes it.
+    if (trimmed)
+        lists.setNamesText(names.toText());
     if (firstEmpty >= 0) {
         dialogs.error(Messages::emptyName());
-        return;
+        return std::nullopt;
     }
     if (hasRepeats(names.lines)) {
         dialogs.error(Messages::repeatedName());
-        return;
+        return std::nullopt;
     }
 
     const QByteArray folder = QFile::encodeName(directory);
@@ -127,13 +146,12 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
                 Messages::renameNotStarted(),
                 QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(RenameJournal::journalPath()),
                                              written.failure().reason));
-            return;
+            return std::nullopt;
         }
     }
 
-    qsizetype done = 0;
-    qsizetype failed = 0;
-    bool stopped = false;
+    BatchCounts counts;
+    counts.needed = plan.needed;
     qsizetype journalIndex = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -148,9 +166,9 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
                                                                  directory, newName, marks)
                                               : renameWithoutReplacing(directory, oldName, newName);
             if (renamed) {
-                ++done;
+                ++counts.done;
             } else {
-                ++failed;
+                ++counts.failed;
                 dialogs.error(
                     Messages::renameFailed(),
                     RenameFailure::informative(files.at(j).shown, newName, renamed.failure()));
@@ -160,7 +178,7 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
         }
         dialogs.progress(j + 1, n);
         if (j + 1 < n && dialogs.stopRequested()) {
-            stopped = true;
+            counts.stopped = true;
             break;
         }
     }
@@ -173,12 +191,21 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
         else
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
+    return counts;
+}
 
+} // namespace
+
+void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
+{
+    const std::optional<BatchCounts> counts = runBatch(lists, dialogs, journaling);
+    if (!counts)
+        return;
     lists.refreshFiles();
-    if (failed > 0)
-        dialogs.warning(Messages::renameDoneWithErrors(done, plan.needed));
-    else if (stopped)
-        dialogs.warning(Messages::renameStopped(done, plan.needed));
+    if (counts->failed > 0)
+        dialogs.warning(Messages::renameDoneWithErrors(counts->done, counts->needed));
+    else if (counts->stopped)
+        dialogs.warning(Messages::renameStopped(counts->done, counts->needed));
     else
         dialogs.information(Messages::renameDone());
 }

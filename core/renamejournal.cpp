@@ -123,13 +123,13 @@ QString RenameJournal::marksPath()
     return dataFolder() + QStringLiteral("/rename.marks");
 }
 
-QByteArray RenameJournal::serialize() const
+// The journal's text goes to sink in pieces of about chunkSize bytes, so that saving a
+// batch of 100,000 pairs never holds a second copy of all its names in one buffer.
+bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) const
 {
-    qsizetype size = 128 + folder.size();
-    for (const Pair &pair : pairs)
-        size += 6 + pair.oldName.size() + pair.newName.size() + pair.temporaryName.size();
+    static constexpr qsizetype chunkSize = 64 * 1024;
     QByteArray out;
-    out.reserve(size);
+    out.reserve(chunkSize + 1024);
     out += magic + '\n';
     out += "batch " + batchId + '\n';
     out += "state " + stateWord(state) + '\n';
@@ -145,9 +145,24 @@ QByteArray RenameJournal::serialize() const
         out += '/';
         appendEncoded(out, pair.temporaryName);
         out += '\n';
+        if (out.size() >= chunkSize) {
+            if (!sink(out))
+                return false;
+            out.resize(0); // keeps the buffer for the next piece
+        }
     }
     out += "end\n";
-    return out;
+    return sink(out);
+}
+
+QByteArray RenameJournal::serialize() const
+{
+    QByteArray whole;
+    writeTo([&](QByteArrayView piece) {
+        whole += piece;
+        return true;
+    });
+    return whole;
 }
 
 std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
@@ -220,8 +235,10 @@ Outcome<void> RenameJournal::save() const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{0, file.errorString()};
-    const QByteArray data = serialize();
-    if (file.write(data) != data.size() || !file.flush())
+    const bool written = writeTo([&](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!written || !file.flush())
         return Failure{0, file.errorString()};
     // QSaveFile syncs before its rename but ignores a failure to; a journal that did not
     // reach the disk is no safety net, so sync here and look at the answer.

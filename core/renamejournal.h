@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The record of the last rename batch, kept so that the batch can be taken back, also after
@@ -72,6 +73,7 @@ public:
     // Removes the marks file once its outcomes are in the journal.
     static void dropMarks();
 
+    // The journal's text, whole; save() writes the same text in pieces.
     QByteArray serialize() const;
     static std::optional<RenameJournal> parse(const QByteArray &data);
     // Applies the marks file's contents: outcomes in pair order, for this batch only.
@@ -79,4 +81,8 @@ public:
 
     qsizetype countOutcome(PairOutcome outcome) const;
     bool operator==(const RenameJournal &) const = default;
+
+private:
+    // Gives the text to sink piece by piece, in order; false as soon as sink refuses one.
+    bool writeTo(const std::function<bool(QByteArrayView)> &sink) const;
 };

@@ -47,6 +47,7 @@ private slots:
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
     void savedAndLoadedUnderTheDataFolder();
+    void largeBatchSavedInPiecesReadsBackWhole();
     void journalThatCannotBeWrittenFails();
     void undoPlan_data();
     void undoPlan();
@@ -140,6 +141,29 @@ void TestRenameJournal::savedAndLoadedUnderTheDataFolder()
     damaged.write("kolvane-rename-journal 1\nbatch x\n");
     damaged.close();
     QVERIFY(!RenameJournal::load().ok());
+}
+
+// A batch whose text is many times the size of one written piece, with pairs that need
+// encoding at the pieces' seams: the file holds exactly the text, and it reads back.
+void TestRenameJournal::largeBatchSavedInPiecesReadsBackWhole()
+{
+    RenameJournal journal = sample();
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        journal.pairs.append({"old %" + n + ".mp3", "Новое\n" + n + ".mp3",
+                              i % 7 == 0 ? RenameJournal::temporaryName() : QByteArray(),
+                              Mark(i % 3 == 0 ? 'D' : '?')});
+    }
+    QVERIFY(journal.save().ok());
+    QFile file(RenameJournal::journalPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QVERIFY(saved.size() > 8 * 64 * 1024);
+    QCOMPARE(saved, journal.serialize());
+    RenameJournal::dropMarks();
+    const auto loaded = RenameJournal::load();
+    QVERIFY(loaded.ok() && loaded.value());
+    QCOMPARE(*loaded.value(), journal);
 }
 
 void TestRenameJournal::journalThatCannotBeWrittenFails()
