@@ -200,12 +200,17 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                     };
                 }
             }
-            for (auto &[name, step] : steps)
-                step(); // warm the caches
+            // Every warm pass follows an untimed pass of every step: a step's cold pass
+            // leaves only what that step reads in the page cache (the tails of the files
+            // for the floor and READMP3TAG), so a warm pass right after it would read the
+            // rest from the disk.
             for (int r = 0; r < runs; ++r) {
                 throwIfInterrupted();
-                for (auto &[name, step] : steps) {
+                for (auto &[name, step] : steps)
+                    step();
+                for (auto &[name, step] : steps)
                     row(name).ms[QStringLiteral("warm %1").arg(n)].push_back(timeMs(step));
+                for (auto &[name, step] : steps) {
                     if (cold && dropPageCache())
                         row(name).ms[QStringLiteral("cold %1").arg(n)].push_back(timeMs(step));
                 }
