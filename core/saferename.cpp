@@ -1,9 +1,11 @@
 #include "core/saferename.h"
 
+#include "core/filenamerules.h"
 #include "core/messages.h"
 #include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUtf8StringView>
@@ -71,6 +73,22 @@ bool differsInCaseOnly(const QByteArray &oldName, const QString &newName)
     return QString::fromUtf8(oldName).compare(newName, Qt::CaseInsensitive) == 0;
 }
 
+// The rules of the folder's file system. Looking them up costs a reading of the mount
+// table, so for a second at a time the last folder's answer is used again: a folder of
+// 100,000 names that all hold a ':' then costs one lookup, not 100,000.
+const FileNameRules &rulesOfFolder(const QString &directory)
+{
+    thread_local QString folder;
+    thread_local FileNameRules rules;
+    thread_local QDeadlineTimer fresh;
+    if (folder != directory || fresh.hasExpired()) {
+        folder = directory;
+        rules = FileNameRules::forDirectory(directory);
+        fresh.setRemainingTime(1000);
+    }
+    return rules;
+}
+
 // The listed name must still name a regular file (or a link to one): a directory or a
 // broken link that took its place is not what the user saw listed.
 Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
@@ -113,6 +131,11 @@ Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray 
     const QByteArray oldPath = joinPath(directoryBytes, oldName);
     if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
         return file;
+    // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
+    // and a FUSE FAT driver drops the file from its folder when it refuses the rename. The
+    // folder's file system is looked up only for a name that could be refused.
+    if (FileNameRules::mayBeRefused(newName) && !rulesOfFolder(directory).accepts(newName))
+        return Failure{0, Messages::nameRefusedByFileSystem()};
     if (differsInCaseOnly(oldName, newName))
         return caseOnlyRename(fileSystem, directoryBytes, oldName, newBytes);
     return fileSystem.renameWithoutReplacing(oldPath, joinPath(directoryBytes, newBytes));
