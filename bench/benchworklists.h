@@ -17,6 +17,11 @@ public:
     QString currentDirectory() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
+    bool openDirectory(const QString &directory) override
+    {
+        setDirectory(directory);
+        return true;
+    }
     QString namesText() const override { return m_editor->toPlainText(); }
     void setNamesText(const QString &text) override { m_editor->setPlainText(text); }
 

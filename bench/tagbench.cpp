@@ -40,6 +40,7 @@ public:
     QString currentDirectory() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override {}
+    bool openDirectory(const QString &) override { return false; }
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override { m_names = text; }
 

@@ -137,7 +137,10 @@ Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
     };
     const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
         if (kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name))
-            mp3Files->append({name.toByteArray(), shownFileName(name)});
+            // Names that are not UTF-8 get their text once the whole folder is read: the code
+            // page is told from all of them together.
+            mp3Files->append(
+                {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
         else if (kind == platform::EntryKind::Directory && subdirectories)
             subdirectories->append(
                 QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
@@ -147,21 +150,23 @@ Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
 
 } // namespace
 
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory)
+Outcome<QList<ListedFile>> scanMp3Files(const QString &directory, CodePage namesPage)
 {
     QList<ListedFile> names;
     if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
         return read.failure();
+    showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
     return names;
 }
 
-Outcome<DirectoryListing> scanDirectory(const QString &directory)
+Outcome<DirectoryListing> scanDirectory(const QString &directory, CodePage namesPage)
 {
     DirectoryListing listing;
     if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
+    showEightBitNames(listing.mp3Files, namesPage);
     sortIgnoringCase(listing.mp3Files);
     sortIgnoringCase(listing.subdirectories);
     return listing;

@@ -10,7 +10,9 @@
 // regular files) whose names end in ".mp3" in any letter case, hidden files left out,
 // sorted by their shown names without regard to letter case. Each keeps its name's bytes.
 // A directory that cannot be read, or whose reading breaks off, gives the system's reason.
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory);
+// Names that are not valid UTF-8 are shown in namesPage (Auto: told from all of them).
+Outcome<QList<ListedFile>> scanMp3Files(const QString &directory,
+                                        CodePage namesPage = CodePage::Auto);
 
 // Both lists from one reading of the directory, for a window that shows both: a folder of
 // 100,000 files is then read once, not once for its files and again for its few
@@ -21,4 +23,5 @@ struct DirectoryListing {
     // order as the files.
     QStringList subdirectories;
 };
-Outcome<DirectoryListing> scanDirectory(const QString &directory);
+Outcome<DirectoryListing> scanDirectory(const QString &directory,
+                                        CodePage namesPage = CodePage::Auto);

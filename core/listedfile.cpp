@@ -2,9 +2,29 @@
 
 #include "core/eightbittext.h"
 
-QString shownFileName(QByteArrayView name)
+QString shownFileName(QByteArrayView name, CodePage page)
 {
-    return decodeEightBit(name);
+    return decodeWithCodePage(name, page);
+}
+
+void showEightBitNames(QList<ListedFile> &files, CodePage page)
+{
+    CodePageDetector detector;
+    bool any = false;
+    for (const ListedFile &file : std::as_const(files)) {
+        if (file.shown.isNull() && isEightBitText(file.name)) {
+            any = true;
+            if (page == CodePage::Auto)
+                detector.add(file.name);
+        }
+    }
+    if (!any)
+        return;
+    const CodePage resolved = resolveCodePage(page, detector);
+    for (ListedFile &file : files) {
+        if (file.shown.isNull())
+            file.shown = shownFileName(file.name, resolved);
+    }
 }
 
 ListedFile listedFileNamed(const QString &name)

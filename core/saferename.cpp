@@ -4,11 +4,11 @@
 #include "core/messages.h"
 #include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
+#include "core/renamejournal.h"
+#include "core/undoplan.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QUtf8StringView>
 
 #include <cerrno>
 
@@ -32,17 +32,19 @@ bool listsExactName(const platform::FileSystem &fileSystem, const QByteArray &di
 // temporary to new, each refusing to replace. Where the file system tells case apart and
 // another file already has the new spelling, the second step fails and the first is undone.
 Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByteArray &directory,
-                             const QByteArray &oldName, const QByteArray &newName)
+                             const QByteArray &oldName, const QByteArray &newName,
+                             const QByteArray &givenTemporary)
 {
     const QByteArray oldPath = joinPath(directory, oldName);
     const QByteArray newPath = joinPath(directory, newName);
-    QString tempName;
+    QByteArray tempName;
     QByteArray tempPath;
     Outcome<void> first;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        tempName = QStringLiteral(".kolvane-rename-%1.tmp")
-                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        tempPath = joinPath(directory, tempName.toLatin1());
+    // A name the journal gave is the only one it knows of, so it gets no second try.
+    const int attempts = givenTemporary.isEmpty() ? 16 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        tempName = givenTemporary.isEmpty() ? RenameJournal::temporaryName() : givenTemporary;
+        tempPath = joinPath(directory, tempName);
         first = fileSystem.renameWithoutReplacing(oldPath, tempPath);
         // Another try only where the temporary name was taken.
         if (first || !fileSystem.exists(oldPath) || !fileSystem.exists(tempPath))
@@ -55,7 +57,8 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
     if (!second) {
         if (!fileSystem.renameWithoutReplacing(tempPath, oldPath))
             return Failure{second.failure().systemError,
-                           Messages::leftUnderTemporaryName(second.failure().reason, tempName)};
+                           Messages::leftUnderTemporaryName(second.failure().reason,
+                                                            QString::fromLatin1(tempName))};
         return second;
     }
     // Where the old spelling no longer resolves, case is told apart and the new name was
@@ -63,14 +66,6 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
     if (fileSystem.exists(oldPath) && !listsExactName(fileSystem, directory, newName))
         return Failure{0, Messages::letterCaseNotTaken()};
     return {};
-}
-
-// Whether the bytes of a listed name read, as UTF-8, as the new name but for letter case.
-bool differsInCaseOnly(const QByteArray &oldName, const QString &newName)
-{
-    if (!QUtf8StringView(oldName).isValidUtf8())
-        return false;
-    return QString::fromUtf8(oldName).compare(newName, Qt::CaseInsensitive) == 0;
 }
 
 // The rules of the folder's file system. Looking them up costs a reading of the mount
@@ -116,27 +111,45 @@ bool isUnsafeFileName(const QString &name)
            name.contains(QChar(0));
 }
 
-Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray &oldName,
-                                     const QString &newName, const platform::FileSystem &fileSystem)
+bool isUnsafeFileName(const QByteArray &name)
+{
+    return name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
+           name.contains('\\') || name.contains('\0');
+}
+
+Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QByteArray &oldName,
+                                          const QByteArray &newName,
+                                          const QByteArray &temporaryName,
+                                          const platform::FileSystem &fileSystem)
 {
     // A listed name comes from the directory itself, so it never holds a separator; the
     // check guards against a caller that made one up.
     if (isUnsafeFileName(newName) || oldName.isEmpty() || oldName.contains('/') || oldName == "." ||
         oldName == "..")
         return Failure{0, Messages::notAPlainFileName()};
-    const QByteArray newBytes = newName.toUtf8();
-    if (oldName == newBytes)
+    if (oldName == newName)
         return {};
-    const QByteArray directoryBytes = QFile::encodeName(directory);
-    const QByteArray oldPath = joinPath(directoryBytes, oldName);
+    const QByteArray oldPath = joinPath(directory, oldName);
     if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
         return file;
     // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
     // and a FUSE FAT driver drops the file from its folder when it refuses the rename. The
     // folder's file system is looked up only for a name that could be refused.
-    if (FileNameRules::mayBeRefused(newName) && !rulesOfFolder(directory).accepts(newName))
+    if (const QString name = QString::fromUtf8(newName);
+        FileNameRules::mayBeRefused(name) &&
+        !rulesOfFolder(QFile::decodeName(directory)).accepts(name))
         return Failure{0, Messages::nameRefusedByFileSystem()};
-    if (differsInCaseOnly(oldName, newName))
-        return caseOnlyRename(fileSystem, directoryBytes, oldName, newBytes);
-    return fileSystem.renameWithoutReplacing(oldPath, joinPath(directoryBytes, newBytes));
+    if (isCaseOnlyChange(oldName, newName))
+        return caseOnlyRename(fileSystem, directory, oldName, newName, temporaryName);
+    return fileSystem.renameWithoutReplacing(oldPath, joinPath(directory, newName));
+}
+
+Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray &oldName,
+                                     const QString &newName, const platform::FileSystem &fileSystem,
+                                     const QByteArray &temporaryName)
+{
+    if (isUnsafeFileName(newName))
+        return Failure{0, Messages::notAPlainFileName()};
+    return renameEntryWithoutReplacing(QFile::encodeName(directory), oldName, newName.toUtf8(),
+                                       temporaryName, fileSystem);
 }

@@ -24,6 +24,9 @@ public:
     QStringList files() const { return shownNames(listedFiles()); }
     // Re-reads the current directory into the file list and raises files changed.
     virtual void refreshFiles() = 0;
+    // Makes directory the current one and reads its files, as choosing it would; false
+    // when it cannot be opened.
+    virtual bool openDirectory(const QString &directory) = 0;
 
     virtual QString namesText() const = 0;
     // Replaces the editor's whole text; raises names changed.

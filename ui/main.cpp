@@ -4,8 +4,10 @@
 #include "core/batchrename.h"
 #include "core/codepage.h"
 #include "core/namelistcommands.h"
+#include "core/recovery.h"
 #include "core/tagnames.h"
 #include "core/tagreader.h"
+#include "core/undorename.h"
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
@@ -50,13 +52,23 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
+    bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
+    // File names that are not UTF-8 read in the tags' code page; another choice re-reads
+    // the folder so the list shows them in it.
+    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
+        m_folder.setNamesCodePage(codePageFromName(choice));
+        m_folder.refresh();
+    });
 
+    // A batch cut short by a crash is settled before the first folder is read.
+    recoverInterruptedRename(*this);
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
     // window always shows one that exists.
@@ -138,6 +150,7 @@ void TFmMain::applyStartUpRule()
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
     ui->RENAME->setEnabled(a.rename);
+    ui->UNDORENAME->setEnabled(canUndoRename());
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
@@ -205,6 +218,13 @@ void TFmMain::ADDEXTENSIONSExecute()
 void TFmMain::RENAMEExecute()
 {
     renameBatch(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
+}
+
+void TFmMain::UNDORENAMEExecute()
+{
+    undoLastRename(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
 }
 
 void TFmMain::ABOUTExecute()
@@ -323,4 +343,9 @@ QString TFmMain::chooseTextFile(const FileFilter &filter)
 void TFmMain::progress(qsizetype done, qsizetype total)
 {
     m_progress.report(done, total);
+}
+
+bool TFmMain::stopRequested() const
+{
+    return m_progress.stopRequested();
 }

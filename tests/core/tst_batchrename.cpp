@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/platform/posixfilesystem.h"
 #include "core/saferename.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -27,9 +28,16 @@ QStringList traced(const TempDirectory &dir)
     return result;
 }
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
 const QString failed = Messages::renameFailed();
+QString doneWithErrors(qsizetype done, qsizetype needed)
+{
+    return Messages::renameDoneWithErrors(done, needed);
+}
 
 // A file system that ignores letter case and keeps its own spelling: after a rename to
 // the new spelling, the directory still lists the old one and the old one still resolves.
@@ -125,15 +133,17 @@ void TestBatchRename::rename_data()
         << ab << u"a.mp3\nb.mp3"_s << true << QStringList{confirm, done} << u"a.mp3\nb.mp3"_s
         << abUnchanged << ab;
     QTest::newRow("a chain fails where the next file still has the name")
-        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, done}
+        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, doneWithErrors(1, 2)}
         << u"b.mp3\nc.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"c.mp3"_s};
     QTest::newRow("a swap fails both pairs")
-        << ab << u"b.mp3\na.mp3"_s << true << QStringList{confirm, failed, failed, done}
-        << u"b.mp3\na.mp3"_s << abUnchanged << ab;
+        << ab << u"b.mp3\na.mp3"_s << true
+        << QStringList{confirm, failed, failed, doneWithErrors(0, 2)} << u"b.mp3\na.mp3"_s
+        << abUnchanged << ab;
     QTest::newRow("separators are refused, the rest renamed")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
-        << true << QStringList{confirm, failed, failed, done} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
+        << true << QStringList{confirm, failed, failed, doneWithErrors(1, 3)}
+        << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
         << QStringList{u"C.mp3<-c.mp3"_s, u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"C.mp3"_s};
     QTest::newRow("a name without the extension leaves the list")
@@ -171,7 +181,10 @@ void TestBatchRename::rename()
     QCOMPARE(traced(dir), directoryAfter);
     QCOMPARE(lists.files(), listAfter);
     // Only a batch that reached the rename pass re-reads the directory.
-    QCOMPARE(lists.refreshCount, boxes.endsWith(done) ? 1 : 0);
+    const bool reachedRenames =
+        boxes.size() > 1 &&
+        (boxes.last() == done || boxes.last().startsWith(doneWithErrors(0, 0).left(20)));
+    QCOMPARE(lists.refreshCount, reachedRenames ? 1 : 0);
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
 }
 
@@ -186,7 +199,7 @@ void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(2, 3)}));
     QCOMPARE(traced(dir), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
     QCOMPARE(lists.files(), (QStringList{u"1.mp3"_s, u"3.mp3"_s}));
 }
@@ -204,7 +217,7 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(traced(dir), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
 }
 
@@ -245,7 +258,7 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(traced(dir), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
@@ -362,7 +375,7 @@ void TestBatchRename::listedNameNoLongerAFileIsRefused()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(dir.rawContents(), before);
     const Outcome<void> refused = renameWithoutReplacing(dir.path(), "x.mp3", u"y.mp3"_s);
     QVERIFY(!refused);

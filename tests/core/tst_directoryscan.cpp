@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ private slots:
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
     void keepsEachNamesBytes();
+    void showsEightBitNamesInTheTagsCodePage_data();
+    void showsEightBitNamesInTheTagsCodePage();
 };
 
 void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
@@ -174,6 +178,51 @@ void TestDirectoryScan::keepsEachNamesBytes()
              (QList<ListedFile>{{"ok.mp3", u"ok.mp3"_s},
                                 {"\xc0\xff.mp3", u"Ая.mp3"_s},
                                 {"\xef\xbf\xbd\xef\xbf\xbd.mp3", u"\uFFFD\uFFFD.mp3"_s}}));
+}
+
+void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<CodePage>("page");
+    QTest::addColumn<QByteArray>("readAs");
+    // Names copied from old systems in each code page: detected from all names together,
+    // or read in the code page chosen by hand.
+    QTest::newRow("Windows-1251, detected")
+        << QByteArray("windows-1251") << CodePage::Auto << QByteArray("windows-1251");
+    QTest::newRow("KOI8-R, detected")
+        << QByteArray("koi8-r") << CodePage::Auto << QByteArray("koi8-r");
+    QTest::newRow("CP866, detected")
+        << QByteArray("ibm866") << CodePage::Auto << QByteArray("ibm866");
+    QTest::newRow("KOI8-R, chosen")
+        << QByteArray("koi8-r") << CodePage::Koi8R << QByteArray("koi8-r");
+    QTest::newRow("KOI8-R, Windows-1251 chosen")
+        << QByteArray("koi8-r") << CodePage::Windows1251 << QByteArray("windows-1251");
+}
+
+void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(CodePage, page);
+    QFETCH(QByteArray, readAs);
+    const QStringList titles = {u"Звезда по имени Солнце"_s, u"Группа крови"_s, u"Кукушка"_s,
+                                u"Пачка сигарет"_s};
+    TempDirectory dir;
+    QStringEncoder encoder(encoding.constData());
+    QList<QByteArray> written;
+    for (const QString &title : titles) {
+        written.append(QByteArray(encoder.encode(title)) + ".mp3");
+        dir.writeRaw(written.last(), "song");
+    }
+    dir.writeRaw("plain.mp3", "ascii");
+    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path(), page);
+    QVERIFY(files);
+    QCOMPARE(files.value().size(), titles.size() + 1);
+    QStringDecoder decoder(readAs.constData());
+    for (const ListedFile &file : files.value()) {
+        const QString expected =
+            file.name == "plain.mp3" ? u"plain.mp3"_s : QString(decoder.decode(file.name));
+        QCOMPARE(file.shown, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)

@@ -2,6 +2,8 @@
 
 #include "core/directoryscan.h"
 
+#include <QFileInfo>
+
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
 QList<ListedFile> listed(const QString &directory)
@@ -39,4 +41,12 @@ void StubWorkLists::setDirectory(const QString &directory)
 {
     m_directory = directory;
     refreshFiles();
+}
+
+bool StubWorkLists::openDirectory(const QString &directory)
+{
+    if (!QFileInfo(directory).isDir())
+        return false;
+    setDirectory(directory);
+    return true;
 }

@@ -11,6 +11,7 @@ public:
     QString currentDirectory() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
+    bool openDirectory(const QString &directory) override;
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override;
 

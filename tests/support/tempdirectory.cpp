@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,27 @@ TempDirectory::TempDirectory() = default;
 TempDirectory::TempDirectory(const QString &parent)
     : m_dir(QDir(parent).filePath(QStringLiteral("kolvane-test-XXXXXX")))
 {}
+
+namespace {
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *where)
+{
+    // The directory itself stays for QTemporaryDir.
+    if (where->level > 0)
+        ::remove(path);
+    return 0;
+}
+
+} // namespace
+
+TempDirectory::~TempDirectory()
+{
+    if (!isValid())
+        return;
+    // A test may have taken the write permission away; give it back so entries can go.
+    ::chmod(QFile::encodeName(path()).constData(), 0700);
+    ::nftw(QFile::encodeName(path()).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 void TempDirectory::write(const QString &name, const QByteArray &content)
 {

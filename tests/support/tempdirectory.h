@@ -11,6 +11,11 @@ class TempDirectory {
 public:
     TempDirectory();
     explicit TempDirectory(const QString &parent);
+    // Removes everything below the directory by bytes first: QTemporaryDir cannot remove
+    // entries whose names are not UTF-8, and would leave the directory behind.
+    ~TempDirectory();
+    TempDirectory(const TempDirectory &) = delete;
+    TempDirectory &operator=(const TempDirectory &) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
