@@ -62,6 +62,11 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
     m_help = help;
 }
 
+bool TFmMain::openFolder(const QString &folder)
+{
+    return ui->DirectoryList->setDirectory(folder);
+}
+
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {

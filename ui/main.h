@@ -27,6 +27,9 @@ public:
 
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
+    // Makes folder the current directory, as opening it in the directory list does: from
+    // the command line, a drop. False, with nothing changed, when it is not a folder.
+    bool openFolder(const QString &folder);
 
     // WorkLists over the controls.
     QString currentDirectory() const override;

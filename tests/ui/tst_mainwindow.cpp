@@ -119,6 +119,7 @@ private slots:
     void startsInTheWorkingDirectory_data();
     void startsInTheWorkingDirectory();
     void goneWorkingDirectoryFallsBackToHome();
+    void opensAGivenFolder();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
     void availabilityFollowsTyping();
@@ -176,6 +177,23 @@ void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
     const Windows windows = createWindows();
     QDir::setCurrent(previous);
     QCOMPARE(windows.FmMain->currentDirectory(), QDir::cleanPath(QDir::homePath()));
+}
+
+// The folder given on the command line (or dropped) replaces the working directory.
+void TestMainWindow::opensAGivenFolder()
+{
+    const StartedProgram s({u"top.mp3"_s, u"album/b.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
+    const QString album = QDir(s.dir.path()).canonicalPath() + u"/album"_s;
+    QVERIFY(s.main()->openFolder(album));
+    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(s.filesShown(), u"2"_s);
+    QVERIFY(s.action("READMP3TAG")->isEnabled());
+    // Not a folder: nothing changes.
+    QVERIFY(!s.main()->openFolder(album + u"/a.mp3"_s));
+    QVERIFY(!s.main()->openFolder(album + u"/gone"_s));
+    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.filesShown(), u"2"_s);
 }
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
