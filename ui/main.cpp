@@ -6,6 +6,7 @@
 #include "core/tagnames.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
+#include "ui/folderdrop.h"
 #include "ui/forms.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
@@ -45,6 +46,10 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    auto *drops = new FolderDrop(this);
+    drops->watch(this);
+    drops->watch(ui->MmNewName->viewport());
+    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openFolder);
 
     // The file list is filled from the working directory before the first paint.
     // A working directory that is gone falls back to the home directory.

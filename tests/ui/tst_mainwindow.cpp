@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTest>
@@ -108,6 +109,29 @@ void whenModal(const std::function<void(QWidget *)> &code)
     timer->start(20);
 }
 
+// Drops mime at pos of window the way Qt hands a drop from another program to the widget
+// under the pointer: the deepest widget there that takes drops, or the nearest parent that
+// does, gets a drag enter and, if it accepted that, the drop. True when the drop was taken.
+bool dropAt(QWidget *window, QPoint pos, const QMimeData *mime)
+{
+    QWidget *target = window->childAt(pos);
+    if (!target)
+        target = window;
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target)
+        return false;
+    const QPointF local = target->mapFrom(window, pos);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(local.toPoint(), actions, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, actions, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -120,6 +144,8 @@ private slots:
     void startsInTheWorkingDirectory();
     void goneWorkingDirectoryFallsBackToHome();
     void opensAGivenFolder();
+    void droppedFolderOpens_data();
+    void droppedFolderOpens();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
     void availabilityFollowsTyping();
@@ -194,6 +220,72 @@ void TestMainWindow::opensAGivenFolder()
     QVERIFY(!s.main()->openFolder(album + u"/gone"_s));
     QCOMPARE(s.main()->currentDirectory(), album);
     QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::droppedFolderOpens_data()
+{
+    QTest::addColumn<QString>("where"); // a control's name, or the window's bare face
+    QTest::addColumn<QString>("what"); // "folder", "mp3", "txt" (a file manager's URI list), "text"
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("namesAfter");
+
+    QTest::newRow("a folder on the window") << u"LbTitle"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the file list")
+        << u"FileList"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the folder tree")
+        << u"DirectoryList"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("an MP3 file on the window") << u"LbTitle"_s << u"mp3"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the editor") << u"MmNewName"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("an MP3 file on the editor") << u"MmNewName"_s << u"mp3"_s << true << u"kept\n"_s;
+    QTest::newRow("a text file on the editor is refused")
+        << u"MmNewName"_s << u"txt"_s << false << u"kept\n"_s;
+    QTest::newRow("a text file on the window is refused")
+        << u"LbTitle"_s << u"txt"_s << false << u"kept\n"_s;
+    QTest::newRow("plain text on the editor is inserted")
+        << u"MmNewName"_s << u"text"_s << false << u"kept\nНовое имя"_s;
+    QTest::newRow("plain text on the window is refused")
+        << u"LbTitle"_s << u"text"_s << false << u"kept\n"_s;
+}
+
+void TestMainWindow::droppedFolderOpens()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    QFETCH(bool, opens);
+    QFETCH(QString, namesAfter);
+
+    const StartedProgram s(
+        {u"top.mp3"_s, u"Альбом 1/b.mp3"_s, u"Альбом 1/a.MP3"_s, u"Альбом 1/names.txt"_s},
+        {u"Альбом 1"_s});
+    s.show();
+    s.main()->setNamesText(u"kept\n"_s);
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    const QString album = root + u"/Альбом 1"_s;
+
+    QMimeData mime;
+    if (what == u"text"_s) {
+        mime.setText(u"Новое имя"_s);
+    } else {
+        const QString path = what == u"folder"_s ? album
+                             : what == u"mp3"_s  ? album + u"/a.MP3"_s
+                                                 : album + u"/names.txt"_s;
+        // As a file manager gives it: percent-encoded UTF-8, CR LF after each URL, and the
+        // path as plain text beside it.
+        const QByteArray uris = QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        QVERIFY(uris.contains("%D0%90%D0%BB%D1%8C%D0%B1%D0%BE%D0%BC%201"));
+        mime.setData(u"text/uri-list"_s, uris);
+        mime.setText(path);
+    }
+    QWidget *control = s.control<QWidget>(where.toLatin1().constData());
+    const QPoint at = control->mapTo(s.main(), control->rect().center());
+
+    const bool taken = opens || (what == u"text"_s && where == u"MmNewName"_s);
+    QCOMPARE(dropAt(s.main(), at, &mime), taken);
+    QCOMPARE(s.main()->currentDirectory(), opens ? album : root);
+    const QStringList listed =
+        opens ? QStringList{u"a.MP3"_s, u"b.mp3"_s} : QStringList{u"top.mp3"_s};
+    QCOMPARE(s.fileItems(), listed);
+    QCOMPARE(s.main()->namesText(), namesAfter);
 }
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
