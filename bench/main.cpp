@@ -137,10 +137,15 @@ int runChild(const Options &options)
     if (!driver)
         driver = std::make_unique<CoreDriver>();
     ProgramSteps program(scratch.path(), writeMp3Set(scratch.path(), n), std::move(driver));
+    // A second folder beside it, of numbered names, for the natural order.
+    ScratchDirectory numbered(options.directory);
+    program.addNumberedDirectory(numbered.path(), writeNumberedSet(numbered.path(), n));
+    Floor numberedFloor(QFile::encodeName(numbered.path()).toStdString());
     reportMemory(QStringLiteral("ready_rss_kb"));
 
     say(QStringLiteral("%1 files: warming up").arg(n));
     floor.run();
+    numberedFloor.scan();
     program.run();
     for (int r = 0; r < options.runs; ++r) {
         throwIfInterrupted();
@@ -150,6 +155,7 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.tags"), f.tags);
         report(QStringLiteral("floor.rename"), f.rename);
         report(QStringLiteral("floor.rescan"), f.rescan);
+        report(QStringLiteral("floor.scan.numbered"), numberedFloor.scan());
         const QMap<QString, double> p = program.run();
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             report(it.key(), it.value());
