@@ -21,7 +21,8 @@ BenchWorkLists::BenchWorkLists()
 
 void BenchWorkLists::refreshFiles()
 {
-    m_files = scanMp3Files(m_directory);
+    Outcome<QStringList> files = scanMp3Files(m_directory);
+    m_files = files ? std::move(files).value() : QStringList();
     applyRules();
 }
 

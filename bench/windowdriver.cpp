@@ -4,7 +4,6 @@
 #include "core/batchrename.h"
 #include "core/tagnames.h"
 #include "ui/main.h"
-#include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/messageboxes.h"
 
 #include <QAction>
@@ -43,9 +42,8 @@ QAction *WindowDriver::action(const QString &name) const
 
 void WindowDriver::enterDirectory(const QString &directory)
 {
-    if (!control<DirectoryListBox>(m_windows.FmMain.get(), QStringLiteral("DirectoryList"))
-             ->setDirectory(directory))
-        throw std::runtime_error("the directory list did not take the directory");
+    if (!m_windows.FmMain->openDirectory(directory))
+        throw std::runtime_error("the main window did not take the directory");
 }
 
 int WindowDriver::errorBoxes() const

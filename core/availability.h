@@ -3,17 +3,14 @@
 #include <QString>
 
 // Which commands can be started and what the two counters show, as a function of the two
-// counts alone.
+// counts alone. The commands not named here (reading names from a file, exit, About,
+// help) can always be started.
 struct Availability {
     bool readMp3Tag = false;
     bool readFileName = false;
-    bool readFromFile = true;
-    bool exit = true;
     bool addNumer = false;
     bool addExtensions = false;
     bool rename = false;
-    bool about = true;
-    bool help = true;
     QString filesCounter;
     QString namesCounter;
 

@@ -70,7 +70,7 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs)
     for (qsizetype j = 0; j < n; ++j) {
         const QString &oldName = files.at(j);
         const QString &newName = names.lines.at(j);
-        if (oldName != newName && !renameWithoutReplacing(directory, oldName, newName).ok)
+        if (oldName != newName && !renameWithoutReplacing(directory, oldName, newName))
             dialogs.error(Messages::renameFailed());
         dialogs.progress(j + 1, n);
     }

@@ -1,20 +1,14 @@
 #include "core/directoryscan.h"
 
 #include "core/naturalsortkey.h"
+#include "core/platform/filesystem.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -79,95 +73,47 @@ void sortIgnoringCase(QStringList &names)
     sortByFoldedCodeUnits(names);
 }
 
-#ifdef Q_OS_UNIX
-
-bool hasMp3Extension(const char *name, size_t length)
+bool hasMp3Extension(QByteArrayView name)
 {
-    return length >= 4 && strncasecmp(name + length - 4, ".mp3", 4) == 0;
+    return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".mp3", 4) == 0;
 }
 
-// The directory read by hand: QDir and QDirIterator build a QFileInfo and match a
-// wildcard expression for every entry, which at 100,000 entries costs several times the
-// reading itself. The entry type from readdir answers for most entries; only links and
-// entries of unknown type cost a stat. Either list may be left out.
-void listEntries(const QString &directory, QStringList *mp3Files, QStringList *subdirectories)
+// Either list may be left out; an entry neither list wants is never looked at further.
+Outcome<void> listEntries(const QString &directory, QStringList *mp3Files,
+                          QStringList *subdirectories)
 {
-    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        // Dot files are hidden; this also leaves out "." and "..".
-        if (entry->d_name[0] == '.')
-            continue;
-        const size_t length = std::strlen(entry->d_name);
-        const bool mp3Name = mp3Files && hasMp3Extension(entry->d_name, length);
-        if (!mp3Name && !subdirectories)
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            // A link counts by what it leads to; a broken one does not count.
-            struct stat info {};
-            type = ::fstatat(dirFd, entry->d_name, &info, 0) != 0 ? DT_UNKNOWN
-                   : S_ISREG(info.st_mode)                        ? DT_REG
-                   : S_ISDIR(info.st_mode)                        ? DT_DIR
-                                                                  : DT_UNKNOWN;
-        }
-        QStringList *names = type == DT_REG && mp3Name                     ? mp3Files
-                             : type == DT_DIR && subdirectories != nullptr ? subdirectories
-                                                                           : nullptr;
+    const auto wanted = [&](QByteArrayView name) {
+        // Dot files are hidden.
+        return !name.startsWith('.') && (subdirectories || (mp3Files && hasMp3Extension(name)));
+    };
+    const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
+        QStringList *names =
+            kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name) ? mp3Files
+            : kind == platform::EntryKind::Directory ? subdirectories
+                                                     : nullptr;
         if (names)
-            names->append(
-                QFile::decodeName(QByteArray::fromRawData(entry->d_name, qsizetype(length))));
-    }
-    ::closedir(dir);
+            names->append(QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
+    };
+    return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
 }
-
-#else
-
-void listEntries(const QString &directory, QStringList *mp3Files, QStringList *subdirectories)
-{
-    QDir dir(directory);
-    // Leaving out QDir::Hidden and QDir::System drops hidden entries and broken links.
-    // Unsorted here: QDir would sort with a full locale-aware comparison per pair.
-    dir.setSorting(QDir::Unsorted);
-    if (mp3Files) {
-        // Name filters match without regard to case unless told otherwise.
-        dir.setNameFilters({QStringLiteral("*.mp3")});
-        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-        *mp3Files = dir.entryList();
-    }
-    if (subdirectories) {
-        dir.setNameFilters({});
-        dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-        *subdirectories = dir.entryList();
-    }
-}
-
-#endif
 
 } // namespace
 
-QStringList scanMp3Files(const QString &directory)
+Outcome<QStringList> scanMp3Files(const QString &directory)
 {
     QStringList names;
-    listEntries(directory, &names, nullptr);
+    if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
+        return read.failure();
     sortIgnoringCase(names);
     return names;
 }
 
-QStringList scanSubdirectories(const QString &directory)
-{
-    QStringList names;
-    listEntries(directory, nullptr, &names);
-    sortIgnoringCase(names);
-    return names;
-}
-
-DirectoryListing scanDirectory(const QString &directory)
+Outcome<DirectoryListing> scanDirectory(const QString &directory)
 {
     DirectoryListing listing;
-    listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+        !read)
+        return read.failure();
     sortIgnoringCase(listing.mp3Files);
     sortIgnoringCase(listing.subdirectories);
     return listing;

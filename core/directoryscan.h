@@ -1,23 +1,23 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
 // The MP3 files of a directory as the file list shows them: regular files (or links to
 // regular files) whose names end in ".mp3" in any letter case, hidden files left out,
-// sorted by name without regard to letter case. A directory that cannot be read gives an
-// empty list.
-QStringList scanMp3Files(const QString &directory);
-
-// The subdirectories of a directory (and links to directories), hidden ones left out,
-// in the same order.
-QStringList scanSubdirectories(const QString &directory);
+// sorted by name without regard to letter case. A directory that cannot be read, or whose
+// reading breaks off, gives the system's reason.
+Outcome<QStringList> scanMp3Files(const QString &directory);
 
 // Both lists from one reading of the directory, for a window that shows both: a folder of
 // 100,000 files is then read once, not once for its files and again for its few
 // subdirectories.
 struct DirectoryListing {
-    QStringList mp3Files;       // as scanMp3Files gives them
-    QStringList subdirectories; // as scanSubdirectories gives them
+    QStringList mp3Files; // as scanMp3Files gives them
+    // The subdirectories (and links to directories), hidden ones left out, in the same
+    // order as the files.
+    QStringList subdirectories;
 };
-DirectoryListing scanDirectory(const QString &directory);
+Outcome<DirectoryListing> scanDirectory(const QString &directory);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/filesystem.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,15 +29,12 @@ struct Id3v1Tag {
 // never read cannot pass for a marker or a field.
 Id3v1Tag parseId3v1Record(QByteArrayView record);
 
-// Reads the record of one file: one open, one positioning 128 bytes before the end, one
-// 128-byte read, one close. A file shorter than 128 bytes, or a read that returns fewer
-// bytes, is untagged.
-Id3v1Tag readId3v1Tag(const QString &path);
-
-// Reads the records of many files of one directory. On Unix the directory is opened once
-// and each file relative to it, which spares the kernel a walk of the whole path for every
-// file; where the directory cannot be opened so, and on other systems, each file is read
-// by its full path, the directory joined with the name.
+// Reads the records of many files of one directory: for each file one open, one
+// positioning 128 bytes before the end, one 128-byte read, one close. A file shorter than
+// 128 bytes, or a read that returns fewer bytes, is untagged. The directory is opened once and each
+// file relative to it, which spares the kernel a walk of the whole path for every file;
+// where the directory cannot be opened so, each file is read by its full path, the
+// directory joined with the name.
 class Id3v1DirectoryReader {
 public:
     explicit Id3v1DirectoryReader(QString directory);
@@ -47,5 +46,5 @@ public:
 
 private:
     QString m_directory;
-    int m_fd = -1;
+    platform::DirectoryHandle m_handle;
 };

@@ -40,4 +40,18 @@ inline QString cannotReadFile(const QString &path, const QString &reason)
 {
     return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
 }
+// Why a rename was not done, where the reason is the program's own rather than the system's.
+inline QString notAPlainFileName()
+{
+    return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
+                          "«\\» и нулевой символ");
+}
+inline QString letterCaseNotTaken()
+{
+    return QStringLiteral("Файловая система оставила прежнее написание букв");
+}
+inline QString leftUnderTemporaryName(const QString &reason, const QString &temporaryName)
+{
+    return QStringLiteral("%1; файл остался под именем «%2»").arg(reason, temporaryName);
+}
 } // namespace Messages

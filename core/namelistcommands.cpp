@@ -1,5 +1,6 @@
 #include "core/namelistcommands.h"
 
+#include "core/kolvaneerror.h"
 #include "core/messages.h"
 #include "core/namelines.h"
 #include "core/textfile.h"
@@ -32,7 +33,10 @@ void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs)
     const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
     if (path.isEmpty())
         return;
-    lists.setNamesText(readNamesTextFile(path));
+    Outcome<QString> text = readNamesTextFile(path);
+    if (!text)
+        throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));
+    lists.setNamesText(std::move(text).value());
 }
 
 void addNumbers(WorkLists &lists)

@@ -4,8 +4,9 @@ class UserDialogs;
 class WorkLists;
 
 // The commands that fill or edit the whole names list. Each reads the list once and hands
-// the editor the new text in one call; the lines, their count and the break after the
-// last one come out as editing line by line would leave them.
+// the editor the new text in one call: an edit per line would cost a change notification
+// and an undo step per line, far too slow on 100,000 names. The text is built so that the
+// counters read the same as after editing line by line, a final line break included.
 
 // Replaces the names list with the listed file names, unchanged, in list order.
 void readFileNames(WorkLists &lists);

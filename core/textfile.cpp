@@ -1,8 +1,7 @@
 #include "core/textfile.h"
 
 #include "core/eightbittext.h"
-#include "core/kolvaneerror.h"
-#include "core/messages.h"
+#include "core/platform/filesystem.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -22,13 +21,12 @@ QString namesTextFromBytes(const QByteArray &bytes)
     return text;
 }
 
-QString readNamesTextFile(const QString &path)
+// Through the platform rather than QFile, which keeps only a text of the system's reason
+// and not its error number.
+Outcome<QString> readNamesTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KolvaneError(Messages::cannotReadFile(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw KolvaneError(Messages::cannotReadFile(path, file.errorString()));
-    return namesTextFromBytes(bytes);
+    Outcome<QByteArray> bytes = platform::systemFileSystem().readFile(QFile::encodeName(path));
+    if (!bytes)
+        return bytes.failure();
+    return namesTextFromBytes(bytes.value());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +11,5 @@
 // editor's line feed, so a final line break stays a trailing break and adds no name.
 QString namesTextFromBytes(const QByteArray &bytes);
 
-// Reads a names text file whole. Throws KolvaneError, naming the file and the system's
-// reason, when it cannot be read.
-QString readNamesTextFile(const QString &path);
+// Reads a names text file whole, or gives the system's reason why it cannot be read.
+Outcome<QString> readNamesTextFile(const QString &path);

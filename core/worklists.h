@@ -25,18 +25,7 @@ public:
     // Replaces the editor's whole text; raises names changed.
     virtual void setNamesText(const QString &text) = 0;
 
-    // Single-item operations, for callers that touch one line or one file. The defaults go
-    // through the whole text; an implementation may answer the counts faster.
+    // The counts; the defaults go through the lists, an implementation may answer faster.
     virtual qsizetype fileCount() const { return files().size(); }
     virtual qsizetype nameCount() const;
-    QString fileItem(qsizetype index) const { return files().at(index); }
-    QString nameLine(qsizetype index) const;
-    void replaceNameLine(qsizetype index, const QString &text);
-    void appendNameLine(const QString &text);
-    void clearNames() { setNamesText(QString()); }
-
-    // The full path of a name: the current directory joined with the name.
-    QString fullPath(const QString &name) const { return joinPath(currentDirectory(), name); }
-    // The same join for a directory read once, for loops over many names.
-    static QString joinPath(const QString &directory, const QString &name);
 };

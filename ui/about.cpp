@@ -6,7 +6,8 @@
 TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutDlg>())
 {
     ui->setupUi(this);
-    // A dialog border: fixed size, no minimize or maximize button.
+    // A modal dialog whose controls sit at fixed places: nothing to resize, minimize or
+    // maximize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);

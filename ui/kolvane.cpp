@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
 
     const Windows windows = createWindows();
     if (!start.folder.isEmpty())
-        windows.FmMain->openFolder(start.folder);
+        windows.FmMain->openDirectory(start.folder);
     windows.FmMain->show();
     QApplication::exec();
     return 0;

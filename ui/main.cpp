@@ -22,7 +22,8 @@
 TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
-    // A single fixed border with the system menu and the minimize button only.
+    // The layout places every control at a fixed spot, so the window keeps its size and
+    // offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -49,12 +50,13 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     auto *drops = new FolderDrop(this);
     drops->watch(this);
     drops->watch(ui->MmNewName->viewport());
-    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openFolder);
+    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
 
-    // The file list is filled from the working directory before the first paint.
-    // A working directory that is gone falls back to the home directory.
-    if (!ui->DirectoryList->setDirectory(QDir::currentPath()))
-        ui->DirectoryList->setDirectory(QDir::homePath());
+    // Read before the first paint, so the file counter is right when the window appears;
+    // a working directory removed since the start gives way to the home directory, so the
+    // window always shows one that exists.
+    if (!openDirectory(QDir::currentPath()))
+        openDirectory(QDir::homePath());
     applyStartUpRule();
     Forms::centreOnScreen(this);
 }
@@ -65,11 +67,6 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
-}
-
-bool TFmMain::openFolder(const QString &folder)
-{
-    return ui->DirectoryList->setDirectory(folder);
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
@@ -84,17 +81,25 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
     });
 }
 
-// The drive selector opens a volume's root in the directory list; the directory list
-// hands each new current directory to the file list with the files it found there.
+bool TFmMain::openDirectory(const QString &path)
+{
+    return m_folder.open(path);
+}
+
+// A volume's root chosen in the drive selector and an entry opened in the directory list
+// become the current directory; each reading of it goes to all three choosers.
 void TFmMain::linkChoosers()
 {
-    connect(ui->DriveComboBox1, &DriveSelector::driveChosen, ui->DirectoryList,
-            &DirectoryListBox::setDirectory);
-    connect(ui->DirectoryList, &DirectoryListBox::directoryChanged, this,
-            [this](const QString &directory) {
-                ui->DriveComboBox1->showDriveOf(directory);
-                ui->FileList->showDirectory(directory, ui->DirectoryList->takeMp3Files());
-            });
+    connect(ui->DriveComboBox1, &DriveSelector::driveChosen, &m_folder, &CurrentFolder::open);
+    connect(ui->DirectoryList, &DirectoryListBox::directoryOpened, &m_folder, &CurrentFolder::open);
+    connect(&m_folder, &CurrentFolder::listed, this, &TFmMain::showListing);
+}
+
+void TFmMain::showListing(const QString &directory, const DirectoryListing &listing)
+{
+    ui->DriveComboBox1->showDriveOf(directory);
+    ui->DirectoryList->showDirectory(directory, listing.subdirectories);
+    ui->FileList->showFiles(listing.mp3Files);
 }
 
 void TFmMain::applyStartUpRule()
@@ -107,10 +112,6 @@ void TFmMain::applyStartUpRule()
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
     ui->RENAME->setEnabled(a.rename);
-    ui->READFROMFILE->setEnabled(a.readFromFile);
-    ui->_EXIT->setEnabled(a.exit);
-    ui->ABOUT->setEnabled(a.about);
-    ui->_HELP->setEnabled(a.help);
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
@@ -197,7 +198,7 @@ void TFmMain::closeEvent(QCloseEvent *event)
 
 QString TFmMain::currentDirectory() const
 {
-    return ui->DirectoryList->directory();
+    return m_folder.directory();
 }
 
 QStringList TFmMain::files() const
@@ -207,7 +208,7 @@ QStringList TFmMain::files() const
 
 void TFmMain::refreshFiles()
 {
-    ui->FileList->reread();
+    m_folder.refresh();
 }
 
 qsizetype TFmMain::fileCount() const

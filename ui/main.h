@@ -2,6 +2,7 @@
 
 #include "core/userdialogs.h"
 #include "core/worklists.h"
+#include "ui/currentfolder.h"
 #include "ui/widgets/batchprogress.h"
 
 #include <QMainWindow>
@@ -14,10 +15,10 @@ class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 
-// The main window. Its controls hold the work lists: the directory list the current
-// directory, the file list the MP3 files found there, the editor the names list. It binds
-// every command to its action and answers the core's dialogs with modal boxes titled with
-// its caption.
+// The main window. It holds the work lists: the current directory (read once per change
+// or refresh, its subdirectories shown in the directory list and its MP3 files in the file
+// list), and the names list in the editor. It binds every command to its action and
+// answers the core's dialogs with modal boxes titled with its caption.
 class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
     Q_OBJECT
 
@@ -27,9 +28,9 @@ public:
 
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
-    // Makes folder the current directory, as opening it in the directory list does: from
-    // the command line, a drop. False, with nothing changed, when it is not a folder.
-    bool openFolder(const QString &folder);
+    // Makes path the current directory, as choosing it in the directory list does; false,
+    // with nothing changed, when path is not a directory.
+    bool openDirectory(const QString &path);
 
     // WorkLists over the controls.
     QString currentDirectory() const override;
@@ -69,9 +70,11 @@ private:
 
     void bind(QAction *action, void (TFmMain::*handler)());
     void linkChoosers();
+    void showListing(const QString &directory, const DirectoryListing &listing);
     void applyStartUpRule();
 
     std::unique_ptr<Ui::TFmMain> ui;
+    CurrentFolder m_folder{this};
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};

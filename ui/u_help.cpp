@@ -29,7 +29,9 @@ TFmHelp::TFmHelp(QWidget *parent, const QString &helpDirectory)
 
 TFmHelp::~TFmHelp() = default;
 
-// Five empty lines, then the not-found line, red and centred; README.RTF replaces it.
+// What the window shows until README.RTF replaces it, and for good when there is none: the
+// red line below five empty ones sits where the eye falls, so the user sees at once that
+// the help is missing rather than an empty window.
 void TFmHelp::showNotFound()
 {
     QTextDocument *document = ui->RichEdit1->document();
@@ -51,8 +53,8 @@ void TFmHelp::showNotFound()
     cursor.insertText(notFoundText(), red);
 }
 
-// Loads README.RTF. A missing, unreadable or malformed file is dropped without a message:
-// the not-found line stays.
+// Loads README.RTF. The help is not needed to rename anything, so a missing, unreadable or
+// malformed file stops nothing and asks for nothing: the not-found line stays and says it.
 void TFmHelp::FormCreate()
 {
     const QString directory =

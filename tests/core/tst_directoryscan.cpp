@@ -8,9 +8,20 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The listed names, or the reason the scan gave, so that a failure shows in the comparison.
+QStringList mp3Files(const QString &directory)
+{
+    const Outcome<QStringList> files = scanMp3Files(directory);
+    return files ? files.value() : QStringList{u"failed: "_s + files.failure().reason};
+}
+} // namespace
 
 class TestDirectoryScan : public QObject {
     Q_OBJECT
@@ -37,7 +48,7 @@ void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
     QVERIFY(QFile::link(dir.filePath(u"b.mp3"_s), dir.filePath(u"link.mp3"_s)));
     QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken.mp3"_s)));
 
-    QCOMPARE(scanMp3Files(dir.path()),
+    QCOMPARE(mp3Files(dir.path()),
              (QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.Mp3"_s, u"link.mp3"_s}));
 }
 
@@ -59,7 +70,7 @@ void TestDirectoryScan::sortsWithoutRegardToCase()
     dir.writeAll({u"b.mp3"_s, u"a.mp3"_s, u"B.mp3"_s, u"A.mp3"_s, u"10.mp3"_s, u"2.mp3"_s,
                   u"Яблоко.mp3"_s, u"абрикос.mp3"_s, u"Zeta.mp3"_s, u"Жук.mp3"_s, u"Ель.mp3"_s,
                   u"Ёж.mp3"_s});
-    const QStringList names = scanMp3Files(dir.path());
+    const QStringList names = mp3Files(dir.path());
     QCOMPARE(names.size(), 12);
     // Ё sorts with Е, as in a Russian dictionary, not after Я.
     QCOMPARE(names.mid(names.indexOf(u"Ёж.mp3"_s), 3),
@@ -70,15 +81,23 @@ void TestDirectoryScan::sortsWithoutRegardToCase()
     QVERIFY(names.indexOf(u"A.mp3"_s) < names.indexOf(u"b.mp3"_s));
     QVERIFY(names.indexOf(u"абрикос.mp3"_s) < names.indexOf(u"Яблоко.mp3"_s));
     QVERIFY(names.indexOf(u"Zeta.mp3"_s) > names.indexOf(u"b.mp3"_s));
-    QCOMPARE(names, scanMp3Files(dir.path()));
+    QCOMPARE(names, mp3Files(dir.path()));
 }
 
 void TestDirectoryScan::emptyAndMissingDirectories()
 {
     TempDirectory dir;
     dir.write(u"readme.txt"_s);
-    QVERIFY(scanMp3Files(dir.path()).isEmpty());
-    QVERIFY(scanMp3Files(dir.filePath(u"no-such-folder"_s)).isEmpty());
+    QVERIFY(mp3Files(dir.path()).isEmpty());
+    // A directory that cannot be read is a failure with the system's reason, not an empty
+    // list.
+    const Outcome<QStringList> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
+    QVERIFY(!missing);
+    QCOMPARE(missing.failure().systemError, ENOENT);
+    QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    const Outcome<DirectoryListing> notADirectory = scanDirectory(dir.filePath(u"readme.txt"_s));
+    QVERIFY(!notADirectory);
+    QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
 }
 
 namespace {
@@ -151,7 +170,7 @@ void TestDirectoryScan::orderIsCaseFoldedCodeUnits()
     }
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });
-    QCOMPARE(scanMp3Files(dir.path()), names);
+    QCOMPARE(mp3Files(dir.path()), names);
 }
 
 void TestDirectoryScan::numbersSortByValue_data()
@@ -186,7 +205,7 @@ void TestDirectoryScan::numbersSortByValue()
     for (const bool reversed : {false, true}) {
         TempDirectory dir;
         dir.writeAll(reversed ? QStringList{second, first} : QStringList{first, second});
-        QCOMPARE(scanMp3Files(dir.path()), (QStringList{first, second}));
+        QCOMPARE(mp3Files(dir.path()), (QStringList{first, second}));
     }
 }
 
@@ -205,11 +224,13 @@ void TestDirectoryScan::folderOfNumberedNamesInNaturalOrder()
     dir.writeAll(shuffled);
     for (const QString &folder : {u"Диск 10"_s, u"Диск 2"_s, u"Диск 1"_s})
         QVERIFY(QDir(dir.path()).mkdir(folder));
-    QCOMPARE(scanMp3Files(dir.path()), expected);
+    QCOMPARE(mp3Files(dir.path()), expected);
     // The folder tree lists subdirectories in the same order.
     const QStringList folders{u"Диск 1"_s, u"Диск 2"_s, u"Диск 10"_s};
-    QCOMPARE(scanSubdirectories(dir.path()), folders);
-    QCOMPARE(scanDirectory(dir.path()).mp3Files, expected);
+    const Outcome<DirectoryListing> listing = scanDirectory(dir.path());
+    QVERIFY(listing);
+    QCOMPARE(listing.value().subdirectories, folders);
+    QCOMPARE(listing.value().mp3Files, expected);
 }
 
 void TestDirectoryScan::leavesOutSpecialFiles()
@@ -220,7 +241,7 @@ void TestDirectoryScan::leavesOutSpecialFiles()
     QVERIFY(QFile::link(dir.filePath(u"pipe.mp3"_s), dir.filePath(u"to-pipe.mp3"_s)));
     QVERIFY(QFile::link(dir.filePath(u"folder"_s), dir.filePath(u"to-folder.mp3"_s)));
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-    QCOMPARE(scanMp3Files(dir.path()), QStringList{u"song.mp3"_s});
+    QCOMPARE(mp3Files(dir.path()), QStringList{u"song.mp3"_s});
 }
 
 void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
@@ -234,13 +255,12 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     QVERIFY(QFile::link(dir.filePath(u"song.mp3"_s), dir.filePath(u"link to song"_s)));
     QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken"_s)));
 
-    QCOMPARE(scanSubdirectories(dir.path()),
+    // One reading gives both lists.
+    const Outcome<DirectoryListing> read = scanDirectory(dir.path());
+    QVERIFY(read);
+    const DirectoryListing &listing = read.value();
+    QCOMPARE(listing.subdirectories,
              (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
-    QVERIFY(scanSubdirectories(dir.filePath(u"no-such-folder"_s)).isEmpty());
-
-    // One reading gives both lists as the two scans give them.
-    const DirectoryListing listing = scanDirectory(dir.path());
-    QCOMPARE(listing.subdirectories, scanSubdirectories(dir.path()));
     QCOMPARE(listing.mp3Files, (QStringList{u"song.mp3"_s}));
 }
 

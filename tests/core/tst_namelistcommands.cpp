@@ -2,9 +2,11 @@
 #include "core/kolvaneerror.h"
 #include "core/messages.h"
 #include "core/namelistcommands.h"
+#include "core/textfile.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/worklistitems.h"
 
 #include <QDir>
 #include <QStringEncoder>
@@ -22,20 +24,20 @@ namespace {
 void numbersLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, QString::asprintf("%02d - ", int(i + 1)) + lists.nameLine(i));
+        replaceNameLine(lists, i, QString::asprintf("%02d - ", int(i + 1)) + nameLine(lists, i));
 }
 
 void extensionsLineByLine(WorkLists &lists)
 {
     for (qsizetype i = 0; i < lists.nameCount(); ++i)
-        lists.replaceNameLine(i, lists.nameLine(i) + u".mp3"_s);
+        replaceNameLine(lists, i, nameLine(lists, i) + u".mp3"_s);
 }
 
 void fileNamesLineByLine(WorkLists &lists)
 {
-    lists.clearNames();
+    clearNames(lists);
     for (qsizetype i = 0; i < lists.fileCount(); ++i)
-        lists.appendNameLine(lists.fileItem(i));
+        appendNameLine(lists, fileItem(lists, i));
 }
 
 void run(const QString &command, WorkLists &lists, bool lineByLine)
@@ -264,15 +266,16 @@ void TestNameListCommands::unreadableTextFileIsAnError_data()
     // Root reads any file whatever its permissions: a missing file and a directory fail
     // for everyone.
     QTest::addColumn<bool>("directory");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("directory") << true << u"is a directory"_s;
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing file") << false << ENOENT;
+    QTest::newRow("directory") << true << EISDIR;
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError()
 {
     QFETCH(bool, directory);
-    QFETCH(QString, reason);
+    QFETCH(int, error);
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
     TempDirectory dir;
     const QString path = dir.filePath(u"names.txt"_s);
     if (directory)
@@ -292,6 +295,10 @@ void TestNameListCommands::unreadableTextFileIsAnError()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
+    // The reader keeps the system's error number for callers that tell failures apart.
+    const Outcome<QString> read = readNamesTextFile(path);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().systemError, error);
 }
 
 QTEST_GUILESS_MAIN(TestNameListCommands)

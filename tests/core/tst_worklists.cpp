@@ -1,7 +1,9 @@
 #include "core/availability.h"
 #include "core/namelines.h"
+#include "core/pathjoin.h"
 #include "core/trim.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/worklistitems.h"
 
 #include <QTest>
 
@@ -72,23 +74,23 @@ void TestWorkLists::lineEditsKeepTheCount()
     StubWorkLists lists(QDir::tempPath());
     lists.setNamesText(text);
     const qsizetype before = lists.nameCount();
-    lists.replaceNameLine(index, replacement);
+    replaceNameLine(lists, index, replacement);
     QCOMPARE(lists.namesText(), expected);
     QCOMPARE(lists.nameCount(), before);
-    QCOMPARE(lists.nameLine(index), replacement);
+    QCOMPARE(nameLine(lists, index), replacement);
 }
 
 void TestWorkLists::appendAddsACountedLine()
 {
     StubWorkLists lists(QDir::tempPath());
-    lists.appendNameLine(u"X - Y"_s);
-    lists.appendNameLine(QString());
+    appendNameLine(lists, u"X - Y"_s);
+    appendNameLine(lists, QString());
     QCOMPARE(lists.nameCount(), 2);
     QCOMPARE(lists.namesText(), u"X - Y\n\n"_s);
     lists.setNamesText(u"abc"_s);
-    lists.appendNameLine(u"def"_s);
+    appendNameLine(lists, u"def"_s);
     QCOMPARE(lists.namesText(), u"abc\ndef\n"_s);
-    lists.clearNames();
+    clearNames(lists);
     QCOMPARE(lists.nameCount(), 0);
 }
 
@@ -122,7 +124,6 @@ void TestWorkLists::availability()
     QCOMPARE(a.addNumer, editCommands);
     QCOMPARE(a.addExtensions, editCommands);
     QCOMPARE(a.rename, rename);
-    QVERIFY(a.readFromFile && a.exit && a.about && a.help);
     // Plain decimal, no grouping.
     QCOMPARE(a.filesCounter, QString::number(files));
     QCOMPARE(a.namesCounter, QString::number(names));
@@ -150,12 +151,10 @@ void TestWorkLists::trim()
 
 void TestWorkLists::fullPathIsAPlainJoin()
 {
-    StubWorkLists lists(u"/music/album"_s);
-    QCOMPARE(lists.fullPath(u"a.mp3"_s), u"/music/album/a.mp3"_s);
+    QCOMPARE(joinPath(u"/music/album"_s, u"a.mp3"_s), u"/music/album/a.mp3"_s);
     // A name that looks like an absolute path is still joined, never taken as a path.
-    QCOMPARE(lists.fullPath(u"/etc/x"_s), u"/music/album//etc/x"_s);
-    StubWorkLists root(u"/"_s);
-    QCOMPARE(root.fullPath(u"a.mp3"_s), u"/a.mp3"_s);
+    QCOMPARE(joinPath(u"/music/album"_s, u"/etc/x"_s), u"/music/album//etc/x"_s);
+    QCOMPARE(joinPath(u"/"_s, u"a.mp3"_s), u"/a.mp3"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWorkLists)

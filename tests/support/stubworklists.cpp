@@ -2,14 +2,23 @@
 
 #include "core/directoryscan.h"
 
+namespace {
+// As the main window shows it: a directory that cannot be read lists no files.
+QStringList listed(const QString &directory)
+{
+    Outcome<QStringList> files = scanMp3Files(directory);
+    return files ? std::move(files).value() : QStringList();
+}
+} // namespace
+
 StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
 {
-    m_files = scanMp3Files(m_directory);
+    m_files = listed(m_directory);
 }
 
 void StubWorkLists::refreshFiles()
 {
-    m_files = scanMp3Files(m_directory);
+    m_files = listed(m_directory);
     ++refreshCount;
 }
 

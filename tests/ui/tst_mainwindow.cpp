@@ -8,7 +8,6 @@
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
-#include "ui/widgets/filelistbox.h"
 #include "ui/widgets/messageboxes.h"
 
 #include <QAction>
@@ -21,6 +20,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -132,6 +132,15 @@ bool dropAt(QWidget *window, QPoint pos, const QMimeData *mime)
     return drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
 }
 
+bool progressShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -158,6 +167,7 @@ private slots:
     void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
+    void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
     void enterClosesAbout();
@@ -210,14 +220,14 @@ void TestMainWindow::opensAGivenFolder()
 {
     const StartedProgram s({u"top.mp3"_s, u"album/b.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
     const QString album = QDir(s.dir.path()).canonicalPath() + u"/album"_s;
-    QVERIFY(s.main()->openFolder(album));
+    QVERIFY(s.main()->openDirectory(album));
     QCOMPARE(s.main()->currentDirectory(), album);
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     QCOMPARE(s.filesShown(), u"2"_s);
     QVERIFY(s.action("READMP3TAG")->isEnabled());
     // Not a folder: nothing changes.
-    QVERIFY(!s.main()->openFolder(album + u"/a.mp3"_s));
-    QVERIFY(!s.main()->openFolder(album + u"/gone"_s));
+    QVERIFY(!s.main()->openDirectory(album + u"/a.mp3"_s));
+    QVERIFY(!s.main()->openDirectory(album + u"/gone"_s));
     QCOMPARE(s.main()->currentDirectory(), album);
     QCOMPARE(s.filesShown(), u"2"_s);
 }
@@ -420,7 +430,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
     QVERIFY(s.main()->findChild<QComboBox *>(u"DriveComboBox1"_s));
     // Start in album: two files, two names, RENAME available.
     const QString root = QDir(s.dir.path()).canonicalPath();
-    QVERIFY(tree->setDirectory(root + u"/album"_s));
+    QVERIFY(s.main()->openDirectory(root + u"/album"_s));
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     s.main()->setNamesText(u"one\ntwo\n"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
@@ -434,6 +444,8 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         }
         qFatal("no entry for the folder");
     };
+    // The file list tells of its new contents once, not once per file.
+    const QSignalSpy fileListChanges(s.control<QListWidget>("FileList"), SIGNAL(changed()));
     if (how == u"drive"_s) {
         auto *drives = s.control<QComboBox>("DriveComboBox1");
         drives->setFocus();
@@ -459,6 +471,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
 
     const QString expected = to.startsWith(u'/') ? to : (to.isEmpty() ? root : root + u'/' + to);
     QCOMPARE(s.main()->currentDirectory(), expected);
+    QCOMPARE(fileListChanges.count(), 1);
     if (how != u"drive"_s)
         QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.filesShown(), QString::number(s.fileItems().size()));
@@ -555,7 +568,7 @@ void TestMainWindow::typicalRunThroughTheMenu()
                      QByteArray("Artist X").leftJustified(30, '\0');
     s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
     s.action("RENAME")->trigger(); // not available yet: nothing happens
-    s.control<FileListBox>("FileList")->reread();
+    s.main()->refreshFiles();
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 
     s.action("READFILENAME")->trigger();
@@ -597,18 +610,16 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     s.editor()->undo();
     QCOMPARE(s.main()->namesText(), u"before"_s);
     QCOMPARE(s.names(), u"1"_s);
+    // Only the last command stays undoable: the steps before it are forgotten, so long
+    // lists do not pile up in the undo history.
+    QVERIFY(!s.editor()->document()->isUndoAvailable());
+    s.editor()->undo();
+    QCOMPARE(s.main()->namesText(), u"before"_s);
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()
 {
     const StartedProgram s({});
-    const auto progressShown = [] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
-                return true;
-        }
-        return false;
-    };
     s.main()->progress(0, 10);
     s.main()->progress(1, 10);
     QVERIFY(!progressShown());
@@ -620,6 +631,24 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
     QVERIFY(bar && bar->labelText().contains(u"2 из 10"_s));
     s.main()->progress(10, 10);
     QVERIFY(!progressShown());
+}
+
+void TestMainWindow::progressClosesBeforeAnErrorBox()
+{
+    const StartedProgram s(threeMp3);
+    // A bar that a long command has put up and not yet closed.
+    s.main()->progress(0, 10);
+    QTest::qWait(600);
+    s.main()->progress(1, 10);
+    QVERIFY(progressShown());
+    std::optional<bool> barDuringBox;
+    MessageBoxes::whenShown([&](const MessageBoxes::Shown &) { barDuringBox = progressShown(); });
+
+    // The command fails: the names file cannot be read.
+    MessageBoxes::chooseNextFile(s.dir.filePath(u"gone.txt"_s));
+    s.action("READFROMFILE")->trigger();
+    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    QCOMPARE(barDuringBox, std::optional(false));
 }
 
 void TestMainWindow::waitCursorWhileACommandRuns()

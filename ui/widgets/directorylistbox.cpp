@@ -1,11 +1,8 @@
 #include "ui/widgets/directorylistbox.h"
 
-#include "core/directoryscan.h"
-#include "ui/widgets/busycursor.h"
 #include "ui/widgets/fixedrowheight.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 
 namespace {
@@ -25,26 +22,17 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     setEditTriggers(NoEditTriggers);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (item)
-            setDirectory(item->data(0, PathRole).toString());
+            emit directoryOpened(item->data(0, PathRole).toString());
     });
 }
 
-bool DirectoryListBox::setDirectory(const QString &path)
+void DirectoryListBox::showDirectory(const QString &directory, const QStringList &subdirectories)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isDir())
-        return false;
-    m_directory = QDir::cleanPath(info.absoluteFilePath());
-    // Reading a folder of many thousand files, here and in the file list, takes a moment.
-    const BusyCursor busy;
-    // One reading for the subdirectories shown here and the files the file list shows;
-    // the core's scan, not QDir::entryList, which builds a QFileInfo for every entry.
-    DirectoryListing listing = scanDirectory(m_directory);
-    m_subdirectories = std::move(listing.subdirectories);
-    m_mp3Files = std::move(listing.mp3Files);
+    if (directory == m_directory && subdirectories == m_subdirectories && topLevelItemCount())
+        return;
+    m_directory = directory;
+    m_subdirectories = subdirectories;
     rebuild();
-    emit directoryChanged(m_directory);
-    return true;
 }
 
 void DirectoryListBox::rebuild()
@@ -53,17 +41,21 @@ void DirectoryListBox::rebuild()
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-    // The chain of parents, from the root down to the current directory.
-    QStringList chain;
-    for (QDir dir(m_directory);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
+    // The chain of parents, from the root down to the current directory, cut from the path
+    // as text: QDir::cdUp would ask the disk whether each parent exists.
+    QStringList chain{m_directory};
+    for (QString path = m_directory; !path.endsWith(QLatin1Char('/'));) {
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+        if (cut < 0)
             break;
+        // The root keeps its separator ("/"), every other directory loses it.
+        path.truncate(cut == path.indexOf(QLatin1Char('/')) ? cut + 1 : cut);
+        chain.prepend(path);
     }
     QTreeWidgetItem *parent = nullptr;
     for (const QString &path : std::as_const(chain)) {
-        const QString name =
-            QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        const QString name = path.endsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(path)
+                                                             : path.mid(path.lastIndexOf(u'/') + 1);
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         item->setText(0, name);
         item->setIcon(0, open);

@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 
-// The mounted volumes to choose a directory from: valid and ready, without the system's
-// pseudo file systems, and "/" always. Choosing one emits driveChosen() with its root.
-// The list is read again each time it opens, so a volume mounted later shows up.
+// The mounted volumes to choose a directory from. Volumes not ready and the system's pseudo
+// file systems (proc, sysfs...) are left out, as they hold no music; "/" is always there,
+// so every directory can be reached. Choosing one emits driveChosen() with its root. The
+// list is read again each time it opens, so a volume mounted later shows up.
 class DriveSelector : public QComboBox {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #include "ui/widgets/filelistbox.h"
 
-#include "core/directoryscan.h"
 #include "ui/widgets/fixedrowheight.h"
 
 FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new FixedRowHeight(this))
@@ -12,28 +11,11 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new Fixe
     connect(this, &QListWidget::currentRowChanged, this, &FileListBox::changed);
 }
 
-void FileListBox::setDirectory(const QString &directory)
-{
-    m_directory = directory;
-    reread();
-}
-
-void FileListBox::showDirectory(const QString &directory, const QStringList &names)
-{
-    m_directory = directory;
-    fill(names);
-}
-
-void FileListBox::reread()
-{
-    fill(m_directory.isEmpty() ? QStringList() : scanMp3Files(m_directory));
-}
-
-void FileListBox::fill(const QStringList &names)
+void FileListBox::showFiles(const QStringList &names)
 {
     m_names = names;
     {
-        // One notification for the whole re-read, not one per row.
+        // One notification for the whole list, not one per row.
         const QSignalBlocker blocker(this);
         clear();
         addItems(m_names);

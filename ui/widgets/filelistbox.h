@@ -5,9 +5,9 @@
 
 class FixedRowHeight;
 
-// The MP3 files of one directory, as the core's directory scan finds them, sorted by name.
-// The user can select an item but not edit it. changed() follows every re-read and every
-// change of the selected item.
+// The MP3 files of the current directory, in the order the window lists them. The user can
+// select an item but not edit it. changed() follows every new list and every change of the
+// selected item. The list shows what it is given and never reads the disk.
 class FileListBox : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
@@ -15,13 +15,8 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget *parent = nullptr);
 
-    QString directory() const { return m_directory; }
-    // Shows the files of directory; re-reads it even if it is the one already shown.
-    void setDirectory(const QString &directory);
-    // Shows directory with its MP3 files as the core's scan has just listed them.
-    void showDirectory(const QString &directory, const QStringList &names);
-    // Re-reads the current directory.
-    void reread();
+    // Shows names in place of the list shown, with one changed() for the whole list.
+    void showFiles(const QStringList &names);
     const QStringList &fileNames() const { return m_names; }
 
     int itemHeight() const;
@@ -31,9 +26,6 @@ signals:
     void changed();
 
 private:
-    void fill(const QStringList &names);
-
-    QString m_directory;
     QStringList m_names;
     FixedRowHeight *m_rows;
 };

@@ -13,6 +13,7 @@ struct Script {
     QQueue<QString> files;
     QList<MessageBoxes::Shown> shown;
     FileFilter lastFilter;
+    std::function<void(const MessageBoxes::Shown &)> whenShown;
 };
 
 Script &script()
@@ -38,6 +39,8 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
     Script &s = script();
     if (s.scripted) {
         s.shown.append({icon, title, text, informative});
+        if (s.whenShown)
+            s.whenShown(s.shown.last());
         return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
     }
     const BusyCursor::Pause normalPointer;
@@ -61,8 +64,9 @@ QString MessageBoxes::openFile(QWidget *owner, const FileFilter &filter)
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
     const BusyCursor::Pause normalPointer;
-    // The file must exist and so must its folder; the dialog can be resized. There is no
-    // read-only check box to hide. Title and start folder are the platform's.
+    // getOpenFileName hands back only a file that exists, so what the user picks can be
+    // read; an empty caption and start folder leave both to the platform's dialog, which
+    // the user knows from other programs.
     return QFileDialog::getOpenFileName(owner, QString(), QString(), dialogFilter(filter));
 }
 
@@ -90,4 +94,9 @@ QList<MessageBoxes::Shown> MessageBoxes::takeShown()
 FileFilter MessageBoxes::lastFilter()
 {
     return script().lastFilter;
+}
+
+void MessageBoxes::whenShown(std::function<void(const Shown &)> hook)
+{
+    script().whenShown = std::move(hook);
 }

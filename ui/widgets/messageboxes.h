@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The program's modal message boxes and its open dialog.
@@ -41,4 +43,7 @@ public:
     static QList<Shown> takeShown();
     // The filter of the last open dialog in scripted mode.
     static FileFilter lastFilter();
+    // Runs hook as each box is recorded, for a test that looks at the other windows at
+    // the moment a box would appear.
+    static void whenShown(std::function<void(const Shown &)> hook);
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/outcome.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+#include <span>
+
+// The system calls the core makes on files and directories, in one place. Paths and names
+// are the file system's own bytes; the callers decide how they are shown. The one
+// implementation is POSIX (posixfilesystem.h); tests derive from it to make the file
+// system answer what a real one answers only on other hardware.
+namespace platform {
+
+// What a directory entry is, a symbolic link taken for what it leads to; a broken link, a
+// pipe, a device or a socket is Other.
+enum class EntryKind { RegularFile, Directory, Other };
+
+// A directory opened for looking up the names in it; closed when it goes. A handle that
+// is not open stands for the working directory, so names given to it are read as paths.
+class DirectoryHandle {
+public:
+    DirectoryHandle() = default;
+    explicit DirectoryHandle(int descriptor) : m_descriptor(descriptor) {}
+    ~DirectoryHandle();
+    DirectoryHandle(DirectoryHandle &&other) noexcept;
+    DirectoryHandle &operator=(DirectoryHandle &&other) noexcept;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    int descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor = -1;
+};
+
+class FileSystem {
+public:
+    // Decides from its name alone whether an entry is wanted; what an unwanted entry is
+    // is never looked up.
+    using EntryFilter = std::function<bool(QByteArrayView name)>;
+    using EntrySink = std::function<void(QByteArrayView name, EntryKind kind)>;
+
+    virtual ~FileSystem() = default;
+
+    // Reads a directory once, in the order the system gives, "." and ".." left out: every
+    // entry that wanted accepts goes to add with what it is. Fails when the directory
+    // cannot be opened or its reading breaks off; add may have been called by then.
+    virtual Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
+                                        const EntrySink &add) const = 0;
+
+    // Opens a directory for lookups only (no read permission needed, as for full paths).
+    // The handle is not open where that fails.
+    virtual DirectoryHandle openDirectory(const QByteArray &path) const = 0;
+
+    // Reads the last buffer.size() bytes of a file, name relative to directory: one open
+    // that cannot block on a pipe, one positioning, one read, one close. Gives the number
+    // of bytes read, 0 for a file shorter than the buffer or a read that fails; fails when
+    // the file cannot be opened or is a directory.
+    virtual Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
+                                       std::span<char> buffer) const = 0;
+
+    // Reads a whole file.
+    virtual Outcome<QByteArray> readFile(const QByteArray &path) const = 0;
+
+    // What path names, links followed; fails where nothing can be reached by it.
+    virtual Outcome<EntryKind> kindOf(const QByteArray &path) const = 0;
+
+    // Whether path names an entry of any kind, a broken link included.
+    virtual bool exists(const QByteArray &path) const = 0;
+
+    // Renames from to to, failing rather than replacing an entry that already has the
+    // name, on every file system the system can write.
+    virtual Outcome<void> renameWithoutReplacing(const QByteArray &from,
+                                                 const QByteArray &to) const = 0;
+};
+
+// The file system of the machine the program runs on.
+const FileSystem &systemFileSystem();
+
+} // namespace platform

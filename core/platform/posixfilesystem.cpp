@@ -1,0 +1,236 @@
+#include "core/platform/posixfilesystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+EntryKind kindOfMode(mode_t mode)
+{
+    return S_ISREG(mode)   ? EntryKind::RegularFile
+           : S_ISDIR(mode) ? EntryKind::Directory
+                           : EntryKind::Other;
+}
+
+// The entry type from readdir answers for most entries; only links and entries of unknown
+// type cost a stat, and a link counts by what it leads to.
+EntryKind kindOfEntry(int directoryFd, const dirent &entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return EntryKind::RegularFile;
+    case DT_DIR:
+        return EntryKind::Directory;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat info {};
+        if (::fstatat(directoryFd, entry.d_name, &info, 0) != 0)
+            return EntryKind::Other;
+        return kindOfMode(info.st_mode);
+    }
+    default:
+        return EntryKind::Other;
+    }
+}
+
+bool isDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The error numbers with which link() says the file system has no hard links at all.
+bool meansNoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+Outcome<void> linkThenUnlinkTelling(const QByteArray &from, const QByteArray &to, bool *noHardLinks)
+{
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        if (noHardLinks)
+            *noHardLinks = meansNoHardLinks(error);
+        return Failure::fromErrno(error);
+    }
+    if (::unlink(from.constData()) == 0)
+        return {};
+    // The file keeps its old name: take the new one away again.
+    const int error = errno;
+    ::unlink(to.constData());
+    return Failure::fromErrno(error);
+}
+
+} // namespace
+
+DirectoryHandle::~DirectoryHandle()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+DirectoryHandle::DirectoryHandle(DirectoryHandle &&other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+{}
+
+DirectoryHandle &DirectoryHandle::operator=(DirectoryHandle &&other) noexcept
+{
+    std::swap(m_descriptor, other.m_descriptor);
+    return *this;
+}
+
+// The directory read by hand: QDir and QDirIterator build a QFileInfo and match a
+// wildcard expression for every entry, which at 100,000 entries costs several times the
+// reading itself.
+Outcome<void> PosixFileSystem::readDirectory(const QByteArray &path, const EntryFilter &wanted,
+                                             const EntrySink &add) const
+{
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return Failure::fromErrno(errno);
+    const int dirFd = ::dirfd(dir);
+    int error = 0;
+    for (;;) {
+        // readdir tells the end from a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        if (isDotOrDotDot(entry->d_name))
+            continue;
+        const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        if (wanted(name))
+            add(name, kindOfEntry(dirFd, *entry));
+    }
+    ::closedir(dir);
+    if (error != 0)
+        return Failure::fromErrno(error);
+    return {};
+}
+
+DirectoryHandle PosixFileSystem::openDirectory(const QByteArray &path) const
+{
+    // O_PATH: a handle for lookups only, which needs no read permission on the directory.
+    return DirectoryHandle(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The four system calls themselves: QFile adds two stat calls per file (one as it opens,
+// one for the size) and a file engine, which at 100,000 files nearly triples the time of
+// the tag command.
+Outcome<qsizetype> PosixFileSystem::readEnd(const DirectoryHandle &directory,
+                                            const QByteArray &name, std::span<char> buffer) const
+{
+    // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
+    // files ignore the flag.
+    const int fd = ::openat(directory.isOpen() ? directory.descriptor() : AT_FDCWD,
+                            name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Failure::fromErrno(errno);
+    ssize_t got = -1;
+    // A file shorter than the buffer fails the positioning.
+    if (::lseek(fd, -off_t(buffer.size()), SEEK_END) >= 0) {
+        do {
+            got = ::read(fd, buffer.data(), buffer.size());
+        } while (got < 0 && errno == EINTR);
+    }
+    const int error = errno;
+    ::close(fd);
+    // A directory opens but does not read.
+    if (got < 0 && error == EISDIR)
+        return Failure::fromErrno(EISDIR);
+    return qsizetype(got < 0 ? 0 : got);
+}
+
+Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path) const
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Failure::fromErrno(errno);
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(qsizetype(info.st_size));
+    // Read to the end rather than to the size: files of /proc and pipes report none.
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return Failure::fromErrno(error);
+        }
+        bytes.append(chunk, qsizetype(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Outcome<EntryKind> PosixFileSystem::kindOf(const QByteArray &path) const
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Failure::fromErrno(errno);
+    return kindOfMode(info.st_mode);
+}
+
+bool PosixFileSystem::exists(const QByteArray &path) const
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// Not QFile::rename: when the system rename fails it falls back to copying the contents
+// and removing the original, which is not a rename, and it spends extra system calls on
+// every file.
+Outcome<void> PosixFileSystem::renameWithoutReplacing(const QByteArray &from,
+                                                      const QByteArray &to) const
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return Failure::fromErrno(errno);
+    // A file system without the flag (FUSE, some network file systems).
+    bool noHardLinks = false;
+    Outcome<void> linked = linkThenUnlinkTelling(from, to, &noHardLinks);
+    if (linked || !noHardLinks)
+        return linked;
+    return lookThenRename(from, to);
+}
+
+Outcome<void> PosixFileSystem::linkThenUnlink(const QByteArray &from, const QByteArray &to)
+{
+    return linkThenUnlinkTelling(from, to, nullptr);
+}
+
+Outcome<void> PosixFileSystem::lookThenRename(const QByteArray &from, const QByteArray &to)
+{
+    struct stat status {};
+    if (::lstat(to.constData(), &status) == 0)
+        return Failure::fromErrno(EEXIST);
+    if (errno != ENOENT)
+        return Failure::fromErrno(errno);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return {};
+    return Failure::fromErrno(errno);
+}
+
+const FileSystem &systemFileSystem()
+{
+    static const PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+} // namespace platform

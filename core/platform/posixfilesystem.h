@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/platform/filesystem.h"
+
+namespace platform {
+
+// The file system through POSIX and Linux system calls. The program is for Linux: names
+// are raw bytes, and a rename that never replaces needs renameat2.
+class PosixFileSystem : public FileSystem {
+public:
+    Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
+                                const EntrySink &add) const override;
+    DirectoryHandle openDirectory(const QByteArray &path) const override;
+    Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
+                               std::span<char> buffer) const override;
+    Outcome<QByteArray> readFile(const QByteArray &path) const override;
+    Outcome<EntryKind> kindOf(const QByteArray &path) const override;
+    bool exists(const QByteArray &path) const override;
+    // renameat2 with RENAME_NOREPLACE; where the file system lacks the flag, a hard link
+    // and an unlink; where it has no hard links either, a look and a rename.
+    Outcome<void> renameWithoutReplacing(const QByteArray &from,
+                                         const QByteArray &to) const override;
+
+    // The two fallbacks of the rename on their own, for file systems without the flag.
+    // A hard link never replaces, and a link plus an unlink is a rename.
+    static Outcome<void> linkThenUnlink(const QByteArray &from, const QByteArray &to);
+    // Look, then rename: leaves a short window in which a file another program creates
+    // under the new name would be replaced. Only for file systems without hard links (FAT).
+    static Outcome<void> lookThenRename(const QByteArray &from, const QByteArray &to);
+};
+
+} // namespace platform
