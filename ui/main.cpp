@@ -8,6 +8,7 @@
 #include "ui/commandboundary.h"
 #include "ui/folderdrop.h"
 #include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
@@ -51,6 +52,8 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     drops->watch(this);
     drops->watch(ui->MmNewName->viewport());
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    Keyboard::openMenuWithF10(ui->MainMenu1);
+    Keyboard::markFocus(ui->centralwidget);
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -67,4 +68,15 @@ void TFmHelp::FormCreate()
     // The reader leaves the cursor at the end; the help starts at its top.
     if (RtfReader::read(rtf, ui->RichEdit1->document()))
         ui->RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+// Escape closes the help, as it closes a dialog. The read-only view leaves the key to its
+// window.
+void TFmHelp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -20,6 +20,9 @@ public:
 
     static QString notFoundText() { return QStringLiteral("Файл помощи не найден..."); }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void FormCreate();
     void showNotFound();

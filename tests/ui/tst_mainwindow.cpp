@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -157,6 +158,12 @@ private slots:
     void droppedFolderOpens();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
+    void shortcutsTriggerTheirActions_data();
+    void shortcutsTriggerTheirActions();
+    void f10OpensTheMenu();
+    void keysOpenTheParentFolder_data();
+    void keysOpenTheParentFolder();
+    void escapeClosesHelpAndAbout();
     void availabilityFollowsTyping();
     void directoryChangeRereadsFilesAndKeepsNames_data();
     void directoryChangeRereadsFilesAndKeepsNames();
@@ -314,8 +321,9 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     QCOMPARE(s.control<QWidget>("FileList")->geometry(),
              Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
 
-    // Tab goes through the controls in the designed order, starting at the names.
-    QWidget *focus = s.control<QWidget>("MmNewName");
+    // Tab goes through the controls as they are laid out: the drive, the folder tree, the
+    // files, the names.
+    QWidget *focus = s.control<QWidget>("DriveComboBox1");
     QStringList order;
     for (int i = 0; i < 4; ++i, focus = focus->nextInFocusChain()) {
         while (focus->focusPolicy() == Qt::NoFocus || !focus->objectName().size())
@@ -323,19 +331,19 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         order.append(focus->objectName());
     }
     QCOMPARE(order,
-             (QStringList{u"MmNewName"_s, u"DirectoryList"_s, u"FileList"_s, u"DriveComboBox1"_s}));
+             (QStringList{u"DriveComboBox1"_s, u"DirectoryList"_s, u"FileList"_s, u"MmNewName"_s}));
 
-    // name, caption, category, shortcut
+    // name, caption with its Alt+letter mark, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
-        {"READMP3TAG", u"Загрузить тэги из MP3 файлов"_s, u"Data"_s, {}},
-        {"READFILENAME", u"Загрузить имена файлов"_s, u"Data"_s, {}},
-        {"READFROMFILE", u"Загрузить из файла"_s, u"Data"_s, {}},
-        {"_EXIT", u"Выход"_s, u"Data"_s, {}},
-        {"ADDNUMER", u"Добавить номера"_s, u"Edit"_s, {}},
-        {"ADDEXTENSIONS", u"Добавить расширения"_s, u"Edit"_s, {}},
-        {"RENAME", u"Переименовать"_s, QString(), {}},
-        {"ABOUT", u"О программе"_s, QString(), {}},
-        {"_HELP", u"Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
+        {"READMP3TAG", u"Загрузить &тэги из MP3 файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+T"_s)},
+        {"READFILENAME", u"Загрузить &имена файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+L"_s)},
+        {"READFROMFILE", u"Загрузить из &файла"_s, u"Data"_s, QKeySequence(u"Ctrl+O"_s)},
+        {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
+        {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
+        {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
+        {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
+        {"ABOUT", u"&О программе"_s, QString(), {}},
+        {"_HELP", u"&Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
     for (const auto &[name, caption, category, shortcut] : actions) {
         const QAction *action = s.action(name);
         QCOMPARE(action->text(), caption);
@@ -343,16 +351,141 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         QCOMPARE(action->shortcut(), shortcut);
     }
 
+    // Each menu, its items, and no Alt+letter twice on one level.
+    const auto mnemonic = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at < 0 ? QChar() : text.at(at + 1).toLower();
+    };
     QStringList menus;
+    QList<QChar> titleKeys;
     for (const QAction *menu : s.control<QMenuBar>("MainMenu1")->actions()) {
         QStringList items;
-        for (const QAction *item : menu->menu()->actions())
+        QList<QChar> itemKeys;
+        for (const QAction *item : menu->menu()->actions()) {
             items.append(item->isSeparator() ? u"-"_s : item->objectName());
+            if (!item->isSeparator()) {
+                QVERIFY2(!itemKeys.contains(mnemonic(item->text())), qPrintable(item->text()));
+                itemKeys.append(mnemonic(item->text()));
+            }
+        }
+        QVERIFY2(!titleKeys.contains(mnemonic(menu->text())), qPrintable(menu->text()));
+        titleKeys.append(mnemonic(menu->text()));
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
-                                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                                 u"Переименование: RENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+    QCOMPARE(menus, (QStringList{u"&Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
+                                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
+                                 u"П&ереименование: RENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+}
+
+void TestMainWindow::shortcutsTriggerTheirActions_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("Ctrl+T in the editor")
+        << QKeySequence(u"Ctrl+T"_s) << u"READMP3TAG"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+L in the file list")
+        << QKeySequence(u"Ctrl+L"_s) << u"READFILENAME"_s << u"FileList"_s;
+    QTest::newRow("Ctrl+O in the editor")
+        << QKeySequence(u"Ctrl+O"_s) << u"READFROMFILE"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+Shift+N in the editor")
+        << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+Shift+E in the folder tree")
+        << QKeySequence(u"Ctrl+Shift+E"_s) << u"ADDEXTENSIONS"_s << u"DirectoryList"_s;
+    QTest::newRow("F2 in the editor") << QKeySequence(u"F2"_s) << u"RENAME"_s << u"MmNewName"_s;
+    QTest::newRow("F1 in the drive selector")
+        << QKeySequence(u"F1"_s) << u"_HELP"_s << u"DriveComboBox1"_s;
+    QTest::newRow("Ctrl+Q in the editor")
+        << QKeySequence(u"Ctrl+Q"_s) << u"_EXIT"_s << u"MmNewName"_s;
+}
+
+void TestMainWindow::shortcutsTriggerTheirActions()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, action);
+    QFETCH(QString, focus);
+
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.main()->setNamesText(u"one\ntwo\n"_s); // every command available
+    s.show();
+    QWidget *control = s.control<QWidget>(focus.toLatin1().constData());
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
+    MessageBoxes::answerNext(QMessageBox::Cancel); // RENAME's question
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(triggered.count(), 1);
+    MessageBoxes::takeShown();
+}
+
+void TestMainWindow::f10OpensTheMenu()
+{
+    const StartedProgram s({});
+    s.show();
+    s.editor()->setFocus();
+    auto *bar = s.control<QMenuBar>("MainMenu1");
+    QTest::keyClick(s.editor(), Qt::Key_F10);
+    QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+    QMenu *data = bar->actions().constFirst()->menu();
+    QTRY_VERIFY(data->isVisible());
+    // The menu then works from the keyboard: Up wraps to its last item, Выход.
+    QTest::keyClick(data, Qt::Key_Up);
+    QCOMPARE(data->activeAction(), s.action("_EXIT"));
+    QTest::keyClick(data, Qt::Key_Escape);
+    QTRY_VERIFY(!data->isVisible());
+    QVERIFY(s.main()->isVisible());
+}
+
+void TestMainWindow::keysOpenTheParentFolder_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace) << true;
+    QTest::newRow("Alt+Up") << QKeyCombination(Qt::AltModifier, Qt::Key_Up) << true;
+    QTest::newRow("Up alone moves the selection") << QKeyCombination(Qt::Key_Up) << false;
+}
+
+void TestMainWindow::keysOpenTheParentFolder()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, up);
+
+    const StartedProgram s({u"top.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    QVERIFY(s.main()->openDirectory(root + u"/album"_s));
+    s.show();
+    auto *tree = s.control<DirectoryListBox>("DirectoryList");
+    tree->setFocus();
+    QTest::keyClick(tree, key.key(), key.keyboardModifiers());
+    QCOMPARE(s.main()->currentDirectory(), up ? root : root + u"/album"_s);
+    QCOMPARE(s.fileItems(), up ? QStringList{u"top.mp3"_s} : QStringList{u"a.mp3"_s});
+
+    // At the root there is nothing above.
+    QVERIFY(s.main()->openDirectory(u"/"_s));
+    QTest::keyClick(tree, key.key(), key.keyboardModifiers());
+    QCOMPARE(s.main()->currentDirectory(), u"/"_s);
+}
+
+void TestMainWindow::escapeClosesHelpAndAbout()
+{
+    const StartedProgram s({});
+    s.show();
+    s.action("_HELP")->trigger();
+    TFmHelp *help = s.windows.FmHelp;
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->findChild<QWidget *>(u"RichEdit1"_s), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(s.main()->isVisible());
+
+    bool shown = false;
+    whenModal([&](QWidget *modal) {
+        shown = modal == s.windows.AboutDlg;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    s.action("ABOUT")->trigger(); // returns when the dialog closes
+    QVERIFY(shown);
+    QVERIFY(!s.windows.AboutDlg->isVisible());
 }
 
 void TestMainWindow::cannotBeResizedOrMaximized()
