@@ -23,6 +23,9 @@ int main(int argc, char *argv[])
     // as the windows give them.
     QApplication::setApplicationName(applicationTitle());
     QApplication::setWindowIcon(Forms::programIcon());
+    // The menu entry's name, by which desktops (Wayland's above all) give the window the
+    // entry's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kolvane.Kolvane"));
     // The platform's own texts (button captions, the open dialog) in the user's language,
     // where Qt's translations are installed.
     QTranslator platformTexts;

@@ -76,6 +76,8 @@ private slots:
     void showsUnicodeAndSkipsItsFallback();
     void skipsWhatIsNotText_data();
     void skipsWhatIsNotText();
+    void showsFootnotesAfterTheBody_data();
+    void showsFootnotesAfterTheBody();
     void formatsCharacters_data();
     void formatsCharacters();
     void takesFontsFromTheFontTable_data();
@@ -222,6 +224,10 @@ void TestRtfReader::skipsWhatIsNotText_data()
         << QByteArray(R"({\rtf1{\listtext\'95\tab}Item\par{\pntext 2.\tab}{\*\pn\pnlvlbody)"
                       R"({\pntxta .}}Next\par{\*\listtable{\list{\listlevel{\leveltext 1;}}}}})")
         << u"•\tItem\n2.\tNext"_s;
+    QTest::newRow("the flat copy of a nested table")
+        << QByteArray(R"({\rtf1\trowd a\cell\itap2 b\nestcell c\nestcell{\*\nesttableprops)"
+                      R"(\trowd\nestrow}{\nonesttables b\tab c\par}\itap1\cell\row d\par})")
+        << u"a\tb\tc\t\n\t\nd"_s;
     QTest::newRow("characters the document layout reserves")
         << QByteArray(R"({\rtf1 a\u-560?\u-4?\u0?\u8233?b})") << u"a\ufffd\ufffd\u2028b"_s;
 }
@@ -229,6 +235,47 @@ void TestRtfReader::skipsWhatIsNotText_data()
 void TestRtfReader::skipsWhatIsNotText()
 {
     showsTheText();
+}
+
+void TestRtfReader::showsFootnotesAfterTheBody_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark"); // a reference mark in the body and what follows it
+
+    QTest::newRow("automatic numbers")
+        << QByteArray(R"({\rtf1 Text{\super\chftn}{\footnote\pard\plain{\super\chftn} First.})"
+                      R"( more{\super\chftn}{\footnote\pard\plain{\super\chftn} Second {\b one}.})"
+                      R"(\par End.\par})")
+        << u"Text1 more2\nEnd.\n\n1 First.\n2 Second one."_s << u"1 more"_s;
+    QTest::newRow("a reference mark written without \\super")
+        << QByteArray(R"({\rtf1 a\chftn{\footnote\chftn  note\par} b})") << u"a1 b\n\n1 note"_s
+        << u"1 b"_s;
+    QTest::newRow("a document cut short in a note")
+        << QByteArray(R"({\rtf1 a\chftn{\*\footnote\chftn  cut)") << u"a1\n\n1 cut"_s << u"1"_s;
+    QTest::newRow("LibreOffice Writer 7.4")
+        << fileBytes(QStringLiteral(KOLVANE_RTF_FIXTURES "/libreoffice-footnotes.rtf"))
+        << u"Имена берутся из тэгов1 или из файла2.\nВнешняя\tВложенная А\tВложенная Б\t\n"
+           "Конец текста.\n\n1\tID3v1 — последние 128 байт файла.\n2\tОдна строка — одно имя."_s
+        << u"1 или"_s;
+}
+
+void TestRtfReader::showsFootnotesAfterTheBody()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    const auto document = read(rtf);
+    QVERIFY(document);
+    QCOMPARE(paragraphs(*document), text);
+    QCOMPARE(formatOf(*document, mark).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    // A rule parts the notes from the body: the one paragraph before the first note.
+    QTextBlock rule = document->begin();
+    while (rule.isValid() && !rule.next().text().startsWith(u'1'))
+        rule = rule.next();
+    QVERIFY(rule.isValid());
+    QVERIFY(rule.text().isEmpty());
+    QVERIFY(rule.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
 }
 
 void TestRtfReader::formatsCharacters_data()

@@ -14,8 +14,9 @@ struct Entry {
 
 // Sorted by name for the binary search below. Several spellings share one meaning: all
 // underline styles draw one underline; page, section and table-row breaks end a paragraph
-// that holds text; table cells are separated like tab stops. A symbol word
-// stands for the character beside it.
+// that holds text; table cells, nested ones too, are separated like tab stops. A symbol word
+// stands for the character beside it. \nonesttables holds a flat copy of a nested table for
+// readers that cannot nest; this one shows the nested cells themselves, so it skips the copy.
 constexpr auto words = std::to_array<Entry>({
     {"aftncn", RtfWord::SkippedDestination},
     {"aftnsep", RtfWord::SkippedDestination},
@@ -34,6 +35,7 @@ constexpr auto words = std::to_array<Entry>({
     {"bullet", RtfWord::Symbol, u'\u2022'},
     {"cell", RtfWord::Symbol, u'\t'},
     {"cf", RtfWord::Color},
+    {"chftn", RtfWord::FootnoteNumber},
     {"colorschememapping", RtfWord::SkippedDestination},
     {"colortbl", RtfWord::ColorTable},
     {"comment", RtfWord::SkippedDestination},
@@ -64,7 +66,7 @@ constexpr auto words = std::to_array<Entry>({
     {"footerf", RtfWord::SkippedDestination},
     {"footerl", RtfWord::SkippedDestination},
     {"footerr", RtfWord::SkippedDestination},
-    {"footnote", RtfWord::SkippedDestination},
+    {"footnote", RtfWord::Footnote},
     {"froman", RtfWord::FontFamilyRoman},
     {"fs", RtfWord::FontSize},
     {"fscript", RtfWord::FontFamilyScript},
@@ -95,7 +97,11 @@ constexpr auto words = std::to_array<Entry>({
     {"mac", RtfWord::Mac},
     {"mmathPr", RtfWord::SkippedDestination},
     {"nestcell", RtfWord::Symbol, u'\t'},
+    {"nestrow", RtfWord::NestedRow},
+    {"nesttableprops", RtfWord::NestedTableProperties},
+    {"nonesttables", RtfWord::SkippedDestination},
     {"nonshppict", RtfWord::SkippedDestination},
+    {"nosupersub", RtfWord::NoSuperSub},
     {"objdata", RtfWord::SkippedDestination},
     {"object", RtfWord::SkippedDestination},
     {"operator", RtfWord::SkippedDestination},
@@ -137,7 +143,9 @@ constexpr auto words = std::to_array<Entry>({
     {"strike", RtfWord::Strike},
     {"striked", RtfWord::Strike},
     {"stylesheet", RtfWord::SkippedDestination},
+    {"sub", RtfWord::Subscript},
     {"subject", RtfWord::SkippedDestination},
+    {"super", RtfWord::Superscript},
     {"tab", RtfWord::Symbol, u'\t'},
     {"tc", RtfWord::SkippedDestination},
     {"template", RtfWord::SkippedDestination},

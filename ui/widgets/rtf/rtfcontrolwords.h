@@ -57,6 +57,13 @@ enum class RtfWord {
     Red,
     Green,
     Blue,
+    Footnote,
+    FootnoteNumber,
+    NestedTableProperties,
+    NestedRow,
+    Superscript,
+    Subscript,
+    NoSuperSub,
     SkippedDestination,
 };
 

@@ -1,6 +1,9 @@
 #include "ui/widgets/rtf/rtfdocumentbuilder.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLength>
 
 namespace {
 
@@ -66,6 +69,27 @@ void RtfDocumentBuilder::finish(const QTextBlockFormat &block)
 {
     if (!m_breakPending && m_blockHasText)
         m_cursor.setBlockFormat(block);
+}
+
+void RtfDocumentBuilder::appendNotes(const QTextDocument &notes)
+{
+    if (notes.isEmpty())
+        return;
+    // The rule is an empty paragraph of its own, drawn across a third of the width, as
+    // word processors part the notes from the text above them.
+    QTextBlockFormat rule;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 33));
+    if (m_breakPending || m_blockHasText)
+        m_cursor.insertBlock(rule, QTextCharFormat());
+    else
+        m_cursor.setBlockFormat(rule);
+    // The fragment's first paragraph merges into the block it is inserted in and takes that
+    // block's format, so the block is given the first note's format.
+    m_cursor.insertBlock(notes.begin().blockFormat(), notes.begin().charFormat());
+    m_cursor.insertFragment(QTextDocumentFragment(&notes));
+    m_breakPending = false;
+    m_blockHasText = true;
 }
 
 void RtfDocumentBuilder::startPendingParagraph()

@@ -23,6 +23,8 @@ public:
     void endParagraph(const QTextBlockFormat &block, const QTextCharFormat &format);
     // Gives a last paragraph that no \par closed its format.
     void finish(const QTextBlockFormat &block);
+    // After finish(): adds notes, parted from what came before by a short rule.
+    void appendNotes(const QTextDocument &notes);
 
     bool paragraphHasText() const { return !m_breakPending && m_blockHasText; }
 

@@ -165,8 +165,14 @@ bool RtfParser::parse(QByteArrayView rtf, QString *error)
     }
     // A document cut short keeps what was read up to the cut.
     flushBytes();
+    if (m_footnoteDepth)
+        endFootnote();
     flushText();
     m_builder.finish(blockFormat(state().para));
+    if (m_notes) {
+        m_notes.reset(); // closes its edit block
+        m_builder.appendNotes(*m_notesDocument);
+    }
     return true;
 }
 
@@ -185,6 +191,8 @@ void RtfParser::groupEnd()
         m_done = true; // the outermost group: anything after it is not part of the document
         return;
     }
+    if (m_footnoteDepth == m_stack.size())
+        endFootnote();
     m_stack.removeLast();
     while (!m_fields.isEmpty() && m_fields.last().depth > m_stack.size())
         m_fields.removeLast();
@@ -218,8 +226,10 @@ void RtfParser::controlWord(const RtfToken &token)
         s.unicodeSkip = token.hasParameter ? qMax(0, token.parameter) : 1;
         return;
     }
-    if (m_ignorable && word != RtfWord::FieldInstruction && word != RtfWord::UnicodeDestination) {
-        s.destination = Destination::Skip; // \* marks a destination a reader may pass over
+    // \* marks a destination a reader may pass over; these are the ones read here.
+    if (m_ignorable && word != RtfWord::FieldInstruction && word != RtfWord::UnicodeDestination &&
+        word != RtfWord::Footnote && word != RtfWord::NestedTableProperties) {
+        s.destination = Destination::Skip;
         return;
     }
     switch (s.destination) {
@@ -235,6 +245,10 @@ void RtfParser::controlWord(const RtfToken &token)
             m_rgb[index] = qBound(0, token.parameter, 255);
             m_colorGiven = true;
         }
+        break;
+    case Destination::NestedTableProperties:
+        if (word == RtfWord::NestedRow)
+            endRow();
         break;
     case Destination::FieldInstruction:
     case Destination::Skip:
@@ -301,6 +315,15 @@ void RtfParser::textWord(RtfWord word, char16_t symbol, const RtfToken &token)
     case RtfWord::SkippedDestination:
         s.destination = Destination::Skip;
         break;
+    case RtfWord::Footnote:
+        startFootnote();
+        break;
+    case RtfWord::FootnoteNumber:
+        footnoteNumber();
+        break;
+    case RtfWord::NestedTableProperties:
+        s.destination = Destination::NestedTableProperties;
+        break;
 
     case RtfWord::Plain: {
         const QString link = c.link;
@@ -326,6 +349,15 @@ void RtfParser::textWord(RtfWord word, char16_t symbol, const RtfToken &token)
         break;
     case RtfWord::Hidden:
         c.hidden = switchedOn(token);
+        break;
+    case RtfWord::Superscript:
+        c.vertical = QTextCharFormat::AlignSuperScript;
+        break;
+    case RtfWord::Subscript:
+        c.vertical = QTextCharFormat::AlignSubScript;
+        break;
+    case RtfWord::NoSuperSub:
+        c.vertical = QTextCharFormat::AlignNormal;
         break;
     case RtfWord::FontSize: // half points, kept between 1 and 1000 points
         c.halfPoints = token.hasParameter && value > 0 ? qMin(value, 2000) : 24;
@@ -373,8 +405,8 @@ void RtfParser::textWord(RtfWord word, char16_t symbol, const RtfToken &token)
         endParagraph();
         break;
     case RtfWord::SectionBreak: // on screen only a paragraph end, and never a second one
-        if (!m_text.isEmpty() || m_builder.paragraphHasText())
-            endParagraph();
+    case RtfWord::NestedRow:
+        endRow();
         break;
     case RtfWord::Symbol:
         appendChar(symbol);
@@ -480,6 +512,7 @@ void RtfParser::text(QByteArrayView bytes)
     case Destination::FieldInstruction:
         appendInstruction(m_decoder.decode(m_documentCodepage, bytes));
         break;
+    case Destination::NestedTableProperties:
     case Destination::Skip:
         break;
     }
@@ -504,6 +537,7 @@ void RtfParser::byte(uchar value)
             m_documentCodepage, QByteArrayView(reinterpret_cast<const char *>(&value), 1)));
         break;
     case Destination::ColorTable:
+    case Destination::NestedTableProperties:
     case Destination::Skip:
         break;
     }
@@ -523,7 +557,11 @@ void RtfParser::appendChar(char16_t c)
 
 void RtfParser::appendString(const QString &text)
 {
-    const CharProps &props = state().chars;
+    appendString(text, state().chars);
+}
+
+void RtfParser::appendString(const QString &text, const CharProps &props)
+{
     if (props.hidden)
         return;
     if (!m_text.isEmpty() && !(props == m_textProps))
@@ -545,7 +583,7 @@ void RtfParser::flushText()
 {
     if (m_text.isEmpty())
         return;
-    m_builder.appendText(m_text, charFormat(m_textProps));
+    m_out->appendText(m_text, charFormat(m_textProps));
     m_text.clear();
 }
 
@@ -553,7 +591,51 @@ void RtfParser::endParagraph()
 {
     flushBytes();
     flushText();
-    m_builder.endParagraph(blockFormat(state().para), charFormat(state().chars));
+    m_out->endParagraph(blockFormat(state().para), charFormat(state().chars));
+}
+
+// A table row, nested or not, ends the paragraph that holds its cells.
+void RtfParser::endRow()
+{
+    if (!m_text.isEmpty() || m_out->paragraphHasText())
+        endParagraph();
+}
+
+void RtfParser::startFootnote()
+{
+    if (m_footnoteDepth) {
+        state().destination = Destination::Skip; // a note inside a note has no place
+        return;
+    }
+    flushText(); // the body's text so far stays in the body
+    if (!m_notes) {
+        m_notesDocument = std::make_unique<QTextDocument>();
+        m_notesDocument->setUndoRedoEnabled(false);
+        m_notes = std::make_unique<RtfDocumentBuilder>(m_notesDocument.get());
+    }
+    m_out = m_notes.get();
+    m_footnoteDepth = m_stack.size();
+    ++m_footnoteCount;
+}
+
+// Every note is a paragraph of its own, even where its text ends without \par.
+void RtfParser::endFootnote()
+{
+    endRow();
+    m_out = &m_builder;
+    m_footnoteDepth = 0;
+}
+
+void RtfParser::footnoteNumber()
+{
+    if (m_footnoteDepth) {
+        appendString(QString::number(m_footnoteCount));
+        return;
+    }
+    // The reference mark belongs to the note that follows it.
+    CharProps mark = state().chars;
+    mark.vertical = QTextCharFormat::AlignSuperScript;
+    appendString(QString::number(m_footnoteCount + 1), mark);
 }
 
 void RtfParser::commitFont()
@@ -595,6 +677,8 @@ QTextCharFormat RtfParser::charFormat(const CharProps &props) const
         format.setFontFamilies(QStringList{font->name});
         format.setFontStyleHint(font->hint);
     }
+    if (props.vertical != QTextCharFormat::AlignNormal)
+        format.setVerticalAlignment(props.vertical);
     if (!props.link.isEmpty()) {
         format.setAnchor(true);
         format.setAnchorHref(props.link);

@@ -9,14 +9,22 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTextCharFormat>
+
+#include <memory>
 
 enum class RtfWord;
 struct RtfToken;
 class QTextDocument;
 
 // Interprets the tokens of an RTF document: the group stack with its character and
-// paragraph state, the font and colour tables, fields and Unicode fallbacks, and hands
-// formatted text to an RtfDocumentBuilder.
+// paragraph state, the font and colour tables, fields, footnotes and Unicode fallbacks, and
+// hands formatted text to an RtfDocumentBuilder.
+//
+// A screen has no page foot, so footnotes go where a reader of the whole document looks
+// for them: after the body, below a short rule, in the order they appear. Each keeps its
+// own formatting; its automatic number (\chftn) is counted here, in the body as a
+// superscript reference mark and in the note as the note's own number.
 class RtfParser {
 public:
     // Groups nested deeper than this make the document unreadable; word processors stay far
@@ -29,7 +37,14 @@ public:
     bool parse(QByteArrayView rtf, QString *error);
 
 private:
-    enum class Destination { Text, Skip, FontTable, ColorTable, FieldInstruction };
+    enum class Destination {
+        Text,
+        Skip,
+        FontTable,
+        ColorTable,
+        FieldInstruction,
+        NestedTableProperties // only its \nestrow, the end of a nested row, is read
+    };
 
     struct CharProps {
         bool bold = false;
@@ -41,6 +56,7 @@ private:
         int color = 0;       // \cf: index into the colour table, 0 is the automatic colour
         int font = -1;       // \f: number in the font table
         QString link;        // target of the hyperlink field this text is the result of
+        QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
         bool operator==(const CharProps &) const = default;
     };
 
@@ -86,6 +102,11 @@ private:
     void appendInstruction(const QString &text);
     void appendChar(char16_t c);
     void appendString(const QString &text);
+    void appendString(const QString &text, const CharProps &props);
+    void startFootnote();
+    void endFootnote();
+    void footnoteNumber();
+    void endRow();
     void flushBytes();
     void flushText();
     void endParagraph();
@@ -99,6 +120,12 @@ private:
     GroupState &state() { return m_stack.last(); }
 
     RtfDocumentBuilder m_builder;
+    // Footnotes are written aside and joined to the body at its end.
+    std::unique_ptr<QTextDocument> m_notesDocument;
+    std::unique_ptr<RtfDocumentBuilder> m_notes;
+    RtfDocumentBuilder *m_out = &m_builder; // where text goes: the body or the notes
+    qsizetype m_footnoteDepth = 0;          // group depth of the open \footnote group, or 0
+    int m_footnoteCount = 0;
     RtfTextDecoder m_decoder;
     QList<GroupState> m_stack;
     bool m_done = false;      // the outermost group has closed
