@@ -182,11 +182,8 @@ void TFmMain::ABOUTExecute()
 
 void TFmMain::_HELPExecute()
 {
-    if (!m_help)
-        return;
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    if (m_help)
+        m_help->showBeside(this);
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)

@@ -2,12 +2,14 @@
 
 #include "ui/forms.h"
 #include "ui/widgets/rtf/rtfreader.h"
+#include "ui/windowplacement.h"
 #include "ui_u_help.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -79,4 +81,20 @@ void TFmHelp::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TFmHelp::showBeside(const QWidget *owner)
+{
+    if (!m_placed && !isVisible() && owner && owner->screen()) {
+        m_placed = true;
+        const QSize frame = WindowPlacement::frameSize(this);
+        const QRect place = WindowPlacement::placeBeside(frame, owner->frameGeometry(),
+                                                         owner->screen()->availableGeometry(),
+                                                         WindowPlacement::titleBarHeight(owner));
+        resize(size() - (frame - place.size()));
+        move(place.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
 }

@@ -9,6 +9,7 @@
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -816,6 +818,13 @@ void TestMainWindow::f1OpensHelpAndBringsItToFront()
     QTest::keyClick(s.main(), Qt::Key_F1);
     QVERIFY(help->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(help));
+    // On the screen, and beside the main window or below its title bar.
+    const QRect owner = s.main()->frameGeometry();
+    const QRect place = help->frameGeometry();
+    QVERIFY(s.main()->screen()->availableGeometry().contains(owner));
+    QVERIFY(s.main()->screen()->availableGeometry().contains(place));
+    QVERIFY(!place.intersects(owner) ||
+            place.top() >= owner.top() + WindowPlacement::titleBarHeight(s.main()));
 
     s.main()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.main()));
