@@ -3,7 +3,7 @@
 // peak memory is its own; the parent prints the table and writes it as CSV.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core]
+//                 [--locale NAME] [--core] [--tags]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -14,6 +14,7 @@
 #include "bench/programsteps.h"
 #include "bench/report.h"
 #include "bench/scratchdirectory.h"
+#include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/windowdriver.h"
 #endif
@@ -42,6 +43,7 @@ struct Options {
     QString csv;
     QString locale;
     bool core = false; // the core's commands over stand-in lists instead of the window
+    bool tags = false; // the tag reading benchmark, warm and cold
     int child = 0;     // the size a child process runs, 0 in the parent
 };
 
@@ -72,9 +74,13 @@ Options parse(const QStringList &arguments)
     const QCommandLineOption core(
         QStringLiteral("core"),
         QStringLiteral("Run the core's commands over stand-in lists, not the main window."));
+    const QCommandLineOption tags(
+        QStringLiteral("tags"),
+        QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
+                       "write /proc/sys/vm/drop_caches), and print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, child});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, tags, child});
     parser.process(arguments);
 
     Options options;
@@ -96,6 +102,7 @@ Options parse(const QStringList &arguments)
                                           QStringLiteral("/kolvane-bench.csv");
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
+    options.tags = parser.isSet(tags);
     options.child = parser.value(child).toInt();
     return options;
 }
@@ -250,7 +257,10 @@ int main(int argc, char *argv[])
             return runChild(parse(arguments));
         }
         QCoreApplication app(argc, argv);
-        return runParent(parse(arguments));
+        const Options options = parse(arguments);
+        if (options.tags)
+            return runTagBench(options.directory, options.sizes, options.runs);
+        return runParent(options);
     } catch (const std::exception &e) {
         say(QStringLiteral("kolvane_bench: %1").arg(QString::fromLocal8Bit(e.what())));
         return 1;

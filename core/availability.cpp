@@ -4,6 +4,7 @@ Availability availability(qsizetype fileCount, qsizetype nameCount)
 {
     Availability a;
     a.readMp3Tag = fileCount > 0;
+    a.readTags = a.readMp3Tag;
     a.readFileName = fileCount > 0;
     a.addNumer = nameCount > 0;
     a.addExtensions = nameCount > 0;

@@ -7,6 +7,7 @@
 // help) can always be started.
 struct Availability {
     bool readMp3Tag = false;
+    bool readTags = false; // names by a pattern of tag fields: whenever readMp3Tag
     bool readFileName = false;
     bool addNumer = false;
     bool addExtensions = false;

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/namelines.h"
+#include "core/renamepreview.h"
 #include "core/saferename.h"
 #include "core/trim.h"
 #include "core/userdialogs.h"
@@ -40,12 +41,15 @@ bool hasRepeats(const QStringList &names)
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs)
 {
-    if (!dialogs.confirm(Messages::confirmRename()))
-        return;
-
+    // Read once, before the question: the preview shows this very batch, and nothing
+    // changes until the user has confirmed it.
     const QStringList files = lists.files();
     const QString original = lists.namesText();
     NameLines names = NameLines::fromText(original);
+    const QString directory = lists.currentDirectory();
+    if (!dialogs.confirm(Messages::confirmRename(), renamePreview(directory, files, names.lines)))
+        return;
+
     const qsizetype n = names.lines.size();
     if (n == 0 || n != files.size()) {
         dialogs.error(Messages::countMismatch());
@@ -65,7 +69,6 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs)
         return;
     }
 
-    const QString directory = lists.currentDirectory();
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
         const QString &oldName = files.at(j);

@@ -40,6 +40,35 @@ inline QString cannotReadFile(const QString &path, const QString &reason)
 {
     return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
 }
+// Why a names text file is refused: the rules that keep the program responsive.
+enum class SpecialFile { Directory, Pipe, Device, Socket };
+inline QString notARegularFile(SpecialFile kind)
+{
+    switch (kind) {
+    case SpecialFile::Directory:
+        return QStringLiteral("Это не обычный файл, а папка.");
+    case SpecialFile::Pipe:
+        return QStringLiteral("Это не обычный файл, а именованный канал.");
+    case SpecialFile::Device:
+        return QStringLiteral("Это не обычный файл, а устройство.");
+    case SpecialFile::Socket:
+        break;
+    }
+    return QStringLiteral("Это не обычный файл, а сокет.");
+}
+inline QString fileTooLarge(qsizetype maxBytes)
+{
+    return QStringLiteral("Файл больше %1 МБ: список имён не бывает таким длинным.")
+        .arg(maxBytes / (1024 * 1024));
+}
+inline QString textHasNul()
+{
+    return QStringLiteral("В файле есть нулевые символы: это не текст.");
+}
+inline QString lineTooLong(qsizetype line, qsizetype maxLength)
+{
+    return QStringLiteral("Строка %1 длиннее %2 символов.").arg(line).arg(maxLength);
+}
 // Why a rename was not done, where the reason is the program's own rather than the system's.
 inline QString notAPlainFileName()
 {

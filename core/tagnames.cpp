@@ -1,8 +1,8 @@
 #include "core/tagnames.h"
 
-#include "core/eightbittext.h"
 #include "core/id3v1tag.h"
 #include "core/namelines.h"
+#include "core/parallelreader.h"
 #include "core/trim.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
@@ -17,10 +17,12 @@ bool breaksLine(char16_t c)
 }
 
 // Trimming acts on the bytes, before decoding: the bytes 32 and below are the same
-// characters in UTF-8 and in Windows-1251.
-QString fieldName(const QByteArray &field)
+// characters in UTF-8 and in every code page the fields may be read in.
+QString fieldName(const QByteArray &field, CodePage page)
 {
-    QString text = decodeCutEightBit(trimControl(field));
+    QString text = field.size() == Id3v1Tag::fieldSize
+                       ? decodeCutWithCodePage(trimControl(field), page)
+                       : decodeWithCodePage(trimControl(field), page);
     // A line break inside a field would split the name over two lines and shift every
     // later name onto the wrong file; it becomes a blank instead.
     for (QChar &c : text) {
@@ -32,7 +34,7 @@ QString fieldName(const QByteArray &field)
 
 } // namespace
 
-QString tagNameLine(const Id3v1Tag &tag)
+QString tagNameLine(const Id3v1Tag &tag, CodePage page)
 {
     static const QString separator = QStringLiteral(" - ");
     switch (tag.status) {
@@ -43,21 +45,35 @@ QString tagNameLine(const Id3v1Tag &tag)
     case Id3v1Tag::Status::Tagged:
         break;
     }
-    return fieldName(tag.artist) + separator + fieldName(tag.title);
+    return fieldName(tag.artist, page) + separator + fieldName(tag.title, page);
 }
 
-void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs)
+void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
 {
     const QStringList files = lists.files();
     const Id3v1DirectoryReader reader(lists.currentDirectory());
     const qsizetype total = files.size();
+    // Many reads in flight: on a cold cache the disk answers them together far sooner
+    // than one after the other.
+    const QList<Id3v1Tag> tags = readInParallel<Id3v1Tag>(
+        total, [&](qsizetype i) { return reader.read(files.at(i)); }, dialogs);
+    if (page == CodePage::Auto) {
+        // The fields as the lines show them: trimmed, then cut UTF-8 taken as UTF-8.
+        CodePageDetector detector;
+        for (const Id3v1Tag &tag : tags) {
+            for (const QByteArray &field : {tag.artist, tag.title}) {
+                if (field.size() == Id3v1Tag::fieldSize)
+                    detector.addCut(trimControl(field));
+                else
+                    detector.add(trimControl(field));
+            }
+        }
+        page = detector.result();
+    }
     QStringList lines;
     lines.reserve(total);
-    dialogs.progress(0, total);
-    for (qsizetype i = 0; i < total; ++i) {
-        lines.append(tagNameLine(reader.read(files.at(i))));
-        dialogs.progress(i + 1, total);
-    }
+    for (const Id3v1Tag &tag : std::as_const(tags))
+        lines.append(tagNameLine(tag, page));
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNamesText(NameLines::appended(std::move(lines)).toText());
 }

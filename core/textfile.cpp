@@ -1,10 +1,35 @@
 #include "core/textfile.h"
 
 #include "core/eightbittext.h"
+#include "core/messages.h"
 #include "core/platform/filesystem.h"
 
 #include <QFile>
 #include <QStringDecoder>
+
+namespace {
+
+// The text rules, in one pass: no NUL character, no line longer than the limit. They are
+// looked for in the decoded text, since a UTF-16 file is half zero bytes; a character
+// beyond the 16-bit range counts once.
+Outcome<void> checkNamesText(const QString &text)
+{
+    qsizetype line = 1;
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            length = 0;
+        } else if (c.unicode() == 0) {
+            return Failure{0, Messages::textHasNul()};
+        } else if (!c.isLowSurrogate() && ++length > namesFileMaxLineLength) {
+            return Failure{0, Messages::lineTooLong(line, namesFileMaxLineLength)};
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 QString namesTextFromBytes(const QByteArray &bytes)
 {
@@ -25,8 +50,12 @@ QString namesTextFromBytes(const QByteArray &bytes)
 // and not its error number.
 Outcome<QString> readNamesTextFile(const QString &path)
 {
-    Outcome<QByteArray> bytes = platform::systemFileSystem().readFile(QFile::encodeName(path));
+    const Outcome<QByteArray> bytes =
+        platform::systemFileSystem().readFile(QFile::encodeName(path), namesFileMaxBytes);
     if (!bytes)
         return bytes.failure();
-    return namesTextFromBytes(bytes.value());
+    QString text = namesTextFromBytes(bytes.value());
+    if (const Outcome<void> checked = checkNamesText(text); !checked)
+        return checked.failure();
+    return text;
 }

@@ -11,5 +11,12 @@
 // editor's line feed, so a final line break stays a trailing break and adds no name.
 QString namesTextFromBytes(const QByteArray &bytes);
 
-// Reads a names text file whole, or gives the system's reason why it cannot be read.
+// The limits a names text file must keep; a file beyond them is refused, not read.
+inline constexpr qsizetype namesFileMaxBytes = 32 * 1024 * 1024;
+inline constexpr qsizetype namesFileMaxLineLength = 4096; // characters
+
+// Reads a names text file whole, or gives the reason why it cannot be read: the system's,
+// or the rule the file breaks. It must be a regular file (not a directory, a named pipe, a
+// device) of at most namesFileMaxBytes, without NUL characters and without a line longer
+// than namesFileMaxLineLength characters.
 Outcome<QString> readNamesTextFile(const QString &path);

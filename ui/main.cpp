@@ -2,20 +2,26 @@
 
 #include "core/availability.h"
 #include "core/batchrename.h"
+#include "core/codepage.h"
 #include "core/namelistcommands.h"
 #include "core/tagnames.h"
+#include "core/tagreader.h"
 #include "ui/about.h"
+#include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
 #include "ui/folderdrop.h"
 #include "ui/forms.h"
 #include "ui/keyboard.h"
+#include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/pairedscrolling.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,8 +41,11 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->centralwidget->setFixedSize(client);
     setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     ui->centralwidget->setBackgroundRole(QPalette::Button);
+    // Line i of the names beside file i: one row height, one scroll position.
+    new PairedScrolling(ui->MmNewName, ui->FileList);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
+    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
@@ -54,6 +63,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
+    m_codePages = new CodePageMenu(ui->menuCodePage, this);
 
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
@@ -66,10 +76,25 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 TFmMain::~TFmMain() = default;
 
+QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
+                                              UserDialogs &dialogs) const
+{
+    QList<QByteArray> rawNames;
+    rawNames.reserve(files.size());
+    for (const QString &name : files)
+        rawNames.append(QFile::encodeName(name));
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+}
+
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
+}
+
+QString TFmMain::tagCodePage() const
+{
+    return m_codePages->choice();
 }
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
@@ -111,6 +136,7 @@ void TFmMain::applyStartUpRule()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColNames->setText(a.namesCounter);
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
@@ -135,13 +161,23 @@ void TFmMain::FileListChange()
     ui->LbColFiles->setText(a.filesCounter);
     ui->LbColFiles->adjustSize();
     ui->READMP3TAG->setEnabled(a.readMp3Tag);
+    ui->READTAGS->setEnabled(a.readTags);
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->RENAME->setEnabled(a.rename);
 }
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this);
+    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+}
+
+void TFmMain::READTAGSExecute()
+{
+    TTagPatternDlg::execute(
+        this, *this, *this,
+        [this](const QString &directory, const QStringList &files, UserDialogs &dialogs) {
+            return readListedTagFields(directory, files, dialogs);
+        });
 }
 
 void TFmMain::READFILENAMEExecute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/patternnames.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
 #include "ui/currentfolder.h"
@@ -14,6 +15,7 @@ class TFmMain;
 }
 class TAboutDlg;
 class TFmHelp;
+class CodePageMenu;
 
 // The main window. It holds the work lists: the current directory (read once per change
 // or refresh, its subdirectories shown in the directory list and its MP3 files in the file
@@ -28,6 +30,13 @@ public:
 
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
+
+    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
+    // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
+    QString tagCodePage() const;
+    // The tag fields of the listed files, read in the code page the menu gives.
+    QList<TagFields> readListedTagFields(const QString &directory, const QStringList &files,
+                                         UserDialogs &dialogs) const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
     bool openDirectory(const QString &path);
@@ -56,6 +65,7 @@ protected:
 private:
     // The action handlers.
     void READMP3TAGExecute();
+    void READTAGSExecute();
     void READFILENAMEExecute();
     void READFROMFILEExecute();
     void _EXITExecute();
@@ -78,4 +88,5 @@ private:
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};
+    CodePageMenu *m_codePages = nullptr;
 };

@@ -61,8 +61,16 @@ public:
     virtual Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
                                        std::span<char> buffer) const = 0;
 
-    // Reads a whole file.
-    virtual Outcome<QByteArray> readFile(const QByteArray &path) const = 0;
+    // Opens a regular file for reading, name relative to directory, in a way that cannot
+    // block on a pipe: the descriptor, which the caller closes, or -1 where the file cannot
+    // be opened or is not a regular file (a directory, a pipe, a device).
+    virtual int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const = 0;
+
+    // Reads a whole regular file of at most maxBytes bytes. Opened without blocking, so a
+    // named pipe cannot hang the reader, and looked at once open: a directory, a pipe, a
+    // device or a socket is refused, and so is a file larger than maxBytes, also one that
+    // grows past it while it is read; at most maxBytes + 1 bytes are ever read.
+    virtual Outcome<QByteArray> readFile(const QByteArray &path, qsizetype maxBytes) const = 0;
 
     // What path names, links followed; fails where nothing can be reached by it.
     virtual Outcome<EntryKind> kindOf(const QByteArray &path) const = 0;

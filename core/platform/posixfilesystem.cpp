@@ -1,5 +1,10 @@
 #include "core/platform/posixfilesystem.h"
 
+#include "core/messages.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -123,6 +128,22 @@ DirectoryHandle PosixFileSystem::openDirectory(const QByteArray &path) const
     return DirectoryHandle(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
+int PosixFileSystem::openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const
+{
+    // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
+    // files ignore the flag.
+    const int fd = ::openat(directory.isOpen() ? directory.descriptor() : AT_FDCWD,
+                            name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The four system calls themselves: QFile adds two stat calls per file (one as it opens,
 // one for the size) and a file engine, which at 100,000 files nearly triples the time of
 // the tag command.
@@ -150,31 +171,50 @@ Outcome<qsizetype> PosixFileSystem::readEnd(const DirectoryHandle &directory,
     return qsizetype(got < 0 ? 0 : got);
 }
 
-Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path) const
+Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path, qsizetype maxBytes) const
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Failure::fromErrno(errno);
-    QByteArray bytes;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(qsizetype(info.st_size));
-    // Read to the end rather than to the size: files of /proc and pipes report none.
-    char chunk[64 * 1024];
+    if (::fstat(fd, &info) != 0)
+        return Failure::fromErrno(errno);
+    if (S_ISDIR(info.st_mode))
+        return Failure{EISDIR, Messages::notARegularFile(Messages::SpecialFile::Directory)};
+    if (S_ISFIFO(info.st_mode))
+        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Pipe)};
+    if (S_ISSOCK(info.st_mode))
+        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Socket)};
+    if (!S_ISREG(info.st_mode))
+        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Device)};
+    if (info.st_size > maxBytes)
+        return Failure{EFBIG, Messages::fileTooLarge(maxBytes)};
+
+    // Read to the end rather than to the size, but never past the limit by more than the
+    // one byte that tells a file grown meanwhile; files of /proc report no size at all.
+    QByteArray bytes;
+    bytes.resize(std::min(qsizetype(info.st_size), maxBytes) + 1);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (filled == bytes.size()) {
+            if (filled > maxBytes)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            return Failure::fromErrno(error);
+            return Failure::fromErrno(errno);
         }
-        bytes.append(chunk, qsizetype(got));
+        filled += got;
     }
-    ::close(fd);
+    if (filled > maxBytes)
+        return Failure{EFBIG, Messages::fileTooLarge(maxBytes)};
+    bytes.truncate(filled);
     return bytes;
 }
 

@@ -11,9 +11,10 @@ public:
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override;
     DirectoryHandle openDirectory(const QByteArray &path) const override;
+    int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const override;
     Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
                                std::span<char> buffer) const override;
-    Outcome<QByteArray> readFile(const QByteArray &path) const override;
+    Outcome<QByteArray> readFile(const QByteArray &path, qsizetype maxBytes) const override;
     Outcome<EntryKind> kindOf(const QByteArray &path) const override;
     bool exists(const QByteArray &path) const override;
     // renameat2 with RENAME_NOREPLACE; where the file system lacks the flag, a hard link

@@ -9,11 +9,13 @@
 #include "tests/support/worklistitems.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +91,7 @@ private slots:
     void cancelledOpenLeavesTheNames();
     void unreadableTextFileIsAnError_data();
     void unreadableTextFileIsAnError();
+    void namesFileAtTheLimitsIsRead();
 };
 
 void TestNameListCommands::editEveryLine_data()
@@ -263,23 +266,63 @@ void TestNameListCommands::cancelledOpenLeavesTheNames()
 
 void TestNameListCommands::unreadableTextFileIsAnError_data()
 {
-    // Root reads any file whatever its permissions: a missing file and a directory fail
-    // for everyone.
-    QTest::addColumn<bool>("directory");
-    QTest::addColumn<int>("error");
-    QTest::newRow("missing file") << false << ENOENT;
-    QTest::newRow("directory") << true << EISDIR;
+    // What the file is made of: "missing", "directory", "fifo", a device path, "sparse"
+    // (one byte over the size limit, without writing it), or "bytes" with its content.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("error"); // the system's error number, 0 for the program's rules
+    QTest::addColumn<QString>("reason");
+
+    using Messages::SpecialFile;
+    // Root reads any file whatever its permissions: a missing file fails for everyone.
+    QTest::newRow("missing file") << u"missing"_s << QByteArray() << ENOENT
+                                  << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("directory") << u"directory"_s << QByteArray() << EISDIR
+                               << Messages::notARegularFile(SpecialFile::Directory);
+    // A named pipe nobody writes to would block a plain open for ever.
+    QTest::newRow("named pipe") << u"fifo"_s << QByteArray() << 0
+                                << Messages::notARegularFile(SpecialFile::Pipe);
+    QTest::newRow("empty device") << u"/dev/null"_s << QByteArray() << 0
+                                  << Messages::notARegularFile(SpecialFile::Device);
+    QTest::newRow("endless device")
+        << u"/dev/zero"_s << QByteArray() << 0 << Messages::notARegularFile(SpecialFile::Device);
+    QTest::newRow("one byte over 32 MB")
+        << u"sparse"_s << QByteArray() << EFBIG << Messages::fileTooLarge(32 * 1024 * 1024);
+    QTest::newRow("NUL byte") << u"bytes"_s << QByteArray("one\ntw\0o\n", 9) << 0
+                              << Messages::textHasNul();
+    QTest::newRow("NUL character in UTF-16") << u"bytes"_s
+                                             << QByteArray("\xff\xfe"
+                                                           "a\0\0\0",
+                                                           6)
+                                             << 0 << Messages::textHasNul();
+    QTest::newRow("line of 4,097 characters")
+        << u"bytes"_s << "short\n" + QByteArray(4097, 'x') + "\nshort\n"
+        << 0 << Messages::lineTooLong(2, 4096);
+    QTest::newRow("line of 4,097 characters, CR breaks")
+        << u"bytes"_s << "a\rb\r" + QByteArray(4097, 'x') << 0 << Messages::lineTooLong(3, 4096);
 }
 
 void TestNameListCommands::unreadableTextFileIsAnError()
 {
-    QFETCH(bool, directory);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
     QFETCH(int, error);
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    QFETCH(QString, reason);
     TempDirectory dir;
-    const QString path = dir.filePath(u"names.txt"_s);
-    if (directory)
+    QString path = dir.filePath(u"names.txt"_s);
+    if (kind == u"directory"_s) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind.startsWith(u'/')) {
+        path = kind;
+    } else if (kind == u"sparse"_s) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(namesFileMaxBytes + 1));
+    } else if (kind == u"bytes"_s) {
+        dir.write(u"names.txt"_s, content);
+    }
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"abc\ndef"_s);
     ScriptedDialogs dialogs;
@@ -291,14 +334,35 @@ void TestNameListCommands::unreadableTextFileIsAnError()
     } catch (const KolvaneError &e) {
         message = e.message();
     }
-    QVERIFY2(message.contains(path), qPrintable(message));
-    QVERIFY2(message.contains(reason), qPrintable(message));
+    // The standard error box names the file and the rule it broke.
+    QCOMPARE(message, Messages::cannotReadFile(path, reason));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
     // The reader keeps the system's error number for callers that tell failures apart.
     const Outcome<QString> read = readNamesTextFile(path);
     QVERIFY(!read);
     QCOMPARE(read.failure().systemError, error);
+}
+
+void TestNameListCommands::namesFileAtTheLimitsIsRead()
+{
+    TempDirectory dir;
+    // The longest line allowed, in a file of exactly 32 MB.
+    QByteArray big = QByteArray(namesFileMaxLineLength, 'x') + '\n';
+    big = big.repeated(namesFileMaxBytes / big.size());
+    big += QByteArray(namesFileMaxBytes - big.size(), 'y');
+    QCOMPARE(big.size(), namesFileMaxBytes);
+    dir.write(u"big.txt"_s, big);
+    const Outcome<QString> read = readNamesTextFile(dir.filePath(u"big.txt"_s));
+    QVERIFY(read);
+    QCOMPARE(read.value().size(), namesFileMaxBytes);
+
+    // Characters, not bytes: 4,096 Cyrillic letters are 8,192 bytes of UTF-8.
+    const QString cyrillic(namesFileMaxLineLength, u'ж');
+    dir.write(u"cyrillic.txt"_s, cyrillic.toUtf8());
+    const Outcome<QString> cyrillicRead = readNamesTextFile(dir.filePath(u"cyrillic.txt"_s));
+    QVERIFY(cyrillicRead);
+    QCOMPARE(cyrillicRead.value(), cyrillic);
 }
 
 QTEST_GUILESS_MAIN(TestNameListCommands)

@@ -120,6 +120,7 @@ void TestWorkLists::availability()
     QFETCH(bool, rename);
     const Availability a = ::availability(files, names);
     QCOMPARE(a.readMp3Tag, fileCommands);
+    QCOMPARE(a.readTags, fileCommands);
     QCOMPARE(a.readFileName, fileCommands);
     QCOMPARE(a.addNumer, editCommands);
     QCOMPARE(a.addExtensions, editCommands);

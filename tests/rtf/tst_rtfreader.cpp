@@ -620,11 +620,15 @@ void TestRtfReader::readsTheProgramsHelpDocument()
          {u"Загрузить тэги из MP3 файлов"_s, u"Загрузить имена файлов"_s, u"Загрузить из файла"_s,
           u"Выход"_s, u"Добавить номера"_s, u"Добавить расширения"_s, u"Переименовать"_s,
           u"О программе"_s, u"Помощь"_s, u"Имена файлов повторяются!"_s,
-          u"Переименование успешно завершено!"_s})
+          u"Переименование успешно завершено!"_s, u"Загрузить имена по шаблону тэгов…"_s,
+          u"{artist} - {title}"_s, u"{filename}"_s, u"Кодировка тэгов"_s,
+          u"Центральноевропейская (Windows-1250)"_s, u"< > : \" | ? *"_s})
         QVERIFY2(text.contains(caption), qPrintable(caption));
     QVERIFY(!text.contains(u"\\'"_s));
     QVERIFY(!text.contains(u"Nimbus"_s)); // nothing of the font table
-    QVERIFY(!text.contains(u'{'));
+    // Nothing of the groups: the only braces are the escaped ones of the pattern fields.
+    QVERIFY(!text.contains(u"{\\"_s));
+    QCOMPARE(text.count(u'{'), text.count(u'}'));
 
     const QTextBlock title = document->begin();
     QVERIFY(title.text().contains(u"Kolvane"_s));

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/commandboundary.h"
@@ -32,6 +33,8 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 namespace {
 
@@ -75,8 +78,8 @@ struct StartedProgram {
     QStringList available() const
     {
         QStringList names;
-        for (const char *name : {"READMP3TAG", "READFILENAME", "READFROMFILE", "_EXIT", "ADDNUMER",
-                                 "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
+        for (const char *name : {"READMP3TAG", "READTAGS", "READFILENAME", "READFROMFILE", "_EXIT",
+                                 "ADDNUMER", "ADDEXTENSIONS", "RENAME", "ABOUT", "_HELP"}) {
             if (action(name)->isEnabled())
                 names.append(QLatin1String(name));
         }
@@ -191,8 +194,8 @@ void TestMainWindow::startsInTheWorkingDirectory_data()
 
     QTest::newRow("with MP3 files")
         << threeMp3 << QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.mp3"_s}
-        << QStringList{u"READMP3TAG"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
-                       u"_EXIT"_s,      u"ABOUT"_s,        u"_HELP"_s};
+        << QStringList{u"READMP3TAG"_s, u"READTAGS"_s, u"READFILENAME"_s, u"READFROMFILE"_s,
+                       u"_EXIT"_s,      u"ABOUT"_s,    u"_HELP"_s};
     QTest::newRow("without MP3 files") << QStringList{u"notes.txt"_s} << QStringList{} << always;
 }
 
@@ -338,6 +341,8 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     // name, caption with its Alt+letter mark, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
         {"READMP3TAG", u"Загрузить &тэги из MP3 файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+T"_s)},
+        {"READTAGS", u"Загрузить имена по &шаблону тэгов…"_s, u"Data"_s,
+         QKeySequence(u"Ctrl+Shift+T"_s)},
         {"READFILENAME", u"Загрузить &имена файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+L"_s)},
         {"READFROMFILE", u"Загрузить из &файла"_s, u"Data"_s, QKeySequence(u"Ctrl+O"_s)},
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
@@ -364,7 +369,9 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         QStringList items;
         QList<QChar> itemKeys;
         for (const QAction *item : menu->menu()->actions()) {
-            items.append(item->isSeparator() ? u"-"_s : item->objectName());
+            items.append(item->isSeparator() ? u"-"_s
+                         : item->menu()      ? item->menu()->objectName()
+                                             : item->objectName());
             if (!item->isSeparator()) {
                 QVERIFY2(!itemKeys.contains(mnemonic(item->text())), qPrintable(item->text()));
                 itemKeys.append(mnemonic(item->text()));
@@ -374,9 +381,11 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         titleKeys.append(mnemonic(menu->text()));
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus, (QStringList{u"&Данные: READMP3TAG READFILENAME READFROMFILE - _EXIT"_s,
-                                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                                 u"П&ереименование: RENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    QCOMPARE(menus,
+             (QStringList{
+                 u"&Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
+                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME"_s,
+                 u"П&омощь: _HELP - ABOUT"_s}));
 }
 
 void TestMainWindow::shortcutsTriggerTheirActions_data()
@@ -385,6 +394,8 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("focus");
 
+    QTest::newRow("Ctrl+Shift+T in the editor")
+        << QKeySequence(u"Ctrl+Shift+T"_s) << u"READTAGS"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+T in the editor")
         << QKeySequence(u"Ctrl+T"_s) << u"READMP3TAG"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+L in the file list")
@@ -416,6 +427,8 @@ void TestMainWindow::shortcutsTriggerTheirActions()
     QTRY_VERIFY(control->hasFocus());
     QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
     MessageBoxes::answerNext(QMessageBox::Cancel); // RENAME's question
+    if (action == u"READTAGS"_s)                   // the pattern dialog, cancelled
+        whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(triggered.count(), 1);
     MessageBoxes::takeShown();
@@ -654,7 +667,15 @@ void TestMainWindow::renameThroughTheWindow()
     MessageBoxes::answerNext(answer);
     s.action("RENAME")->trigger();
 
-    QCOMPARE(MessageBoxes::takeShown(), boxes);
+    // The question keeps its text and shows the batch below it, trimmed as it will be.
+    QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first().informative,
+             u"Папка: "_s + s.dir.path() +
+                 u"\nНовое имя получат файлов: 2 из 2\n\na.mp3 → 01 - Intro.mp3\n"
+                 "b.mp3 → 02 - Outro.mp3"_s);
+    shown.first().informative.clear();
+    QCOMPARE(shown, boxes);
     QCOMPARE(s.fileItems(), listedAfter);
     QCOMPARE(s.dir.entries(), listedAfter);
     QCOMPARE(s.main()->namesText(),

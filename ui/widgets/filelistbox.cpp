@@ -33,3 +33,20 @@ void FileListBox::setItemHeight(int height)
     m_rows->setRowHeight(height);
     doItemsLayout();
 }
+
+void FileListBox::markRow(int row)
+{
+    const int previous = m_rows->markedRow();
+    if (row == previous)
+        return;
+    m_rows->setMarkedRow(row);
+    for (const int changed : {previous, row}) {
+        if (const QListWidgetItem *it = item(changed))
+            viewport()->update(visualItemRect(it));
+    }
+}
+
+int FileListBox::markedRow() const
+{
+    return m_rows->markedRow();
+}

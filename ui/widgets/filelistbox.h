@@ -22,6 +22,11 @@ public:
     int itemHeight() const;
     void setItemHeight(int height);
 
+    // Marks one row without selecting it (the row paired with the names editor's current
+    // line); -1 marks none. Only the two rows concerned are repainted.
+    void markRow(int row);
+    int markedRow() const;
+
 signals:
     void changed();
 

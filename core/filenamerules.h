@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// What a folder's file system lets stand in a file name, and how text from tags is made
+// into a name that it accepts.
+class FileNameRules {
+public:
+    enum class System {
+        Unix,    // refuses '/' and NUL only
+        Windows, // FAT, exFAT, NTFS, SMB shares: also < > : " | ? * and trailing dots and blanks
+    };
+
+    // The name plus ".mp3" fits this many bytes of UTF-8.
+    static constexpr qsizetype maxNameBytes = 255 - 4;
+
+    explicit FileNameRules(System system = System::Unix) : m_system(system) {}
+    // The rules of the file system that holds the directory (QStorageInfo); a directory
+    // that cannot be looked at gets the Unix rules.
+    static FileNameRules forDirectory(const QString &directory);
+    // The rules for a file system type as QStorageInfo names it: "vfat", "ntfs3", "ext4"...
+    static System systemOfType(QByteArrayView fileSystemType);
+
+    System system() const { return m_system; }
+
+    // The text made fit to be a file name: '/' and '\' become '-', line and paragraph
+    // breaks (and the characters the editor takes for them) and tabs become blanks, the
+    // other control characters go; on Windows file systems < > : " | ? * become '-' and
+    // trailing dots and blanks go. Then the name is cut, at a character boundary, to fit
+    // maxNameBytes of UTF-8.
+    QString apply(const QString &text) const;
+
+    // The longest start of the text that fits the bytes of UTF-8 and ends at a character
+    // boundary: never inside a surrogate pair nor between a letter and its accents.
+    static QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes);
+
+private:
+    System m_system;
+};

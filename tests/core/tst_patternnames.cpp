@@ -1,0 +1,110 @@
+#include "core/patternnames.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
+
+#include <QDir>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TagFields tagged(const QString &artist, const QString &title, const QString &track = {})
+{
+    TagFields f;
+    f.status = TagFields::Status::Tagged;
+    f.artist = artist;
+    f.title = title;
+    f.track = track;
+    return f;
+}
+
+TagFields withStatus(TagFields::Status status)
+{
+    TagFields f;
+    f.status = status;
+    return f;
+}
+
+// A reader that answers from a table by file name and reports its progress as the real
+// readers do.
+struct TableReader {
+    QMap<QString, TagFields> table;
+    QStringList askedFor;
+
+    TagFieldsReader reader()
+    {
+        return [this](const QString &, const QStringList &files, UserDialogs &dialogs) {
+            askedFor = files;
+            QList<TagFields> fields;
+            dialogs.progress(0, files.size());
+            for (const QString &file : files) {
+                fields.append(table.value(file, withStatus(TagFields::Status::CannotOpen)));
+                dialogs.progress(fields.size(), files.size());
+            }
+            return fields;
+        };
+    }
+};
+
+} // namespace
+
+class TestPatternNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandFillsOneLinePerFileInOneChange();
+    void namesAreMadeFitForFileNames();
+    void aShortAnswerStillGivesEveryFileALine();
+};
+
+void TestPatternNames::commandFillsOneLinePerFileInOneChange()
+{
+    TempDirectory dir;
+    StubWorkLists lists(dir.path());
+    lists.setFiles({u"b.mp3"_s, u"a.mp3"_s, u"gone.mp3"_s, u"plain.MP3"_s, u"c.mp3"_s});
+    lists.setNamesText(u"old\nnames\n"_s);
+    lists.namesChangedCount = 0;
+    TableReader table;
+    table.table = {{u"a.mp3"_s, tagged(u"A"_s, u"One"_s, u"1/12"_s)},
+                   {u"b.mp3"_s, tagged(u"B"_s, u"Two"_s)},
+                   {u"plain.MP3"_s, withStatus(TagFields::Status::Untagged)},
+                   {u"c.mp3"_s, tagged({}, u"Three"_s, u"3"_s)}};
+    ScriptedDialogs dialogs;
+
+    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s,
+                     table.reader());
+
+    QCOMPARE(table.askedFor, lists.files());
+    QCOMPARE(lists.namesText(), u"B - Two (b)\n"
+                                "01 - A - One (a)\n"
+                                "\n"
+                                "Artist - Title (plain)\n"
+                                "03 - Three (c)\n"_s);
+    QCOMPARE(lists.nameCount(), lists.fileCount());
+    QCOMPARE(lists.namesChangedCount, 1);
+    QCOMPARE(dialogs.lastProgress, 5);
+    QCOMPARE(dialogs.shown, {});
+}
+
+void TestPatternNames::namesAreMadeFitForFileNames()
+{
+    const QStringList lines = patternNameLines(
+        u"{artist}: {title}?"_s, {u"a.mp3"_s, u"b.mp3"_s},
+        {tagged(u"AC/DC"_s, u"Line\nbreak"_s), tagged(QString(200, u'я'), u"Title"_s)},
+        FileNameRules(FileNameRules::System::Windows));
+    QCOMPARE(lines.at(0), u"AC-DC- Line break-"_s);
+    QCOMPARE(lines.at(1), QString(125, u'я'));
+}
+
+void TestPatternNames::aShortAnswerStillGivesEveryFileALine()
+{
+    const QStringList lines = patternNameLines(u"{title}"_s, {u"a.mp3"_s, u"b.mp3"_s},
+                                               {tagged({}, u"One"_s)}, FileNameRules());
+    QCOMPARE(lines, (QStringList{u"One"_s, QString()}));
+}
+
+QTEST_APPLESS_MAIN(TestPatternNames)
+#include "tst_patternnames.moc"

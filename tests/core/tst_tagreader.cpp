@@ -1,0 +1,442 @@
+#include "core/codepage.h"
+#include "core/id3v1tag.h"
+#include "core/tagnames.h"
+#include "core/tagreader.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tagfixtures.h"
+#include "tests/support/tempdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <taglib/tbytevectorstream.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TagFixtures;
+
+namespace {
+
+QByteArray encoded(const char *codec, const QString &text)
+{
+    QStringEncoder encoder(codec);
+    return encoder.encode(text);
+}
+
+QByteArray cp1251(const QString &text)
+{
+    return encoded("windows-1251", text);
+}
+
+TagFields tagged(const QString &artist, const QString &title, const QString &album = {},
+                 const QString &track = {}, const QString &disc = {}, const QString &year = {},
+                 const QString &genre = {})
+{
+    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+}
+
+RawTagFields readFromMemory(const QByteArray &content)
+{
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector(content.constData(), unsigned(content.size())));
+    return readRawTagFields(stream);
+}
+
+// Counts how often the progress reached the total, and checks it never went back.
+class CountingDialogs : public ScriptedDialogs {
+public:
+    void progress(qsizetype done, qsizetype total) override
+    {
+        if (done < lastProgress || done > total)
+            ++outOfOrder;
+        if (done == total)
+            ++reachedTotal;
+        ScriptedDialogs::progress(done, total);
+    }
+    int reachedTotal = 0;
+    int outOfOrder = 0;
+};
+
+// A folder of many kinds of files in a random order; some listed names cannot be opened.
+QList<QByteArray> writeRandomFolder(TempDirectory &dir, quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    const QStringList words{u"Кино"_s, u"Ария"_s, u"Звезда"_s, u"Сплин"_s, u"Plain"_s,
+                            u"Text"_s, u"Ёлка"_s, u"Любэ"_s,   u"Мираж"_s};
+    const auto word = [&] { return words.at(random.bounded(int(words.size()))); };
+    QList<QByteArray> names;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".mp3";
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        names.append(name);
+        switch (random.bounded(8)) {
+        case 0:
+            dir.write(QString::fromLatin1(name), audio(random.bounded(50, 400)));
+            break;
+        case 1:
+            dir.write(QString::fromLatin1(name),
+                      audio(100) + id3v1(cp1251(word() + u' ' + word()), cp1251(word())));
+            break;
+        case 2:
+            dir.write(QString::fromLatin1(name),
+                      id3v2(3, {{"TPE1", word()}, {"TIT2", word()}}) + audio(300));
+            break;
+        case 3:
+            dir.write(QString::fromLatin1(name),
+                      id3v2(4, {{"TIT2", {}, Frame::Latin1, cp1251(word())}}) + audio(300) +
+                          id3v1("V1", cp1251(word())));
+            break;
+        case 4:
+            dir.write(QString::fromLatin1(name),
+                      audio(100) + ape({{"Artist", cp1251(word())}, {"Title", "Ape"}}));
+            break;
+        case 5:
+            QDir(dir.path()).mkdir(QString::fromLatin1(name));
+            break;
+        case 6:
+            break; // listed, but gone
+        default:
+            ::mkfifo(QFile::encodeName(path).constData(), 0600);
+            break;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TagFields)
+Q_DECLARE_METATYPE(CodePage)
+
+char *toString(const TagFields &fields)
+{
+    const QStringList parts{QString::number(int(fields.status)),
+                            fields.artist,
+                            fields.title,
+                            fields.album,
+                            fields.track,
+                            fields.disc,
+                            fields.year,
+                            fields.genre};
+    return QTest::toString(parts.join(u'|'));
+}
+
+class TestTagReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsOfOneFile_data();
+    void fieldsOfOneFile();
+    void filesThatCannotBeOpened();
+    void codePageOfAFolder_data();
+    void codePageOfAFolder();
+    void tagNamesFollowTheCodePage();
+    void parallelReadingMatchesOneByOne_data();
+    void parallelReadingMatchesOneByOne();
+};
+
+void TestTagReader::fieldsOfOneFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<TagFields>("expected");
+
+    const QByteArray sound = audio(2000);
+    QTest::newRow("ID3v2.2, written by hand") << id3v22({{"TT2", "Title22"},
+                                                         {"TP1", "Artist22"},
+                                                         {"TAL", "Album22"},
+                                                         {"TRK", "3/12"},
+                                                         {"TPA", "1/2"},
+                                                         {"TYE", "1999"},
+                                                         {"TCO", "(17)"}}) +
+                                                     sound
+                                              << tagged(u"Artist22"_s, u"Title22"_s, u"Album22"_s,
+                                                        u"3/12"_s, u"1/2"_s, u"1999"_s, u"17"_s);
+    QTest::newRow("ID3v2.3 in UTF-16") << id3v2(3, {{"TPE1", u"Мумий Тролль"_s},
+                                                    {"TIT2", u"Владивосток 2000"_s},
+                                                    {"TALB", u"Морская"_s},
+                                                    {"TRCK", u"07"_s},
+                                                    {"TYER", u"1997"_s},
+                                                    {"TCON", u"Rock"_s}}) +
+                                              sound
+                                       << tagged(u"Мумий Тролль"_s, u"Владивосток 2000"_s,
+                                                 u"Морская"_s, u"07"_s, {}, u"1997"_s, u"Rock"_s);
+    QTest::newRow("ID3v2.4 in UTF-8, a list of artists")
+        << id3v2(4, {{"TPE1", u"Björk"_s, Frame::Utf8},
+                     {"TIT2", u"Jóga"_s, Frame::Utf8},
+                     {"TDRC", u"1997-09-22"_s, Frame::Utf8},
+                     {"TPOS", u"2/2"_s, Frame::Utf8}}) +
+               sound
+        << tagged(u"Björk"_s, u"Jóga"_s, {}, {}, u"2/2"_s, u"1997-09-22"_s);
+    QTest::newRow("ID3v2 Latin-1 frames holding Windows-1251 bytes")
+        << id3v2(3, {{"TPE1", {}, Frame::Latin1, cp1251(u"Кино"_s)},
+                     {"TIT2", {}, Frame::Latin1, cp1251(u"Группа крови"_s)},
+                     {"TALB", u"Plain"_s, Frame::Latin1}}) +
+               sound
+        << tagged(u"Кино"_s, u"Группа крови"_s, u"Plain"_s);
+    QTest::newRow("APE, UTF-8 and 8-bit items, any letter case of the keys")
+        << sound + ape({{"Artist", u"Сплин"_s.toUtf8()},
+                        {"TITLE", cp1251(u"Выхода нет"_s)},
+                        {"Album", "25th"},
+                        {"Track", "4/11"},
+                        {"Year", "2001"},
+                        {"Genre", "Rock"}})
+        << tagged(u"Сплин"_s, u"Выхода нет"_s, u"25th"_s, u"4/11"_s, {}, u"2001"_s, u"Rock"_s);
+    QTest::newRow("ID3v1 only, genre by number")
+        << sound + id3v1(cp1251(u"Звезда"_s), "Kino", "Album", 1989, 7, 17)
+        << tagged(u"Kino"_s, u"Звезда"_s, u"Album"_s, u"7"_s, {}, u"1989"_s, u"Rock"_s);
+    QTest::newRow("ID3v1 and ID3v2 disagree: ID3v2 wins, ID3v1 fills what it lacks")
+        << id3v2(4, {{"TPE1", u"New Artist"_s}, {"TIT2", u"New Title"_s}}) + sound +
+               id3v1("Old Title", "Old Artist", "Old Album")
+        << tagged(u"New Artist"_s, u"New Title"_s, u"Old Album"_s);
+    QTest::newRow("APE before ID3v1: APE first")
+        << sound + ape({{"Artist", "Ape Artist"}}) + id3v1("V1 Title", "V1 Artist")
+        << tagged(u"Ape Artist"_s, u"V1 Title"_s);
+    QTest::newRow("ID3v2, APE and ID3v1 together")
+        << id3v2(3, {{"TIT2", u"Two"_s}}) + sound + ape({{"Album", "Ape Album"}}) +
+               id3v1("V1 Title", "V1 Artist", "V1 Album", 2004)
+        << tagged(u"V1 Artist"_s, u"Two"_s, u"Ape Album"_s, {}, {}, u"2004"_s);
+    QTest::newRow("a tag with a title and no artist")
+        << id3v2(4, {{"TIT2", u"Alone"_s}}) + sound << tagged({}, u"Alone"_s);
+    QTest::newRow("blanks around fields go")
+        << id3v2(4, {{"TPE1", u"  Spaced \t"_s}}) + sound << tagged(u"Spaced"_s, {});
+
+    QByteArray claimsMore = id3v2(4, {{"TIT2", u"Cut short"_s}});
+    claimsMore[6] = 0x7f; // a size of hundreds of megabytes in a file of a few kilobytes
+    QTest::newRow("an ID3v2 tag claiming more bytes than the file holds")
+        << claimsMore << tagged({}, u"Cut short"_s);
+    QByteArray apeClaimsMore = ape({{"Artist", "Too big"}});
+    apeClaimsMore[apeClaimsMore.size() - 32 + 12] = char(0xff);
+    apeClaimsMore[apeClaimsMore.size() - 32 + 13] = char(0xff);
+    QTest::newRow("an APE tag claiming more bytes than the file holds, ID3v1 behind")
+        << sound + apeClaimsMore + id3v1("Title", "Artist") << tagged(u"Artist"_s, u"Title"_s);
+    QTest::newRow("\"ID3\" and no tag behind it") << "ID3\xff\xff garbage" + sound << TagFields{};
+    QTest::newRow("an empty file") << QByteArray() << TagFields{};
+    QTest::newRow("audio and no tag") << sound << TagFields{};
+    QTest::newRow("shorter than an ID3v1 record") << QByteArray("TAG") << TagFields{};
+
+    // TagLib would look for an ID3v2 tag through the whole of such a file byte by byte and
+    // find the one in the middle; only the tags at the end count.
+    const QByteArray half = audio(2 * 1024 * 1024);
+    QTest::newRow("4 MB without an ID3 header or a frame sync")
+        << half + id3v2(4, {{"TPE1", u"Hidden"_s}}) + half + id3v1("End Title", "End Artist")
+        << tagged(u"End Artist"_s, u"End Title"_s);
+}
+
+void TestTagReader::fieldsOfOneFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(TagFields, expected);
+
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s, content);
+    const TagFileReader reader(dir.path());
+    const RawTagFields raw = reader.read("song.mp3");
+    QCOMPARE(decodeTagFields(raw, CodePage::Windows1251), expected);
+    // The same bytes from memory, as the fuzz target reads them.
+    QCOMPARE(readFromMemory(content), raw);
+}
+
+void TestTagReader::filesThatCannotBeOpened()
+{
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s, id3v1("Title", "Artist"));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.mp3"_s));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.mp3"_s)).constData(), 0600) == 0);
+    dir.write(u"locked.mp3"_s, id3v1("Title", "Artist"));
+    QVERIFY(QFile::setPermissions(dir.filePath(u"locked.mp3"_s), QFileDevice::WriteOwner));
+    // A name that is not UTF-8 is found by its bytes.
+    const QByteArray rawName("\xcf\xe5\xf1\xed\xff.mp3");
+    const QByteArray rawPath = QFile::encodeName(dir.path()) + '/' + rawName;
+    const int fd = ::open(rawPath.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray record = id3v1("Raw", "Name");
+    QCOMPARE(::write(fd, record.constData(), size_t(record.size())), ssize_t(record.size()));
+    ::close(fd);
+
+    const TagFileReader reader(dir.path());
+    const auto status = [&](const QByteArray &name) { return reader.read(name).status; };
+    QCOMPARE(status("song.mp3"), TagFields::Status::Tagged);
+    QCOMPARE(status(rawName), TagFields::Status::Tagged);
+    QCOMPARE(status("gone.mp3"), TagFields::Status::CannotOpen);
+    QCOMPARE(status("folder.mp3"), TagFields::Status::CannotOpen);
+    QCOMPARE(status("pipe.mp3"), TagFields::Status::CannotOpen);
+    if (::geteuid() != 0)
+        QCOMPARE(status("locked.mp3"), TagFields::Status::CannotOpen);
+
+    // The directory itself gone: every file cannot be opened.
+    const TagFileReader nowhere(dir.filePath(u"missing"_s));
+    QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
+}
+
+// A folder's files, each a list of contents, with their 8-bit titles in ID3v1 or ID3v2.
+void TestTagReader::codePageOfAFolder_data()
+{
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<CodePage>("chosen");
+    QTest::addColumn<QStringList>("titles");
+
+    const QStringList russian{u"Группа крови"_s, u"Звезда по имени Солнце"_s, u"Кукушка"_s,
+                              u"Пачка сигарет"_s};
+    const QStringList latin{u"Motörhead"_s, u"Café del Mar"_s, u"Über den Wolken"_s,
+                            u"Mötley Crüe"_s};
+    const auto folder = [](const char *codec, const QStringList &titles, bool inId3v2 = false) {
+        QList<QByteArray> contents;
+        for (const QString &title : titles) {
+            const QByteArray bytes = encoded(codec, title);
+            contents.append(inId3v2 ? id3v2(3, {{"TIT2", {}, Frame::Latin1, bytes}}) + audio(300)
+                                    : audio(300) + id3v1(bytes.left(30), "Artist"));
+        }
+        return contents;
+    };
+
+    QTest::newRow("Windows-1251") << folder("windows-1251", russian) << CodePage::Auto << russian;
+    QTest::newRow("KOI8-R") << folder("KOI8-R", russian) << CodePage::Auto << russian;
+    QTest::newRow("CP866") << folder("IBM866", russian) << CodePage::Auto << russian;
+    QTest::newRow("Windows-1252, in ID3v2 Latin-1 frames")
+        << folder("windows-1252", latin, true) << CodePage::Auto << latin;
+    QTest::newRow("Windows-1252 in ID3v1")
+        << folder("windows-1252", latin) << CodePage::Auto << latin;
+    QTest::newRow("pure ASCII") << folder("windows-1252", {u"Plain"_s, u"Text"_s}) << CodePage::Auto
+                                << QStringList{u"Plain"_s, u"Text"_s};
+
+    // UTF-8 text never counts: the Latin-1 bytes beside Cyrillic UTF-8 decide.
+    QList<QByteArray> mixed = folder("windows-1252", latin);
+    mixed.append(id3v2(4, {{"TIT2", u"Кино и немцы, UTF-8"_s, Frame::Utf8}}) + audio(300));
+    mixed.append(audio(300) + id3v1(u"Ёлка"_s.toUtf8(), "Artist"));
+    mixed.append(audio(300));
+    QTest::newRow("mixed with UTF-8 and untagged files")
+        << mixed << CodePage::Auto
+        << latin + QStringList{u"Кино и немцы, UTF-8"_s, u"Ёлка"_s, QString()};
+
+    QTest::newRow("too little text: Windows-1251")
+        << folder("windows-1252", {u"Beyoncé"_s}) << CodePage::Auto << QStringList{u"Beyoncй"_s};
+    QTest::newRow("chosen Windows-1251 over a Latin-1 folder")
+        << folder("windows-1252", latin) << CodePage::Windows1251
+        << QStringList{u"Motцrhead"_s, u"Cafй del Mar"_s, u"Ьber den Wolken"_s, u"Mцtley Crьe"_s};
+    QTest::newRow("chosen KOI8-R")
+        << folder("KOI8-R", {u"Кино"_s}) << CodePage::Koi8R << QStringList{u"Кино"_s};
+    QTest::newRow("chosen CP866") << folder("IBM866", {u"Кино"_s}) << CodePage::Cp866
+                                  << QStringList{u"Кино"_s};
+    QTest::newRow("chosen Windows-1252") << folder("windows-1252", {u"Beyoncé"_s})
+                                         << CodePage::Windows1252 << QStringList{u"Beyoncé"_s};
+    QTest::newRow("chosen Windows-1250")
+        << folder("windows-1250", {u"Dvořák"_s, u"Příliš žluťoučký kůň"_s}) << CodePage::Windows1250
+        << QStringList{u"Dvořák"_s, u"Příliš žluťoučký kůň"_s};
+    QTest::newRow("chosen, UTF-8 stays UTF-8")
+        << QList<QByteArray>{audio(300) + id3v1(u"Ёлка"_s.toUtf8(), "Artist")} << CodePage::Koi8R
+        << QStringList{u"Ёлка"_s};
+}
+
+void TestTagReader::codePageOfAFolder()
+{
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(CodePage, chosen);
+    QFETCH(QStringList, titles);
+
+    TempDirectory dir;
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        names.append("song" + QByteArray::number(i) + ".mp3");
+        dir.write(QString::fromLatin1(names.last()), contents.at(i));
+    }
+    ScriptedDialogs dialogs;
+    QStringList read;
+    for (const TagFields &fields : readTagFields(dir.path(), names, chosen, dialogs))
+        read.append(fields.title);
+    QCOMPARE(read, titles);
+}
+
+// The ID3v1 command keeps its lines and reads their 8-bit bytes in the folder's code page.
+void TestTagReader::tagNamesFollowTheCodePage()
+{
+    TempDirectory dir;
+    const QStringList artists{u"Motörhead"_s, u"Björk"_s, u"Sigur Rós"_s, u"Mötley Crüe"_s};
+    QStringList files;
+    for (qsizetype i = 0; i < artists.size(); ++i) {
+        files.append(u"%1.mp3"_s.arg(i));
+        dir.write(files.last(),
+                  audio(200) + id3v1("  Title ", encoded("windows-1252", artists.at(i))));
+    }
+    const auto lines = [&](CodePage page) {
+        StubWorkLists lists(dir.path());
+        lists.setFiles(files);
+        ScriptedDialogs dialogs;
+        readMp3TagNames(lists, dialogs, page);
+        return lists.namesText();
+    };
+    QCOMPARE(lines(CodePage::Auto),
+             u"Motörhead - Title\nBjörk - Title\nSigur Rós - Title\nMötley Crüe - Title\n"_s);
+    QCOMPARE(lines(CodePage::Windows1251),
+             u"Motцrhead - Title\nBjцrk - Title\nSigur Rуs - Title\nMцtley Crьe - Title\n"_s);
+}
+
+void TestTagReader::parallelReadingMatchesOneByOne_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("one file") << 7u << 1;
+    QTest::newRow("fewer files than threads") << 11u << 5;
+    QTest::newRow("many files, seed 1") << 1u << 300;
+    QTest::newRow("many files, seed 2") << 2u << 300;
+}
+
+void TestTagReader::parallelReadingMatchesOneByOne()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    TempDirectory dir;
+    const QList<QByteArray> names = writeRandomFolder(dir, seed, count);
+
+    // One file after the other, through the same steps.
+    const TagFileReader reader(dir.path());
+    QList<RawTagFields> raw;
+    CodePageDetector detector;
+    for (const QByteArray &name : names) {
+        raw.append(reader.read(name));
+        addEightBitText(detector, raw.last());
+    }
+    const CodePage page = detector.result();
+    QList<TagFields> oneByOne;
+    for (const RawTagFields &fields : raw)
+        oneByOne.append(decodeTagFields(fields, page));
+
+    CountingDialogs dialogs;
+    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs), oneByOne);
+    QCOMPARE(dialogs.reachedTotal, 1);
+    QCOMPARE(dialogs.outOfOrder, 0);
+    QCOMPARE(dialogs.lastProgress, count);
+
+    // The ID3v1 command: its lines as one by one, byte for byte.
+    QStringList files;
+    for (const QByteArray &name : names)
+        files.append(QString::fromLatin1(name));
+    const Id3v1DirectoryReader id3v1Reader(dir.path());
+    CodePageDetector id3v1Detector;
+    QList<Id3v1Tag> tags;
+    for (const QString &file : files) {
+        tags.append(id3v1Reader.read(file));
+        for (const QByteArray &field : {tags.last().artist, tags.last().title})
+            id3v1Detector.add(field.trimmed());
+    }
+    const CodePage id3v1Page = id3v1Detector.result();
+    QString lines;
+    for (const Id3v1Tag &tag : tags)
+        lines += tagNameLine(tag, id3v1Page) + u'\n';
+    StubWorkLists lists(dir.path());
+    lists.setFiles(files);
+    CountingDialogs id3v1Dialogs;
+    readMp3TagNames(lists, id3v1Dialogs);
+    QCOMPARE(lists.namesText(), lines);
+    QCOMPARE(lists.namesChangedCount, 1);
+    QCOMPARE(id3v1Dialogs.reachedTotal, 1);
+    QCOMPARE(id3v1Dialogs.outOfOrder, 0);
+}
+
+QTEST_GUILESS_MAIN(TestTagReader)
+#include "tst_tagreader.moc"

@@ -1,0 +1,283 @@
+#include "tests/support/isolateduserfiles.h"
+#include "tests/support/tempdirectory.h"
+#include "ui/main.h"
+#include "ui/programsettings.h"
+#include "ui/programwindows.h"
+#include "ui/tagpatterndlg.h"
+#include "ui/widgets/messageboxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
+// An ID3v1.1 record after some audio bytes.
+QByteArray id3v1File(const QByteArray &artist, const QByteArray &title, char track = 0)
+{
+    return QByteArray(500, 'x') + "TAG" + title.leftJustified(30, '\0') +
+           artist.leftJustified(30, '\0') + QByteArray(30 + 4 + 28 + 1, '\0') + track + '\xff';
+}
+
+struct StartedProgram {
+    TempDirectory dir;
+    Windows windows;
+
+    explicit StartedProgram(const QMap<QString, QByteArray> &files)
+    {
+        for (auto it = files.begin(); it != files.end(); ++it)
+            dir.write(it.key(), it.value());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        windows = createWindows();
+        QDir::setCurrent(previous);
+        main()->show();
+    }
+    TFmMain *main() const { return windows.FmMain.get(); }
+    QAction *action(const char *name) const
+    {
+        return main()->findChild<QAction *>(QLatin1String(name));
+    }
+    QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
+
+    // Triggers READTAGS and runs code in its dialog once it is up. Fails, rather than hangs,
+    // when no dialog comes.
+    bool inDialog(const std::function<void(TTagPatternDlg *)> &code) const
+    {
+        bool ran = false;
+        QTimer::singleShot(0, main(), [&] {
+            QTRY_VERIFY(qobject_cast<TTagPatternDlg *>(QApplication::activeModalWidget()));
+            auto *dialog = qobject_cast<TTagPatternDlg *>(QApplication::activeModalWidget());
+            ran = true;
+            code(dialog);
+            if (dialog->isVisible()) // a check failed before the dialog was closed
+                dialog->reject();
+        });
+        action("READTAGS")->trigger();
+        return ran;
+    }
+};
+
+QLineEdit *patternOf(TTagPatternDlg *dialog)
+{
+    return dialog->findChild<QLineEdit *>(u"EdPattern"_s);
+}
+
+QPushButton *button(TTagPatternDlg *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The preview's rows: file, tab, name.
+QStringList preview(TTagPatternDlg *dialog)
+{
+    QStringList rows;
+    const auto *tree = dialog->findChild<QTreeWidget *>(u"TvPreview"_s);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        rows.append(tree->topLevelItem(i)->text(0) + u'\t' + tree->topLevelItem(i)->text(1));
+    return rows;
+}
+
+const QMap<QString, QByteArray> album{{u"a.mp3"_s, id3v1File("AC/DC", "Thunderstruck", 1)},
+                                      {u"b.mp3"_s, id3v1File("", "No Artist", 2)},
+                                      {u"c.mp3"_s, QByteArray(700, 'x')}};
+
+} // namespace
+
+class TestTagPattern : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBoxes::setScripted(true);
+        ProgramSettings().clear();
+    }
+
+    void availableExactlyWithTheTagCommand();
+    void insertingFieldsMovesThePreviewAndOkFillsTheNames();
+    void cancelChangesNothing();
+    void previewShowsTheFirstTenFiles();
+    void emptyPatternCannotBeAccepted();
+    void codePageMenuChoosesOneAndRemembersIt();
+    void unknownRememberedCodePageIsAutomatic();
+};
+
+void TestTagPattern::availableExactlyWithTheTagCommand()
+{
+    StartedProgram s({{u"notes.txt"_s, QByteArray()}});
+    QVERIFY(!s.action("READTAGS")->isEnabled());
+    s.dir.write(u"a.mp3"_s);
+    s.main()->refreshFiles();
+    QVERIFY(s.action("READMP3TAG")->isEnabled());
+    QVERIFY(s.action("READTAGS")->isEnabled());
+    QCOMPARE(s.action("READTAGS")->text(), u"Загрузить имена по &шаблону тэгов…"_s);
+    QCOMPARE(s.action("READTAGS")->property("category").toString(), u"Data"_s);
+}
+
+void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
+{
+    const StartedProgram s(album);
+    s.main()->setNamesText(u"before\n"_s);
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        QLineEdit *pattern = patternOf(dialog);
+        QCOMPARE(pattern->text(), u"{artist} - {title}"_s);
+        QCOMPARE(preview(dialog), (QStringList{u"a.mp3\tAC-DC - Thunderstruck"_s,
+                                               u"b.mp3\tNo Artist"_s, u"c.mp3\tArtist - Title"_s}));
+        // A field goes in at the cursor.
+        pattern->setCursorPosition(0);
+        QTest::mouseClick(button(dialog, "BtnTrack"), Qt::LeftButton);
+        QTest::keyClicks(pattern, u". "_s);
+        QCOMPARE(pattern->text(), u"{track}. {artist} - {title}"_s);
+        QCOMPARE(preview(dialog),
+                 (QStringList{u"a.mp3\t01. AC-DC - Thunderstruck"_s, u"b.mp3\t02 - No Artist"_s,
+                              u"c.mp3\tArtist - Title"_s}));
+        pattern->end(false);
+        QTest::keyClicks(pattern, u" "_s);
+        QTest::mouseClick(button(dialog, "BtnFileName"), Qt::LeftButton);
+        QCOMPARE(pattern->text(), u"{track}. {artist} - {title} {filename}"_s);
+        QCOMPARE(preview(dialog).at(2), u"c.mp3\tArtist - Title c"_s);
+        QTest::mouseClick(button(dialog, "OKButton"), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->namesText(),
+             u"01. AC-DC - Thunderstruck a\n02 - No Artist b\nArtist - Title c\n"_s);
+    QCOMPARE(s.main()->nameCount(), s.main()->fileCount());
+    QVERIFY(s.action("RENAME")->isEnabled());
+    s.editor()->undo(); // one step
+    QCOMPARE(s.main()->namesText(), u"before\n"_s);
+
+    // The next time the dialog starts with the accepted pattern.
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        QCOMPARE(patternOf(dialog)->text(), u"{track}. {artist} - {title} {filename}"_s);
+        dialog->reject();
+    }));
+    QCOMPARE(ProgramSettings().value(u"tags/pattern"_s).toString(),
+             u"{track}. {artist} - {title} {filename}"_s);
+    QCOMPARE(MessageBoxes::takeShown(), {});
+}
+
+void TestTagPattern::cancelChangesNothing()
+{
+    const StartedProgram s(album);
+    s.main()->setNamesText(u"kept\n"_s);
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        patternOf(dialog)->setText(u"{album}"_s);
+        QTest::mouseClick(button(dialog, "CancelButton"), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    QVERIFY(!ProgramSettings().contains(u"tags/pattern"_s));
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        QCOMPARE(patternOf(dialog)->text(), u"{artist} - {title}"_s);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+}
+
+void TestTagPattern::previewShowsTheFirstTenFiles()
+{
+    QMap<QString, QByteArray> files;
+    for (int i = 1; i <= 12; ++i)
+        files.insert(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')), id3v1File("A", QByteArray::number(i)));
+    const StartedProgram s(files);
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        const QStringList rows = preview(dialog);
+        QCOMPARE(rows.size(), 10);
+        QCOMPARE(rows.first(), u"01.mp3\tA - 1"_s);
+        QCOMPARE(rows.last(), u"10.mp3\tA - 10"_s);
+        QTest::keyClick(patternOf(dialog), Qt::Key_Return); // Enter is OK
+    }));
+    QCOMPARE(s.main()->nameCount(), 12);
+    QVERIFY(s.main()->namesText().endsWith(u"A - 12\n"_s));
+}
+
+void TestTagPattern::emptyPatternCannotBeAccepted()
+{
+    const StartedProgram s(album);
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        patternOf(dialog)->setText(u"  "_s);
+        QVERIFY(!button(dialog, "OKButton")->isEnabled());
+        QCOMPARE(preview(dialog).size(), 3);
+        patternOf(dialog)->setText(u"x"_s);
+        QVERIFY(button(dialog, "OKButton")->isEnabled());
+        dialog->reject();
+    }));
+    QCOMPARE(s.main()->namesText(), QString());
+}
+
+void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
+{
+    const QStringList choices{u"CODEPAGE_AUTO"_s, u"CODEPAGE_1251"_s, u"CODEPAGE_KOI8R"_s,
+                              u"CODEPAGE_866"_s,  u"CODEPAGE_1252"_s, u"CODEPAGE_1250"_s};
+    const auto checked = [&](const StartedProgram &s) {
+        QStringList names;
+        for (const QString &name : choices) {
+            if (s.action(name.toLatin1().constData())->isChecked())
+                names.append(name);
+        }
+        return names;
+    };
+    {
+        const StartedProgram s({});
+        auto *menu = s.main()->findChild<QMenu *>(u"menuCodePage"_s);
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), u"&Кодировка тэгов"_s);
+        QStringList shown;
+        for (const QAction *item : menu->actions())
+            shown.append(item->objectName() + u' ' + item->text());
+        QCOMPARE(shown, (QStringList{u"CODEPAGE_AUTO Определять автоматически"_s,
+                                     u"CODEPAGE_1251 Windows-1251"_s, u"CODEPAGE_KOI8R KOI8-R"_s,
+                                     u"CODEPAGE_866 DOS (CP866)"_s,
+                                     u"CODEPAGE_1252 Западноевропейская (Windows-1252)"_s,
+                                     u"CODEPAGE_1250 Центральноевропейская (Windows-1250)"_s}));
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_AUTO"_s});
+        QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+
+        // Through the menu as a user opens it: "Данные", then the submenu.
+        auto *data = s.main()->findChild<QMenu *>(u"menuData"_s);
+        data->popup(s.main()->mapToGlobal(QPoint(0, 0)));
+        data->setActiveAction(menu->menuAction());
+        menu->popup(data->mapToGlobal(QPoint(data->width(), 0)));
+        QTRY_VERIFY(menu->isVisible());
+        QAction *koi8 = s.action("CODEPAGE_KOI8R");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(koi8).center());
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
+        QCOMPARE(s.main()->tagCodePage(), u"koi8-r"_s);
+        // Choosing the checked one again keeps it.
+        koi8->trigger();
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
+        s.action("CODEPAGE_866")->trigger();
+        QCOMPARE(s.main()->tagCodePage(), u"cp866"_s);
+        s.action("CODEPAGE_1250")->trigger();
+        QCOMPARE(checked(s), QStringList{u"CODEPAGE_1250"_s});
+    }
+    QCOMPARE(ProgramSettings().value(u"tags/codePage"_s).toString(), u"windows-1250"_s);
+    // The next run starts with the choice.
+    const StartedProgram again({});
+    QCOMPARE(checked(again), QStringList{u"CODEPAGE_1250"_s});
+    QCOMPARE(again.main()->tagCodePage(), u"windows-1250"_s);
+}
+
+void TestTagPattern::unknownRememberedCodePageIsAutomatic()
+{
+    ProgramSettings().setValue(u"tags/codePage"_s, u"ebcdic"_s);
+    const StartedProgram s({});
+    QVERIFY(s.action("CODEPAGE_AUTO")->isChecked());
+    QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+}
+
+QTEST_MAIN(TestTagPattern)
+#include "tst_tagpattern.moc"

@@ -1,0 +1,133 @@
+#include "ui/widgets/pairedscrolling.h"
+
+#include "ui/widgets/filelistbox.h"
+#include "ui/widgets/fixedrowheight.h"
+
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// The height of one line of text in font, laid out as the editor lays out its lines
+// (leading included, rounded up to whole pixels). Latin and Cyrillic letters with their
+// ascenders and descenders, so that a fallback font for either counts too.
+int lineHeight(const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(QStringLiteral("Ay Ёй"), font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return std::max(1, int(std::ceil(line.height())));
+}
+
+int rowsUp(int pixels, int rowHeight)
+{
+    return (pixels + rowHeight - 1) / rowHeight;
+}
+
+} // namespace
+
+PairedScrolling::PairedScrolling(QPlainTextEdit *editor, FileListBox *list)
+    : QObject(editor), m_editor(editor), m_list(list)
+{
+    // The document's margin would push only the first line down, by a few pixels, and only
+    // while it is the first one shown; without it every line starts on a row boundary.
+    m_editor->document()->setDocumentMargin(0);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    applyRowHeight();
+
+    QScrollBar *lines = m_editor->verticalScrollBar();
+    QScrollBar *rows = m_list->verticalScrollBar();
+    // The editor moves its scroll bar quietly when it scrolls by itself (keys, typing,
+    // paging) and says so only through updateRequest; its scroll bar signals the rest.
+    connect(lines, &QScrollBar::valueChanged, this, &PairedScrolling::followEditor);
+    connect(m_editor, &QPlainTextEdit::updateRequest, this,
+            [this] { followEditor(m_editor->verticalScrollBar()->value()); });
+    connect(rows, &QScrollBar::valueChanged, this, &PairedScrolling::followList);
+    connect(lines, &QScrollBar::rangeChanged, this, &PairedScrolling::fitListRange);
+    connect(rows, &QScrollBar::rangeChanged, this, &PairedScrolling::fitListRange);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
+            &PairedScrolling::markCurrentLine);
+    fitListRange();
+    markCurrentLine();
+}
+
+// The editor's lines take their height from its font alone (its plain-text layout ignores
+// a block's line height), so where the list's font needs more, the editor's font grows
+// until its lines are at least that high; the list's rows then take the editor's height.
+void PairedScrolling::applyRowHeight()
+{
+    const int listNeeds = lineHeight(m_list->font(), m_list->viewport());
+    QFont font = m_editor->font();
+    int editorLine = lineHeight(font, m_editor->viewport());
+    for (int step = 0; editorLine < listNeeds && step < 64; ++step) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(font.pixelSize() + 1);
+        else
+            font.setPointSizeF(font.pointSizeF() + 0.5);
+        editorLine = lineHeight(font, m_editor->viewport());
+    }
+    if (font != m_editor->font())
+        m_editor->setFont(font);
+    m_rowHeight = editorLine;
+    m_list->setItemHeight(m_rowHeight);
+}
+
+void PairedScrolling::followEditor(int firstLine)
+{
+    if (m_following || firstLine == m_editorFirst)
+        return;
+    const QScopedValueRollback guard(m_following, true);
+    m_editorFirst = firstLine;
+    m_list->verticalScrollBar()->setValue(firstLine * m_rowHeight);
+    m_listOffset = m_list->verticalScrollBar()->value();
+}
+
+// The list may be scrolled to any pixel (a dragged thumb, a page, an item brought into
+// view): it is put back on a row boundary, downwards when it moved down, so that a row
+// brought into view at the bottom stays wholly visible.
+void PairedScrolling::followList(int offset)
+{
+    if (m_following)
+        return;
+    const QScopedValueRollback guard(m_following, true);
+    const int row = offset > m_listOffset ? rowsUp(offset, m_rowHeight) : offset / m_rowHeight;
+    QScrollBar *rows = m_list->verticalScrollBar();
+    if (row * m_rowHeight != offset)
+        rows->setValue(row * m_rowHeight);
+    m_listOffset = rows->value();
+    m_editor->verticalScrollBar()->setValue(row);
+    // Where the names end sooner than the files, the editor stops at its last line.
+    m_editorFirst = m_editor->verticalScrollBar()->value();
+}
+
+// The list's own range ends where its last row is wholly visible, rounded up to a row
+// boundary; it reaches further where the editor can scroll further.
+void PairedScrolling::fitListRange()
+{
+    QScrollBar *rows = m_list->verticalScrollBar();
+    const int content = m_list->count() * m_rowHeight - m_list->viewport()->height();
+    const int lastFirstRow = std::max(rowsUp(std::max(0, content), m_rowHeight),
+                                      m_editor->verticalScrollBar()->maximum());
+    if (rows->maximum() != lastFirstRow * m_rowHeight)
+        rows->setMaximum(lastFirstRow * m_rowHeight);
+    rows->setSingleStep(m_rowHeight);
+}
+
+void PairedScrolling::markCurrentLine()
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    m_list->markRow(cursor.blockNumber());
+
+    QTextEdit::ExtraSelection line;
+    line.format.setBackground(FixedRowHeight::markColour(m_editor->palette()));
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.cursor = cursor;
+    line.cursor.clearSelection();
+    m_editor->setExtraSelections({line});
+}
