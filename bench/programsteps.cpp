@@ -58,10 +58,13 @@ ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files,
 
 ProgramSteps::~ProgramSteps() = default;
 
-void ProgramSteps::addNumberedDirectory(QString directory, const QStringList &order)
+double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash)
 {
-    m_numberedDirectory = std::move(directory);
-    m_numberedHash = qHash(order);
+    driver.enterDirectory(QFileInfo(directory).absolutePath());
+    QApplication::processEvents();
+    const double ms = timeStep([&] { driver.enterDirectory(directory); });
+    check(qHash(driver.files()) == listedHash, "the files are not listed in their natural order");
+    return ms;
 }
 
 double ProgramSteps::timeCommand(const QString &action, bool withProgress)
@@ -83,17 +86,6 @@ QMap<QString, double> ProgramSteps::run()
     JobDriver &driver = *m_driver;
     driver.setNamesText(QString());
     QApplication::processEvents();
-
-    // Numbered names, listed in their natural order, entered from the folder above as the
-    // main set is.
-    if (!m_numberedDirectory.isEmpty()) {
-        driver.enterDirectory(QFileInfo(m_numberedDirectory).absolutePath());
-        QApplication::processEvents();
-        ms[QStringLiteral("enter.numbered")] =
-            timeStep([&] { driver.enterDirectory(m_numberedDirectory); });
-        check(qHash(driver.files()) == m_numberedHash,
-              "the numbered files are not listed in their natural order");
-    }
 
     // The user comes from the folder above, which holds no MP3 files, so the list that
     // the new directory's files replace is short.

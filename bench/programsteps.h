@@ -24,9 +24,6 @@ public:
     // One timed pass, step name to milliseconds; afterwards the files get their old names
     // back (not timed). Throws std::runtime_error when a step gives a wrong result.
     QMap<QString, double> run();
-    // Adds the step "enter.numbered" to each pass: entering directory, whose files are to
-    // be listed in the natural order given.
-    void addNumberedDirectory(QString directory, const QStringList &order);
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);
@@ -38,6 +35,9 @@ private:
     QHash<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
     std::unique_ptr<JobDriver> m_driver;
     int m_pass = 0;
-    QString m_numberedDirectory;
-    size_t m_numberedHash = 0;
 };
+
+// Times entering directory from the folder above, as the job's "enter" step does. Throws
+// std::runtime_error when the file list does not come out as the names whose qHash is
+// listedHash, in that order.
+double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash);
