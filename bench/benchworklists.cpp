@@ -21,8 +21,8 @@ BenchWorkLists::BenchWorkLists()
 
 void BenchWorkLists::refreshFiles()
 {
-    Outcome<QStringList> files = scanMp3Files(m_directory);
-    m_files = files ? std::move(files).value() : QStringList();
+    Outcome<QList<ListedFile>> files = scanMp3Files(m_directory);
+    m_files = files ? std::move(files).value() : QList<ListedFile>();
     applyRules();
 }
 

@@ -15,8 +15,13 @@ public:
     BenchWorkLists();
 
     QString currentDirectory() const override { return m_directory; }
-    QStringList files() const override { return m_files; }
+    QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
+    bool openDirectory(const QString &directory) override
+    {
+        setDirectory(directory);
+        return true;
+    }
     QString namesText() const override { return m_editor->toPlainText(); }
     void setNamesText(const QString &text) override { m_editor->setPlainText(text); }
 
@@ -31,5 +36,5 @@ private:
     QLabel *m_filesCounter;
     QLabel *m_namesCounter;
     QString m_directory;
-    QStringList m_files;
+    QList<ListedFile> m_files;
 };

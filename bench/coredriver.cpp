@@ -23,3 +23,10 @@ int CoreDriver::runCommand(const QString &action)
         throw std::runtime_error("no such command: " + action.toStdString());
     return m_dialogs.errors;
 }
+
+int CoreDriver::renameQuietly(bool journal)
+{
+    m_dialogs.errors = 0;
+    renameBatch(m_lists, m_dialogs, journal ? BatchJournal::Kept : BatchJournal::None);
+    return m_dialogs.errors;
+}

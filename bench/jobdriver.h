@@ -20,6 +20,9 @@ public:
     // command itself.
     virtual int runWithoutProgress(const QString &action) { return runCommand(action); }
     virtual bool reportsProgress() const { return false; }
+    // RENAME without progress reports, and with or without its journal: the difference is
+    // what the journal costs. Returns the error boxes as runCommand does.
+    virtual int renameQuietly(bool journal) = 0;
     // Re-reads the current directory, as after a rename done behind the program's back.
     virtual void refreshFiles() = 0;
 

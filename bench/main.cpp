@@ -27,6 +27,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -138,6 +139,10 @@ int runChild(const Options &options)
     say(QStringLiteral("%1 files: writing into %2 (%3)")
             .arg(n)
             .arg(scratch.path(), scratch.fileSystem()));
+    // The rename journal goes beside the files, on the same disk, not into the user's data.
+    const QTemporaryDir state(QFileInfo(scratch.path()).absolutePath() +
+                              QStringLiteral("/kolvane-bench-state-XXXXXX"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(state.path()));
     Floor floor(QFile::encodeName(scratch.path()).toStdString());
     std::unique_ptr<JobDriver> driver;
 #if KOLVANE_BENCH_WINDOW

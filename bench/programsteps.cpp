@@ -166,6 +166,19 @@ QMap<QString, double> ProgramSteps::run()
                 driver.refreshFiles();
             });
     }
+    // What the journal costs: RENAME without progress, with and without its journal, in
+    // alternating order.
+    for (int k = 0; k < 2; ++k) {
+        const bool journal = (k == 0) != quietFirst;
+        driver.setNamesText(numbered(tagLines, QStringLiteral(".mp3")));
+        int errors = 0;
+        ms[journal ? QStringLiteral("RENAME.journal") : QStringLiteral("RENAME.nojournal")] =
+            timeStep([&] { errors = driver.renameQuietly(journal); });
+        check(errors == 0, "RENAME showed an error box");
+        check(renamed(), "after RENAME the file list does not hold the new names");
+        restoreNames(files, newName);
+        driver.refreshFiles();
+    }
     const size_t fileNamesHash = qHash(NameLines::appended(files).toText());
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");

@@ -45,6 +45,9 @@ const QList<Row> rowsToShow{
      QStringLiteral("READMP3TAG.quiet"), 1.05, false, 500},
     {QStringLiteral("RENAME progress"), QStringLiteral("RENAME.progress"),
      QStringLiteral("RENAME.quiet"), 1.05, false, 500},
+    // What the rename journal costs: the same quiet RENAME without it.
+    {QStringLiteral("RENAME journal"), QStringLiteral("RENAME.journal"),
+     QStringLiteral("RENAME.nojournal"), 1.1, false, 200},
 };
 
 // Sums of steps, pass by pass, so that the whole job's median is the median of whole

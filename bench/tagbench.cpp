@@ -32,18 +32,21 @@ public:
 
 class PlainLists : public WorkLists {
 public:
-    PlainLists(QString directory, QStringList files)
-        : m_directory(std::move(directory)), m_files(std::move(files))
-    {}
+    PlainLists(QString directory, const QStringList &files) : m_directory(std::move(directory))
+    {
+        for (const QString &name : files)
+            m_files.append(listedFileNamed(name));
+    }
     QString currentDirectory() const override { return m_directory; }
-    QStringList files() const override { return m_files; }
+    QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override {}
+    bool openDirectory(const QString &) override { return false; }
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override { m_names = text; }
 
 private:
     QString m_directory;
-    QStringList m_files;
+    QList<ListedFile> m_files;
     QString m_names;
 };
 

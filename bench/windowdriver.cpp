@@ -81,6 +81,13 @@ int WindowDriver::runWithoutProgress(const QString &name)
     return quiet.errors;
 }
 
+int WindowDriver::renameQuietly(bool journal)
+{
+    BenchDialogs quiet;
+    renameBatch(*m_windows.FmMain, quiet, journal ? BatchJournal::Kept : BatchJournal::None);
+    return quiet.errors;
+}
+
 void WindowDriver::refreshFiles()
 {
     m_windows.FmMain->refreshFiles();

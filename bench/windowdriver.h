@@ -17,6 +17,7 @@ public:
     void enterDirectory(const QString &directory) override;
     int runCommand(const QString &action) override;
     int runWithoutProgress(const QString &action) override;
+    int renameQuietly(bool journal) override;
     bool reportsProgress() const override { return true; }
     void refreshFiles() override;
     QStringList files() const override;

@@ -1,13 +1,19 @@
 #include "core/batchrename.h"
 
+#include "core/journalmarks.h"
 #include "core/messages.h"
 #include "core/namelines.h"
+#include "core/renamefailure.h"
+#include "core/renamejournal.h"
 #include "core/renamepreview.h"
 #include "core/saferename.h"
 #include "core/trim.h"
+#include "core/undoplan.h"
 #include "core/userdialogs.h"
 #include "core/worklists.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 
 namespace {
@@ -37,17 +43,57 @@ bool hasRepeats(const QStringList &names)
     return false;
 }
 
+// The pairs that need a rename, as the journal records them before the first one.
+struct BatchPlan {
+    RenameJournal journal;
+    QList<bool> safe; // per pair: a new name the file system can be given
+    qsizetype needed = 0;
+};
+
+// A pair needs a rename where the new name's UTF-8 differs from the file's own bytes.
+BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
+                    const QStringList &names)
+{
+    BatchPlan plan{RenameJournal::begin(folder), QList<bool>(files.size(), false), 0};
+    for (qsizetype j = 0; j < files.size(); ++j) {
+        QByteArray newName = names.at(j).toUtf8();
+        if (files.at(j).name == newName)
+            continue;
+        ++plan.needed;
+        if (isUnsafeFileName(names.at(j)) || isUnsafeFileName(files.at(j).name))
+            continue;
+        plan.safe[j] = true;
+        RenameJournal::Pair pair{
+            files.at(j).name, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
+        if (isCaseOnlyChange(pair.oldName, pair.newName))
+            pair.temporaryName = RenameJournal::temporaryName();
+        plan.journal.pairs.append(std::move(pair));
+    }
+    return plan;
+}
+
+Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QString &directory,
+                               const QString &newName, JournalMarks &marks)
+{
+    Outcome<void> renamed = renameWithoutReplacing(
+        directory, pair.oldName, newName, platform::systemFileSystem(), pair.temporaryName);
+    pair.outcome = renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
+    marks.mark(pair.outcome);
+    return renamed;
+}
+
 } // namespace
 
-void renameBatch(WorkLists &lists, UserDialogs &dialogs)
+void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
 {
     // Read once, before the question: the preview shows this very batch, and nothing
     // changes until the user has confirmed it.
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const QString original = lists.namesText();
     NameLines names = NameLines::fromText(original);
     const QString directory = lists.currentDirectory();
-    if (!dialogs.confirm(Messages::confirmRename(), renamePreview(directory, files, names.lines)))
+    if (!dialogs.confirm(Messages::confirmRename(),
+                         renamePreview(directory, shownNames(files), names.lines)))
         return;
 
     const qsizetype n = names.lines.size();
@@ -69,15 +115,70 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs)
         return;
     }
 
+    const QByteArray folder = QFile::encodeName(directory);
+    BatchPlan plan = planBatch(folder, files, names.lines);
+    JournalMarks marks;
+    if (journaling == BatchJournal::Kept && !plan.journal.pairs.isEmpty()) {
+        Outcome<void> written = marks.open(RenameJournal::marksPath(), plan.journal.batchId);
+        if (written)
+            written = plan.journal.save();
+        if (!written) {
+            dialogs.error(
+                Messages::renameNotStarted(),
+                QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(RenameJournal::journalPath()),
+                                             written.failure().reason));
+            return;
+        }
+    }
+
+    qsizetype done = 0;
+    qsizetype failed = 0;
+    bool stopped = false;
+    qsizetype journalIndex = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
-        const QString &oldName = files.at(j);
+        // The file's own bytes: the rename reaches the listed file even where another
+        // name reads the same. A name the user left as it is shown is written as UTF-8.
+        const QByteArray &oldName = files.at(j).name;
         const QString &newName = names.lines.at(j);
-        if (oldName != newName && !renameWithoutReplacing(directory, oldName, newName))
-            dialogs.error(Messages::renameFailed());
+        if (plan.safe.at(j) || oldName != newName.toUtf8()) {
+            // A pair refused for its name never reaches the file system or the journal.
+            const Outcome<void> renamed = plan.safe.at(j)
+                                              ? renameJournalled(plan.journal.pairs[journalIndex++],
+                                                                 directory, newName, marks)
+                                              : renameWithoutReplacing(directory, oldName, newName);
+            if (renamed) {
+                ++done;
+            } else {
+                ++failed;
+                dialogs.error(
+                    Messages::renameFailed(),
+                    RenameFailure::informative(files.at(j).shown, newName, renamed.failure()));
+                if (RenameFailure::concernsFolder(renamed.failure(), folder))
+                    break;
+            }
+        }
         dialogs.progress(j + 1, n);
+        if (j + 1 < n && dialogs.stopRequested()) {
+            stopped = true;
+            break;
+        }
+    }
+
+    if (journaling == BatchJournal::Kept && !plan.journal.pairs.isEmpty()) {
+        marks.close();
+        plan.journal.state = RenameJournal::State::Finished;
+        if (const Outcome<void> saved = plan.journal.save(); saved)
+            RenameJournal::dropMarks();
+        else
+            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
 
     lists.refreshFiles();
-    dialogs.information(Messages::renameDone());
+    if (failed > 0)
+        dialogs.warning(Messages::renameDoneWithErrors(done, plan.needed));
+    else if (stopped)
+        dialogs.warning(Messages::renameStopped(done, plan.needed));
+    else
+        dialogs.information(Messages::renameDone());
 }

@@ -6,5 +6,12 @@ class UserDialogs;
 // The rename command: after the user confirms, gives every listed file the name on the
 // same line of the names list, within the current directory. Refuses the whole batch when
 // the counts differ, a name is empty once trimmed or two names are the same; a rename that
-// fails is reported and the batch goes on. No file is ever replaced.
-void renameBatch(WorkLists &lists, UserDialogs &dialogs);
+// fails is reported and the batch goes on, unless the failure concerns the folder itself.
+// No file is ever replaced.
+//
+// Before the first rename the batch is written to the rename journal (RenameJournal), so
+// that it can be undone, also after a crash; a journal that cannot be written stops the
+// batch before it starts. BatchJournal::None leaves the journal alone (for measurements).
+enum class BatchJournal { Kept, None };
+void renameBatch(WorkLists &lists, UserDialogs &dialogs,
+                 BatchJournal journaling = BatchJournal::Kept);

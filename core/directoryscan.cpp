@@ -12,11 +12,30 @@
 
 namespace {
 
+// What a list item is sorted by, and the order of items whose keys are equal: by code
+// units, then, for files whose names only read the same, by their bytes.
+const QString &textOf(const QString &name)
+{
+    return name;
+}
+const QString &textOf(const ListedFile &file)
+{
+    return file.shown;
+}
+bool exactlyBefore(const QString &a, const QString &b)
+{
+    return a < b;
+}
+bool exactlyBefore(const ListedFile &a, const ListedFile &b)
+{
+    return a.shown != b.shown ? a.shown < b.shown : a.name < b.name;
+}
+
 // Names in natural order (core/naturalsortkey.h), ties by code units.
 // A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
 // share one buffer and each entry carries the first 16 bytes of its key inline: most
 // comparisons never leave the array.
-void sortByFoldedCodeUnits(QStringList &names)
+template <typename Item> void sortByFoldedCodeUnits(QList<Item> &names)
 {
     struct Entry {
         quint64 high;
@@ -31,7 +50,7 @@ void sortByFoldedCodeUnits(QStringList &names)
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const size_t offset = keys.size();
-        appendNaturalSortKey(keys, names.at(i));
+        appendNaturalSortKey(keys, textOf(names.at(i)));
         const size_t length = keys.size() - offset;
         unsigned char prefix[16] = {};
         std::memcpy(prefix, keys.data() + offset, std::min<size_t>(16, length));
@@ -53,12 +72,12 @@ void sortByFoldedCodeUnits(QStringList &names)
             return c < 0;
         if (a.length != b.length)
             return a.length < b.length;
-        return names.at(a.index) < names.at(b.index);
+        return exactlyBefore(names.at(a.index), names.at(b.index));
     });
-    QStringList sorted;
+    QList<Item> sorted;
     sorted.reserve(names.size());
     for (const Entry &entry : entries)
-        sorted.append(names.at(entry.index));
+        sorted.append(std::move(names[entry.index]));
     names.swap(sorted);
 }
 
@@ -68,7 +87,7 @@ void sortByFoldedCodeUnits(QStringList &names)
 // and Cyrillic letters, with ё folded to е as Russian dictionaries order it. Ties (names equal but
 // for letter case) fall back to code points, so the order never depends on the order the directory
 // listed them in, nor on the user's locale.
-void sortIgnoringCase(QStringList &names)
+template <typename Item> void sortIgnoringCase(QList<Item> &names)
 {
     sortByFoldedCodeUnits(names);
 }
@@ -79,7 +98,7 @@ bool hasMp3Extension(QByteArrayView name)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-Outcome<void> listEntries(const QString &directory, QStringList *mp3Files,
+Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
                           QStringList *subdirectories)
 {
     const auto wanted = [&](QByteArrayView name) {
@@ -87,33 +106,37 @@ Outcome<void> listEntries(const QString &directory, QStringList *mp3Files,
         return !name.startsWith('.') && (subdirectories || (mp3Files && hasMp3Extension(name)));
     };
     const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
-        QStringList *names =
-            kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name) ? mp3Files
-            : kind == platform::EntryKind::Directory ? subdirectories
-                                                     : nullptr;
-        if (names)
-            names->append(QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
+        if (kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name))
+            // Names that are not UTF-8 get their text once the whole folder is read: the code
+            // page is told from all of them together.
+            mp3Files->append(
+                {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
+        else if (kind == platform::EntryKind::Directory && subdirectories)
+            subdirectories->append(
+                QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
     };
     return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
 }
 
 } // namespace
 
-Outcome<QStringList> scanMp3Files(const QString &directory)
+Outcome<QList<ListedFile>> scanMp3Files(const QString &directory, CodePage namesPage)
 {
-    QStringList names;
+    QList<ListedFile> names;
     if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
         return read.failure();
+    showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
     return names;
 }
 
-Outcome<DirectoryListing> scanDirectory(const QString &directory)
+Outcome<DirectoryListing> scanDirectory(const QString &directory, CodePage namesPage)
 {
     DirectoryListing listing;
     if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
+    showEightBitNames(listing.mp3Files, namesPage);
     sortIgnoringCase(listing.mp3Files);
     sortIgnoringCase(listing.subdirectories);
     return listing;

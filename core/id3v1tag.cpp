@@ -51,9 +51,9 @@ Id3v1DirectoryReader::Id3v1DirectoryReader(QString directory)
 
 Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
 
-Id3v1Tag Id3v1DirectoryReader::read(const QString &name) const
+Id3v1Tag Id3v1DirectoryReader::read(const QByteArray &name) const
 {
     if (!m_handle.isOpen())
-        return readRecordAt(m_handle, QFile::encodeName(joinPath(m_directory, name)));
-    return readRecordAt(m_handle, QFile::encodeName(name));
+        return readRecordAt(m_handle, joinPath(QFile::encodeName(m_directory), name));
+    return readRecordAt(m_handle, name);
 }

@@ -42,7 +42,8 @@ public:
     Id3v1DirectoryReader(const Id3v1DirectoryReader &) = delete;
     Id3v1DirectoryReader &operator=(const Id3v1DirectoryReader &) = delete;
 
-    Id3v1Tag read(const QString &name) const;
+    // name: the file's name as the file system holds it.
+    Id3v1Tag read(const QByteArray &name) const;
 
 private:
     QString m_directory;

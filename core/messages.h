@@ -30,6 +30,63 @@ inline QString renameDone()
 {
     return QStringLiteral("Переименование успешно завершено!");
 }
+// The closing box of a batch in which some rename failed, as a warning.
+inline QString renameDoneWithErrors(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Переименование завершено с ошибками. Переименовано файлов: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+// The closing box of a batch the user stopped, as a warning.
+inline QString renameStopped(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Переименование остановлено. Переименовано файлов: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+inline QString journalNotWritten()
+{
+    return QStringLiteral("Не могу записать журнал переименования.");
+}
+// A batch that does not start because its journal cannot be written.
+inline QString renameNotStarted()
+{
+    return QStringLiteral("Не могу записать журнал переименования. Переименование не начато.");
+}
+inline QString journalNotRead()
+{
+    return QStringLiteral("Не могу прочитать журнал переименования.");
+}
+inline QString cannotOpenFolder(const QString &folder)
+{
+    return QStringLiteral("Не могу открыть папку «%1».").arg(folder);
+}
+// Undo of the last batch: the question, its details and the closing boxes.
+inline QString confirmUndo()
+{
+    return QStringLiteral("Вернуть файлам прежние имена?");
+}
+inline QString undoDetails(const QString &folder, qsizetype files)
+{
+    return QStringLiteral("Папка: %1\nФайлов: %2").arg(folder).arg(files);
+}
+inline QString undoDone(qsizetype done)
+{
+    return QStringLiteral("Прежние имена возвращены. Файлов: %1.").arg(done);
+}
+inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+// The question at start-up after a batch that never reached its end.
+inline QString askRecover(const QString &folder)
+{
+    return QStringLiteral("Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
+                          "прежние имена?")
+        .arg(folder);
+}
 // The open dialog's filter for a names text file.
 inline FileFilter namesFileFilter()
 {
@@ -74,6 +131,10 @@ inline QString notAPlainFileName()
 {
     return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
                           "«\\» и нулевой символ");
+}
+inline QString notARegularFile()
+{
+    return QStringLiteral("Под прежним именем больше нет обычного файла");
 }
 inline QString letterCaseNotTaken()
 {

@@ -3,28 +3,25 @@
 #include "core/messages.h"
 #include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
+#include "core/renamejournal.h"
+#include "core/undoplan.h"
 
 #include <QFile>
-#include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace {
 
-QByteArray pathOf(const QString &directory, const QString &name)
+bool listsExactName(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                    const QByteArray &wanted)
 {
-    return QFile::encodeName(joinPath(directory, name));
-}
-
-bool listsExactName(const platform::FileSystem &fileSystem, const QString &directory,
-                    const QString &name)
-{
-    const QByteArray wanted = QFile::encodeName(name);
     bool found = false;
     // Only the names are compared: no entry is looked up.
     const auto compare = [&](QByteArrayView entry) {
         found = found || entry == wanted;
         return false;
     };
-    return fileSystem.readDirectory(QFile::encodeName(directory), compare, {}) && found;
+    return fileSystem.readDirectory(directory, compare, {}) && found;
 }
 
 // A letter-case-only change. Where the file system ignores case, both spellings name the
@@ -32,18 +29,20 @@ bool listsExactName(const platform::FileSystem &fileSystem, const QString &direc
 // systems do not promise. So go through a hidden temporary name: old to temporary, then
 // temporary to new, each refusing to replace. Where the file system tells case apart and
 // another file already has the new spelling, the second step fails and the first is undone.
-Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QString &directory,
-                             const QString &oldName, const QString &newName)
+Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                             const QByteArray &oldName, const QByteArray &newName,
+                             const QByteArray &givenTemporary)
 {
-    const QByteArray oldPath = pathOf(directory, oldName);
-    const QByteArray newPath = pathOf(directory, newName);
-    QString tempName;
+    const QByteArray oldPath = joinPath(directory, oldName);
+    const QByteArray newPath = joinPath(directory, newName);
+    QByteArray tempName;
     QByteArray tempPath;
     Outcome<void> first;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        tempName = QStringLiteral(".kolvane-rename-%1.tmp")
-                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        tempPath = pathOf(directory, tempName);
+    // A name the journal gave is the only one it knows of, so it gets no second try.
+    const int attempts = givenTemporary.isEmpty() ? 16 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        tempName = givenTemporary.isEmpty() ? RenameJournal::temporaryName() : givenTemporary;
+        tempPath = joinPath(directory, tempName);
         first = fileSystem.renameWithoutReplacing(oldPath, tempPath);
         // Another try only where the temporary name was taken.
         if (first || !fileSystem.exists(oldPath) || !fileSystem.exists(tempPath))
@@ -56,7 +55,8 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QStri
     if (!second) {
         if (!fileSystem.renameWithoutReplacing(tempPath, oldPath))
             return Failure{second.failure().systemError,
-                           Messages::leftUnderTemporaryName(second.failure().reason, tempName)};
+                           Messages::leftUnderTemporaryName(second.failure().reason,
+                                                            QString::fromLatin1(tempName))};
         return second;
     }
     // Where the old spelling no longer resolves, case is told apart and the new name was
@@ -64,6 +64,24 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QStri
     if (fileSystem.exists(oldPath) && !listsExactName(fileSystem, directory, newName))
         return Failure{0, Messages::letterCaseNotTaken()};
     return {};
+}
+
+// The listed name must still name a regular file (or a link to one): a directory or a
+// broken link that took its place is not what the user saw listed.
+Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
+{
+    const Outcome<platform::EntryKind> kind = fileSystem.kindOf(path);
+    if (!kind)
+        return kind.failure();
+    switch (kind.value()) {
+    case platform::EntryKind::RegularFile:
+        return {};
+    case platform::EntryKind::Directory:
+        return Failure::fromErrno(EISDIR);
+    case platform::EntryKind::Other:
+        break;
+    }
+    return Failure{0, Messages::notARegularFile()};
 }
 
 } // namespace
@@ -75,15 +93,38 @@ bool isUnsafeFileName(const QString &name)
            name.contains(QChar(0));
 }
 
-Outcome<void> renameWithoutReplacing(const QString &directory, const QString &oldName,
-                                     const QString &newName, const platform::FileSystem &fileSystem)
+bool isUnsafeFileName(const QByteArray &name)
 {
-    if (isUnsafeFileName(newName) || isUnsafeFileName(oldName))
+    return name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
+           name.contains('\\') || name.contains('\0');
+}
+
+Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QByteArray &oldName,
+                                          const QByteArray &newName,
+                                          const QByteArray &temporaryName,
+                                          const platform::FileSystem &fileSystem)
+{
+    // A listed name comes from the directory itself, so it never holds a separator; the
+    // check guards against a caller that made one up.
+    if (isUnsafeFileName(newName) || oldName.isEmpty() || oldName.contains('/') || oldName == "." ||
+        oldName == "..")
         return Failure{0, Messages::notAPlainFileName()};
     if (oldName == newName)
         return {};
-    if (oldName.compare(newName, Qt::CaseInsensitive) == 0)
-        return caseOnlyRename(fileSystem, directory, oldName, newName);
-    return fileSystem.renameWithoutReplacing(pathOf(directory, oldName),
-                                             pathOf(directory, newName));
+    const QByteArray oldPath = joinPath(directory, oldName);
+    if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
+        return file;
+    if (isCaseOnlyChange(oldName, newName))
+        return caseOnlyRename(fileSystem, directory, oldName, newName, temporaryName);
+    return fileSystem.renameWithoutReplacing(oldPath, joinPath(directory, newName));
+}
+
+Outcome<void> renameWithoutReplacing(const QString &directory, const QByteArray &oldName,
+                                     const QString &newName, const platform::FileSystem &fileSystem,
+                                     const QByteArray &temporaryName)
+{
+    if (isUnsafeFileName(newName))
+        return Failure{0, Messages::notAPlainFileName()};
+    return renameEntryWithoutReplacing(QFile::encodeName(directory), oldName, newName.toUtf8(),
+                                       temporaryName, fileSystem);
 }

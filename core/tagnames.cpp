@@ -9,11 +9,15 @@
 
 namespace {
 
-// The characters the editor takes as the end of a line, Qt's frame marks included.
-bool breaksLine(char16_t c)
+// The characters the editor takes as the end of a line, and those it draws as nothing.
+// QTextDocument keeps its blocks apart with U+2029 and its frames with U+FDD0 and U+FDD1
+// (the other noncharacters up to U+FDEF it keeps and draws as any unknown letter); it lays
+// out U+FFFC, the stand-in for an embedded object, with no width at all.
+bool breaksOrVanishes(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator || c == 0xfdd0 || c == 0xfdd1;
+           c == QChar::ParagraphSeparator || c == 0xfdd0 || c == 0xfdd1 ||
+           c == QChar::ObjectReplacementCharacter;
 }
 
 // Trimming acts on the bytes, before decoding: the bytes 32 and below are the same
@@ -24,9 +28,10 @@ QString fieldName(const QByteArray &field, CodePage page)
                        ? decodeCutWithCodePage(trimControl(field), page)
                        : decodeWithCodePage(trimControl(field), page);
     // A line break inside a field would split the name over two lines and shift every
-    // later name onto the wrong file; it becomes a blank instead.
+    // later name onto the wrong file, and a letter the editor does not show would end up in
+    // the file name unseen; each becomes a blank instead.
     for (QChar &c : text) {
-        if (breaksLine(c.unicode()))
+        if (breaksOrVanishes(c.unicode()))
             c = QLatin1Char(' ');
     }
     return text;
@@ -50,13 +55,13 @@ QString tagNameLine(const Id3v1Tag &tag, CodePage page)
 
 void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
 {
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const Id3v1DirectoryReader reader(lists.currentDirectory());
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.
     const QList<Id3v1Tag> tags = readInParallel<Id3v1Tag>(
-        total, [&](qsizetype i) { return reader.read(files.at(i)); }, dialogs);
+        total, [&](qsizetype i) { return reader.read(files.at(i).name); }, dialogs);
     if (page == CodePage::Auto) {
         // The fields as the lines show them: trimmed, then cut UTF-8 taken as UTF-8.
         CodePageDetector detector;

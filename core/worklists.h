@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/listedfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,16 +18,21 @@ public:
     virtual ~WorkLists() = default;
 
     virtual QString currentDirectory() const = 0;
-    // The names of the listed files, in list order.
-    virtual QStringList files() const = 0;
+    // The listed files, in list order, each with its name's bytes and its shown text.
+    virtual QList<ListedFile> listedFiles() const = 0;
+    // Their shown names, in list order.
+    QStringList files() const { return shownNames(listedFiles()); }
     // Re-reads the current directory into the file list and raises files changed.
     virtual void refreshFiles() = 0;
+    // Makes directory the current one and reads its files, as choosing it would; false
+    // when it cannot be opened.
+    virtual bool openDirectory(const QString &directory) = 0;
 
     virtual QString namesText() const = 0;
     // Replaces the editor's whole text; raises names changed.
     virtual void setNamesText(const QString &text) = 0;
 
     // The counts; the defaults go through the lists, an implementation may answer faster.
-    virtual qsizetype fileCount() const { return files().size(); }
+    virtual qsizetype fileCount() const { return listedFiles().size(); }
     virtual qsizetype nameCount() const;
 };

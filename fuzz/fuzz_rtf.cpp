@@ -30,11 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray rtf =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument document;
-    QString error;
-    if (RtfReader::read(rtf, &document, &error)) {
+    if (const Outcome<void> read = RtfReader::read(rtf, &document)) {
         document.setTextWidth(600);
         (void)document.documentLayout()->documentSize();
-    } else if (error.isEmpty()) {
+    } else if (read.failure().reason.isEmpty()) {
         __builtin_trap(); // a refusal always says why
     }
     return 0;

@@ -52,8 +52,9 @@ CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
         action->setChecked(current == QLatin1String(c.value));
         m_group->addAction(action);
     }
-    connect(m_group, &QActionGroup::triggered, this, [](QAction *action) {
+    connect(m_group, &QActionGroup::triggered, this, [this](QAction *action) {
         ProgramSettings().setValue(codePageKey, action->data().toString());
+        emit chosen(action->data().toString());
     });
 }
 

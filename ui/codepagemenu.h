@@ -23,6 +23,10 @@ public:
     // The remembered choice; "auto" for none or one this program does not know.
     static QString remembered();
 
+signals:
+    // The user chose another code page (already remembered).
+    void chosen(const QString &choice);
+
 private:
     QActionGroup *m_group;
 };

@@ -31,6 +31,6 @@ void CurrentFolder::read()
     // One reading gives both lists: a folder of 100,000 files is read once, not once for
     // its files and again for its few subdirectories.
     // A directory that cannot be read shows as empty.
-    Outcome<DirectoryListing> read = scanDirectory(m_directory);
+    Outcome<DirectoryListing> read = scanDirectory(m_directory, m_namesPage);
     emit listed(m_directory, read ? std::move(read).value() : DirectoryListing());
 }

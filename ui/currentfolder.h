@@ -24,6 +24,9 @@ public:
     bool open(const QString &path);
     // Lists the current directory again, after a command changed its files.
     void refresh();
+    // The code page of file names that are not UTF-8, the one the tags use; the next
+    // listing shows such names in it.
+    void setNamesCodePage(CodePage page) { m_namesPage = page; }
 
 signals:
     // Emitted once per opening or refresh, with the directory and what was found there.
@@ -33,4 +36,5 @@ private:
     void read();
 
     QString m_directory;
+    CodePage m_namesPage = CodePage::Auto;
 };

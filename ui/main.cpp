@@ -4,8 +4,10 @@
 #include "core/batchrename.h"
 #include "core/codepage.h"
 #include "core/namelistcommands.h"
+#include "core/recovery.h"
 #include "core/tagnames.h"
 #include "core/tagreader.h"
+#include "core/undorename.h"
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
@@ -52,6 +54,7 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
+    bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
@@ -64,7 +67,16 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
+    // File names that are not UTF-8 read in the tags' code page; another choice re-reads
+    // the folder so the list shows them in it.
+    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
+        m_folder.setNamesCodePage(codePageFromName(choice));
+        m_folder.refresh();
+    });
 
+    // A batch cut short by a crash is settled before the first folder is read.
+    recoverInterruptedRename(*this);
     // Read before the first paint, so the file counter is right when the window appears;
     // a working directory removed since the start gives way to the home directory, so the
     // window always shows one that exists.
@@ -79,10 +91,15 @@ TFmMain::~TFmMain() = default;
 QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
                                               UserDialogs &dialogs) const
 {
+    // The files are the listed ones, or the first of them, in list order: each is read by
+    // its name's bytes, which its shown text may not give back.
+    const QList<ListedFile> listed = listedFiles();
     QList<QByteArray> rawNames;
     rawNames.reserve(files.size());
-    for (const QString &name : files)
-        rawNames.append(QFile::encodeName(name));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool same = i < listed.size() && listed.at(i).shown == files.at(i);
+        rawNames.append(same ? listed.at(i).name : QFile::encodeName(files.at(i)));
+    }
     return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
 }
 
@@ -141,6 +158,7 @@ void TFmMain::applyStartUpRule()
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
     ui->RENAME->setEnabled(a.rename);
+    ui->UNDORENAME->setEnabled(canUndoRename());
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
@@ -208,6 +226,13 @@ void TFmMain::ADDEXTENSIONSExecute()
 void TFmMain::RENAMEExecute()
 {
     renameBatch(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
+}
+
+void TFmMain::UNDORENAMEExecute()
+{
+    undoLastRename(*this, *this);
+    ui->UNDORENAME->setEnabled(canUndoRename());
 }
 
 void TFmMain::ABOUTExecute()
@@ -237,9 +262,9 @@ QString TFmMain::currentDirectory() const
     return m_folder.directory();
 }
 
-QStringList TFmMain::files() const
+QList<ListedFile> TFmMain::listedFiles() const
 {
-    return ui->FileList->fileNames();
+    return ui->FileList->listedFiles();
 }
 
 void TFmMain::refreshFiles()
@@ -249,7 +274,7 @@ void TFmMain::refreshFiles()
 
 qsizetype TFmMain::fileCount() const
 {
-    return ui->FileList->fileNames().size();
+    return ui->FileList->listedFiles().size();
 }
 
 // The editor's blocks are its lines; a last line that is empty is not counted. Reading
@@ -323,4 +348,9 @@ QString TFmMain::chooseTextFile(const FileFilter &filter)
 void TFmMain::progress(qsizetype done, qsizetype total)
 {
     m_progress.report(done, total);
+}
+
+bool TFmMain::stopRequested() const
+{
+    return m_progress.stopRequested();
 }

@@ -39,11 +39,11 @@ public:
                                          UserDialogs &dialogs) const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
-    bool openDirectory(const QString &path);
+    bool openDirectory(const QString &path) override;
 
     // WorkLists over the controls.
     QString currentDirectory() const override;
-    QStringList files() const override;
+    QList<ListedFile> listedFiles() const override;
     void refreshFiles() override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
@@ -58,6 +58,7 @@ public:
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
+    bool stopRequested() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -72,6 +73,7 @@ private:
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
     void RENAMEExecute();
+    void UNDORENAMEExecute();
     void ABOUTExecute();
     void _HELPExecute();
     // The change handlers that apply the availability rules.

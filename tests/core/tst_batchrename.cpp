@@ -1,11 +1,19 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
+#include "core/platform/posixfilesystem.h"
+#include "core/saferename.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,9 +28,49 @@ QStringList traced(const TempDirectory &dir)
     return result;
 }
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
 const QString failed = Messages::renameFailed();
+QString doneWithErrors(qsizetype done, qsizetype needed)
+{
+    return Messages::renameDoneWithErrors(done, needed);
+}
+
+// A file system that ignores letter case and keeps its own spelling: after a rename to
+// the new spelling, the directory still lists the old one and the old one still resolves.
+class KeepsOldSpelling : public platform::PosixFileSystem {
+public:
+    KeepsOldSpelling(QByteArray oldName, QByteArray newName)
+        : m_old(std::move(oldName)), m_new(std::move(newName))
+    {}
+    bool exists(const QByteArray &path) const override
+    {
+        return path.endsWith('/' + m_old) || PosixFileSystem::exists(path);
+    }
+    Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
+                                const EntrySink &add) const override
+    {
+        const auto spelt = [this](QByteArrayView name) {
+            return name == m_new ? QByteArrayView(m_old) : name;
+        };
+        return PosixFileSystem::readDirectory(
+            path, [&](QByteArrayView name) { return wanted(spelt(name)); },
+            [&](QByteArrayView name, platform::EntryKind kind) { add(spelt(name), kind); });
+    }
+
+private:
+    QByteArray m_old;
+    QByteArray m_new;
+};
+
+nlink_t linkCount(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_nlink : 0;
+}
 } // namespace
 
 class TestBatchRename : public QObject {
@@ -34,6 +82,15 @@ private slots:
     void disappearedFileIsReportedAndTheBatchGoesOn();
     void caseOnlyChangeBesideAnotherFileFails();
     void progressCoversTheBatch();
+    void namesThatAreNotPlainAreRefused_data();
+    void namesThatAreNotPlainAreRefused();
+    void letterCaseOnlyChangeCountsOnlyWhenListed();
+    void fallbacksNeverReplace_data();
+    void fallbacksNeverReplace();
+    void onlyTheListedFileIsRenamed();
+    void listedNameNoLongerAFileIsRefused_data();
+    void listedNameNoLongerAFileIsRefused();
+    void shownNamesGiveUtf8Names();
 };
 
 void TestBatchRename::rename_data()
@@ -76,15 +133,17 @@ void TestBatchRename::rename_data()
         << ab << u"a.mp3\nb.mp3"_s << true << QStringList{confirm, done} << u"a.mp3\nb.mp3"_s
         << abUnchanged << ab;
     QTest::newRow("a chain fails where the next file still has the name")
-        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, done}
+        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, doneWithErrors(1, 2)}
         << u"b.mp3\nc.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"c.mp3"_s};
     QTest::newRow("a swap fails both pairs")
-        << ab << u"b.mp3\na.mp3"_s << true << QStringList{confirm, failed, failed, done}
-        << u"b.mp3\na.mp3"_s << abUnchanged << ab;
+        << ab << u"b.mp3\na.mp3"_s << true
+        << QStringList{confirm, failed, failed, doneWithErrors(0, 2)} << u"b.mp3\na.mp3"_s
+        << abUnchanged << ab;
     QTest::newRow("separators are refused, the rest renamed")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
-        << true << QStringList{confirm, failed, failed, done} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
+        << true << QStringList{confirm, failed, failed, doneWithErrors(1, 3)}
+        << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
         << QStringList{u"C.mp3<-c.mp3"_s, u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"C.mp3"_s};
     QTest::newRow("a name without the extension leaves the list")
@@ -105,7 +164,9 @@ void TestBatchRename::rename()
     QFETCH(QStringList, directoryAfter);
     QFETCH(QStringList, listAfter);
 
-    TempDirectory dir;
+    // The folder sits in a folder of its own, so a name that climbs out stays in sight.
+    TempDirectory outer;
+    TempDirectory dir(outer.path());
     dir.writeAll(files);
     StubWorkLists lists(dir.path());
     QCOMPARE(lists.files().size(), files.size());
@@ -120,7 +181,11 @@ void TestBatchRename::rename()
     QCOMPARE(traced(dir), directoryAfter);
     QCOMPARE(lists.files(), listAfter);
     // Only a batch that reached the rename pass re-reads the directory.
-    QCOMPARE(lists.refreshCount, boxes.endsWith(done) ? 1 : 0);
+    const bool reachedRenames =
+        boxes.size() > 1 &&
+        (boxes.last() == done || boxes.last().startsWith(doneWithErrors(0, 0).left(20)));
+    QCOMPARE(lists.refreshCount, reachedRenames ? 1 : 0);
+    QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
 }
 
 void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
@@ -134,7 +199,7 @@ void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(2, 3)}));
     QCOMPARE(traced(dir), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
     QCOMPARE(lists.files(), (QStringList{u"1.mp3"_s, u"3.mp3"_s}));
 }
@@ -152,7 +217,7 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
 
     renameBatch(lists, dialogs);
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, done}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(traced(dir), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
 }
 
@@ -166,6 +231,173 @@ void TestBatchRename::progressCoversTheBatch()
     renameBatch(lists, dialogs);
     QCOMPARE(dialogs.progressTotal, 3);
     QCOMPARE(dialogs.lastProgress, 3);
+}
+
+void TestBatchRename::namesThatAreNotPlainAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up into the parent folder") << u"../x.mp3"_s;
+    QTest::newRow("into a subfolder that exists") << u"sub/x.mp3"_s;
+    QTest::newRow("a backslash") << u"sub\\x.mp3"_s;
+    // The system would read the name only up to the NUL and rename the file to "x".
+    QTest::newRow("a NUL character") << QString(u"x"_s + QChar(0) + u".mp3"_s);
+}
+
+void TestBatchRename::namesThatAreNotPlainAreRefused()
+{
+    // Each of these names would be a valid path for the system: only the refusal keeps the
+    // file in its folder under its name.
+    QFETCH(QString, name);
+    TempDirectory outer;
+    TempDirectory dir(outer.path());
+    dir.write(u"a.mp3"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(name);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
+    QCOMPARE(traced(dir), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
+    QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
+    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "a.mp3", name);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().reason, Messages::notAPlainFileName());
+}
+
+void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
+{
+    // Where the file system keeps the old spelling, the rename is reported as failed
+    // instead of passing for done.
+    TempDirectory dir;
+    dir.write(u"a.mp3"_s);
+    const KeepsOldSpelling fileSystem("a.mp3", "A.mp3");
+    const Outcome<void> renamed =
+        renameWithoutReplacing(dir.path(), "a.mp3", u"A.mp3"_s, fileSystem);
+    QVERIFY(!renamed);
+    QCOMPARE(renamed.failure().systemError, 0);
+    QCOMPARE(renamed.failure().reason, Messages::letterCaseNotTaken());
+    // No temporary name is left behind.
+    QCOMPARE(dir.entries(), QStringList{u"A.mp3"_s});
+}
+
+void TestBatchRename::fallbacksNeverReplace_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("link and unlink") << true;
+    QTest::newRow("look, then rename") << false;
+}
+
+void TestBatchRename::fallbacksNeverReplace()
+{
+    // The renames for file systems without RENAME_NOREPLACE, called directly here.
+    QFETCH(bool, link);
+    const auto fallback = link ? &platform::PosixFileSystem::linkThenUnlink
+                               : &platform::PosixFileSystem::lookThenRename;
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    const auto path = [&](const char *name) {
+        return QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+    };
+
+    const Outcome<void> onto = fallback(path("a.mp3"), path("b.mp3"));
+    QVERIFY(!onto);
+    QCOMPARE(onto.failure().systemError, EEXIST);
+    QCOMPARE(traced(dir), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}));
+    QCOMPARE(linkCount(dir.filePath(u"a.mp3"_s)), nlink_t(1));
+
+    const Outcome<void> renamed = fallback(path("a.mp3"), path("c.mp3"));
+    if (!renamed && link && renamed.failure().systemError == EPERM)
+        QSKIP("this file system has no hard links");
+    QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.failure().reason));
+    QCOMPARE(traced(dir), (QStringList{u"b.mp3<-b.mp3"_s, u"c.mp3<-a.mp3"_s}));
+    QCOMPARE(linkCount(dir.filePath(u"c.mp3"_s)), nlink_t(1));
+}
+
+void TestBatchRename::onlyTheListedFileIsRenamed()
+{
+    // Names that are not UTF-8 beside the names a lossy decoding would give them (U+FFFD
+    // for each bad byte): a directory, a broken link and a file. Each rename reaches only
+    // the listed file.
+    const QByteArray replacement = "\xef\xbf\xbd"; // U+FFFD in UTF-8
+    TempDirectory dir;
+    dir.writeRaw("a\xff.mp3", "a");
+    QVERIFY(QDir(dir.path()).mkdir(u"a\uFFFD.mp3"_s));
+    dir.writeRaw("b\xfe.mp3", "b");
+    QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"b\uFFFD.mp3"_s)));
+    dir.writeRaw("c\xff.mp3", "c");
+    dir.writeRaw("c" + replacement + ".mp3", "c twin");
+    StubWorkLists lists(dir.path());
+    // Shown in the tags' code page, Windows-1251, so they read apart from their twins.
+    QCOMPARE(lists.files(), (QStringList{u"aя.mp3"_s, u"bю.mp3"_s, u"cя.mp3"_s, u"c\uFFFD.mp3"_s}));
+    lists.setNamesText(u"1.mp3\n2.mp3\n3.mp3\n4.mp3\n"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
+    const QMap<QByteArray, QByteArray> after{
+        {"1.mp3", "a"},
+        {"2.mp3", "b"},
+        {"3.mp3", "c"},
+        {"4.mp3", "c twin"},
+        {"a" + replacement + ".mp3", "<directory>"},
+        {"b" + replacement + ".mp3", "-> " + QFile::encodeName(dir.filePath(u"gone"_s))}};
+    QCOMPARE(dir.rawContents(), after);
+}
+
+void TestBatchRename::listedNameNoLongerAFileIsRefused_data()
+{
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a directory") << true << EISDIR;
+    QTest::newRow("a broken link") << false << ENOENT;
+}
+
+void TestBatchRename::listedNameNoLongerAFileIsRefused()
+{
+    // The file was listed, then something else took its name behind the program's back.
+    QFETCH(bool, directory);
+    QFETCH(int, error);
+    TempDirectory dir;
+    if (directory)
+        QVERIFY(QDir(dir.path()).mkdir(u"x.mp3"_s));
+    else
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"x.mp3"_s)));
+    const QMap<QByteArray, QByteArray> before = dir.rawContents();
+    StubWorkLists lists(dir.path());
+    lists.setFiles(QStringList{u"x.mp3"_s});
+    lists.setNamesText(u"y.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
+    QCOMPARE(dir.rawContents(), before);
+    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "x.mp3", u"y.mp3"_s);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().systemError, error);
+}
+
+void TestBatchRename::shownNamesGiveUtf8Names()
+{
+    // Names from an old Windows system, in Windows-1251: the file list reads them as
+    // Cyrillic, and renaming them with their own shown names writes those in UTF-8.
+    TempDirectory dir;
+    dir.writeRaw("\xcf\xe5\xf1\xed\xff.mp3", "song");
+    StubWorkLists lists(dir.path());
+    QCOMPARE(lists.files(), QStringList{u"Песня.mp3"_s});
+    lists.setNamesText(lists.files().join(u'\n'));
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
+    QCOMPARE(dir.rawContents(), (QMap<QByteArray, QByteArray>{{u"Песня.mp3"_s.toUtf8(), "song"}}));
+    QCOMPARE(lists.files(), QStringList{u"Песня.mp3"_s});
 }
 
 QTEST_GUILESS_MAIN(TestBatchRename)

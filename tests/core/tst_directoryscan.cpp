@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <algorithm>
@@ -18,8 +20,8 @@ namespace {
 // The listed names, or the reason the scan gave, so that a failure shows in the comparison.
 QStringList mp3Files(const QString &directory)
 {
-    const Outcome<QStringList> files = scanMp3Files(directory);
-    return files ? files.value() : QStringList{u"failed: "_s + files.failure().reason};
+    const Outcome<QList<ListedFile>> files = scanMp3Files(directory);
+    return files ? shownNames(files.value()) : QStringList{u"failed: "_s + files.failure().reason};
 }
 } // namespace
 
@@ -37,6 +39,9 @@ private slots:
     void folderOfNumberedNamesInNaturalOrder();
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
+    void keepsEachNamesBytes();
+    void showsEightBitNamesInTheTagsCodePage_data();
+    void showsEightBitNamesInTheTagsCodePage();
 };
 
 void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
@@ -91,7 +96,7 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QVERIFY(mp3Files(dir.path()).isEmpty());
     // A directory that cannot be read is a failure with the system's reason, not an empty
     // list.
-    const Outcome<QStringList> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
+    const Outcome<QList<ListedFile>> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
     QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
@@ -230,7 +235,7 @@ void TestDirectoryScan::folderOfNumberedNamesInNaturalOrder()
     const Outcome<DirectoryListing> listing = scanDirectory(dir.path());
     QVERIFY(listing);
     QCOMPARE(listing.value().subdirectories, folders);
-    QCOMPARE(listing.value().mp3Files, expected);
+    QCOMPARE(shownNames(listing.value().mp3Files), expected);
 }
 
 void TestDirectoryScan::leavesOutSpecialFiles()
@@ -261,7 +266,68 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     const DirectoryListing &listing = read.value();
     QCOMPARE(listing.subdirectories,
              (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
-    QCOMPARE(listing.mp3Files, (QStringList{u"song.mp3"_s}));
+    QCOMPARE(listing.mp3Files, QList<ListedFile>{listedFileNamed(u"song.mp3"_s)});
+}
+
+void TestDirectoryScan::keepsEachNamesBytes()
+{
+    // A name that is not UTF-8 and the name its lossy decoding gives: two files, listed
+    // apart, each with its own bytes; the first shown in Windows-1251.
+    TempDirectory dir;
+    dir.writeRaw("\xc0\xff.mp3", "raw");
+    dir.writeRaw("\xef\xbf\xbd\xef\xbf\xbd.mp3", "twin");
+    dir.writeRaw("ok.mp3", "utf-8");
+    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path());
+    QVERIFY(files);
+    QCOMPARE(files.value(),
+             (QList<ListedFile>{{"ok.mp3", u"ok.mp3"_s},
+                                {"\xc0\xff.mp3", u"Ая.mp3"_s},
+                                {"\xef\xbf\xbd\xef\xbf\xbd.mp3", u"\uFFFD\uFFFD.mp3"_s}}));
+}
+
+void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<CodePage>("page");
+    QTest::addColumn<QByteArray>("readAs");
+    // Names copied from old systems in each code page: detected from all names together,
+    // or read in the code page chosen by hand.
+    QTest::newRow("Windows-1251, detected")
+        << QByteArray("windows-1251") << CodePage::Auto << QByteArray("windows-1251");
+    QTest::newRow("KOI8-R, detected")
+        << QByteArray("koi8-r") << CodePage::Auto << QByteArray("koi8-r");
+    QTest::newRow("CP866, detected")
+        << QByteArray("ibm866") << CodePage::Auto << QByteArray("ibm866");
+    QTest::newRow("KOI8-R, chosen")
+        << QByteArray("koi8-r") << CodePage::Koi8R << QByteArray("koi8-r");
+    QTest::newRow("KOI8-R, Windows-1251 chosen")
+        << QByteArray("koi8-r") << CodePage::Windows1251 << QByteArray("windows-1251");
+}
+
+void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(CodePage, page);
+    QFETCH(QByteArray, readAs);
+    const QStringList titles = {u"Звезда по имени Солнце"_s, u"Группа крови"_s, u"Кукушка"_s,
+                                u"Пачка сигарет"_s};
+    TempDirectory dir;
+    QStringEncoder encoder(encoding.constData());
+    QList<QByteArray> written;
+    for (const QString &title : titles) {
+        written.append(QByteArray(encoder.encode(title)) + ".mp3");
+        dir.writeRaw(written.last(), "song");
+    }
+    dir.writeRaw("plain.mp3", "ascii");
+    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path(), page);
+    QVERIFY(files);
+    QCOMPARE(files.value().size(), titles.size() + 1);
+    QStringDecoder decoder(readAs.constData());
+    for (const ListedFile &file : files.value()) {
+        const QString expected =
+            file.name == "plain.mp3" ? u"plain.mp3"_s : QString(decoder.decode(file.name));
+        QCOMPARE(file.shown, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)

@@ -1,5 +1,7 @@
 #include "core/batchrename.h"
 #include "core/messages.h"
+#include "core/undorename.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 
@@ -12,6 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
 // Renames on a real FAT file system, which does not tell letter case apart: a FAT image
 // mounted through FUSE. Where that cannot be done here the suite says why and skips.
 class TestFatRename : public QObject {
@@ -22,6 +27,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void caseOnlyChangeTakes();
+    void caseOnlyChangeIsUndone();
     void noRenameReplacesAFile_data();
     void noRenameReplacesAFile();
 
@@ -124,6 +130,22 @@ void TestFatRename::caseOnlyChangeTakes()
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), (QStringList{u"Song.MP3<-song.mp3"_s, u"other.mp3<-other.mp3"_s}));
     QCOMPARE(lists.files(), (QStringList{u"other.mp3"_s, u"Song.MP3"_s}));
+}
+
+void TestFatRename::caseOnlyChangeIsUndone()
+{
+    // A name of its own: fusefat will not create a file whose other-case twin was just
+    // removed by the previous test.
+    write(u"track.mp3"_s);
+    StubWorkLists lists(m_mountPoint);
+    lists.setNamesText(u"Track.MP3"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    QCOMPARE(entries(), QStringList{u"Track.MP3<-track.mp3"_s});
+
+    undoLastRename(lists, dialogs);
+    QCOMPARE(dialogs.errors(), QStringList());
+    QCOMPARE(entries(), QStringList{u"track.mp3<-track.mp3"_s});
 }
 
 void TestFatRename::noRenameReplacesAFile_data()

@@ -1,4 +1,5 @@
 #include "core/batchrename.h"
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -8,6 +9,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Whatever names the user gives, a rename batch never loses or duplicates a file: the
 // directory holds the same contents before and after, only under other names.

@@ -78,6 +78,7 @@ private slots:
     void unopenableFileGivesAnEmptyLine_data();
     void unopenableFileGivesAnEmptyLine();
     void linesFollowTheFileList();
+    void readsTheListedFileByItsBytes();
 };
 
 void TestTagNames::nameFromOneFile_data()
@@ -123,6 +124,14 @@ void TestTagNames::nameFromOneFile_data()
         << tagged(kino.toUtf8(), windows1251(blood)) << kino + u" - "_s + blood;
     QTest::newRow("line breaks inside a field become blanks")
         << tagged("X\r\nZ", u"Y\u2029W"_s.toUtf8()) << u"X  Z - Y W"_s;
+    // The editor's block and frame marks would split the line; the stand-in for an object
+    // is drawn as nothing. The other noncharacters are letters like any other.
+    QTest::newRow("editor's marks become blanks")
+        << tagged(u"A\u2029B\uFDD0C\uFDD1D"_s.toUtf8(), u"E\uFFFCF"_s.toUtf8())
+        << u"A B C D - E F"_s;
+    QTest::newRow("other noncharacters stay")
+        << tagged(u"A\uFDD2B\uFDE0C\uFDEF"_s.toUtf8(), u"\uFFFDX"_s.toUtf8())
+        << u"A\uFDD2B\uFDE0C\uFDEF - \uFFFDX"_s;
     QTest::newRow("record without audio") << tagged("X", "Y", 0) << u"X - Y"_s;
     QTest::newRow("one byte of audio") << tagged("X", "Y", 1) << u"X - Y"_s;
     QTest::newRow("127 bytes beginning with the marker")
@@ -189,6 +198,20 @@ void TestTagNames::linesFollowTheFileList()
     lists.setFiles({});
     readMp3TagNames(lists, dialogs);
     QCOMPARE(lists.namesText(), QString());
+}
+
+void TestTagNames::readsTheListedFileByItsBytes()
+{
+    // The listed name is not UTF-8; the name its lossy decoding gives belongs to another
+    // file with another tag.
+    TempDirectory dir;
+    dir.writeRaw("\xff.mp3", tagged("Listed", "1"));
+    dir.writeRaw("\xef\xbf\xbd.mp3", tagged("Twin", "2"));
+    StubWorkLists lists(dir.path());
+    lists.setListedFiles({{"\xff.mp3", u"я.mp3"_s}});
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs);
+    QCOMPARE(lists.namesText(), u"Listed - 1\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTagNames)

@@ -420,7 +420,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     CodePageDetector id3v1Detector;
     QList<Id3v1Tag> tags;
     for (const QString &file : files) {
-        tags.append(id3v1Reader.read(file));
+        tags.append(id3v1Reader.read(file.toLatin1()));
         for (const QByteArray &field : {tags.last().artist, tags.last().title})
             id3v1Detector.add(field.trimmed());
     }

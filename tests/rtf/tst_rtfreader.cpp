@@ -15,9 +15,8 @@ namespace {
 std::unique_ptr<QTextDocument> read(const QByteArray &rtf)
 {
     auto document = std::make_unique<QTextDocument>();
-    QString error;
-    if (!RtfReader::read(rtf, document.get(), &error)) {
-        qWarning() << "unreadable:" << error;
+    if (const Outcome<void> read = RtfReader::read(rtf, document.get()); !read) {
+        qWarning() << "unreadable:" << read.failure().reason;
         return nullptr;
     }
     return document;
@@ -507,9 +506,9 @@ void TestRtfReader::refusesWhatIsNotRtf()
 {
     QFETCH(QByteArray, rtf);
     QTextDocument document;
-    QString error;
-    QVERIFY(!RtfReader::read(rtf, &document, &error));
-    QVERIFY(!error.isEmpty());
+    const Outcome<void> read = RtfReader::read(rtf, &document);
+    QVERIFY(!read);
+    QVERIFY(!read.failure().reason.isEmpty());
 }
 
 void TestRtfReader::refusedDocumentLeavesTheTargetAsItWas()
@@ -539,9 +538,9 @@ void TestRtfReader::boundsTheNestingDepth()
     QVERIFY(document);
     QCOMPARE(paragraphs(*document), u"deep"_s);
     QTextDocument tooDeep;
-    QString error;
-    QVERIFY(!RtfReader::read(nested(257), &tooDeep, &error));
-    QVERIFY(error.contains(u"nested"_s));
+    const Outcome<void> read = RtfReader::read(nested(257), &tooDeep);
+    QVERIFY(!read);
+    QVERIFY(read.failure().reason.contains(u"nested"_s));
 }
 
 void TestRtfReader::readsDocumentsSavedByWordProcessors_data()

@@ -2,12 +2,14 @@
 
 #include "core/directoryscan.h"
 
+#include <QFileInfo>
+
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QStringList listed(const QString &directory)
+QList<ListedFile> listed(const QString &directory)
 {
-    Outcome<QStringList> files = scanMp3Files(directory);
-    return files ? std::move(files).value() : QStringList();
+    Outcome<QList<ListedFile>> files = scanMp3Files(directory);
+    return files ? std::move(files).value() : QList<ListedFile>();
 }
 } // namespace
 
@@ -22,6 +24,13 @@ void StubWorkLists::refreshFiles()
     ++refreshCount;
 }
 
+void StubWorkLists::setFiles(const QStringList &names)
+{
+    m_files.clear();
+    for (const QString &name : names)
+        m_files.append(listedFileNamed(name));
+}
+
 void StubWorkLists::setNamesText(const QString &text)
 {
     m_names = text;
@@ -32,4 +41,12 @@ void StubWorkLists::setDirectory(const QString &directory)
 {
     m_directory = directory;
     refreshFiles();
+}
+
+bool StubWorkLists::openDirectory(const QString &directory)
+{
+    if (!QFileInfo(directory).isDir())
+        return false;
+    setDirectory(directory);
+    return true;
 }

@@ -9,20 +9,23 @@ public:
     explicit StubWorkLists(QString directory);
 
     QString currentDirectory() const override { return m_directory; }
-    QStringList files() const override { return m_files; }
+    QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
+    bool openDirectory(const QString &directory) override;
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override;
 
     void setDirectory(const QString &directory);
     // Stands in for a listing taken before the directory changed behind the program's back.
-    void setFiles(const QStringList &files) { m_files = files; }
+    void setListedFiles(const QList<ListedFile> &files) { m_files = files; }
+    // The same for files with UTF-8 names.
+    void setFiles(const QStringList &names);
 
     int refreshCount = 0;
     int namesChangedCount = 0;
 
 private:
     QString m_directory;
-    QStringList m_files;
+    QList<ListedFile> m_files;
     QString m_names;
 };

@@ -11,6 +11,11 @@ class TempDirectory {
 public:
     TempDirectory();
     explicit TempDirectory(const QString &parent);
+    // Removes everything below the directory by bytes first: QTemporaryDir cannot remove
+    // entries whose names are not UTF-8, and would leave the directory behind.
+    ~TempDirectory();
+    TempDirectory(const TempDirectory &) = delete;
+    TempDirectory &operator=(const TempDirectory &) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
@@ -24,6 +29,12 @@ public:
     QStringList entries() const;
     // File name to content, for every file of the directory.
     QMap<QString, QByteArray> contents() const;
+
+    // The same by the names' bytes, for names that are not UTF-8 (QFile would re-encode
+    // them). rawContents gives every entry: a file's content, "<directory>" for a
+    // directory, "-> target" for a symbolic link.
+    void writeRaw(const QByteArray &name, const QByteArray &content);
+    QMap<QByteArray, QByteArray> rawContents() const;
 
 private:
     QTemporaryDir m_dir;

@@ -21,7 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : >"$work/song.mp3"
 cd "$work" || exit 1
-QT_QPA_PLATFORM=xcb "$program" &
+# The program reads its rename journal at start-up: keep it away from the user's own.
+XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
 
 main=$(window '^Kolvane 1\.0$')

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/renamejournal.h"
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -174,6 +176,8 @@ private slots:
     void directoryChangeRereadsFilesAndKeepsNames();
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
+    void undoRenameThroughTheWindow();
+    void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void errorEscapingACommandShowsTheStandardBox_data();
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
@@ -349,6 +353,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
         {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
+        {"UNDORENAME", u"&Отменить переименование"_s, u"Edit"_s, {}},
         {"ABOUT", u"&О программе"_s, QString(), {}},
         {"_HELP", u"&Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
     for (const auto &[name, caption, category, shortcut] : actions) {
@@ -384,8 +389,8 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     QCOMPARE(menus,
              (QStringList{
                  u"&Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
-                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME"_s,
-                 u"П&омощь: _HELP - ABOUT"_s}));
+                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
+                 u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
 }
 
 void TestMainWindow::shortcutsTriggerTheirActions_data()
@@ -681,6 +686,59 @@ void TestMainWindow::renameThroughTheWindow()
     QCOMPARE(s.main()->namesText(),
              answer == QMessageBox::Ok ? u"01 - Intro.mp3\n02 - Outro.mp3"_s : typed);
     QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::undoRenameThroughTheWindow()
+{
+    QFile::remove(RenameJournal::journalPath());
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    QVERIFY(!s.action("UNDORENAME")->isEnabled());
+    s.main()->setNamesText(u"x.mp3\ny.mp3"_s);
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    QCOMPARE(s.fileItems(), (QStringList{u"x.mp3"_s, u"y.mp3"_s}));
+    QVERIFY(s.action("UNDORENAME")->isEnabled());
+    MessageBoxes::takeShown();
+
+    // From another folder: the batch's folder is opened first, then the question.
+    QDir(s.dir.path()).mkdir(u"other"_s);
+    QVERIFY(s.main()->openDirectory(s.dir.filePath(u"other"_s)));
+    MessageBoxes::answerNext(QMessageBox::Cancel);
+    s.action("UNDORENAME")->trigger();
+    const QString title = u"Kolvane 1.0"_s;
+    const MessageBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
+                                       Messages::undoDetails(s.dir.path(), 2)};
+    QCOMPARE(MessageBoxes::takeShown(), QList<MessageBoxes::Shown>{question});
+    QCOMPARE(s.main()->currentDirectory(), s.dir.path());
+    QVERIFY(s.action("UNDORENAME")->isEnabled());
+
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("UNDORENAME")->trigger();
+    QCOMPARE(MessageBoxes::takeShown(),
+             (QList<MessageBoxes::Shown>{
+                 question, {QMessageBox::Information, title, Messages::undoDone(2)}}));
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(s.main()->namesText(), u"x.mp3\ny.mp3"_s);
+    QVERIFY(!s.action("UNDORENAME")->isEnabled());
+}
+
+void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
+{
+    TempDirectory album;
+    album.write(u"b.mp3"_s, "a.mp3");
+    RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
+    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
+    QVERIFY(journal.save().ok());
+
+    MessageBoxes::answerNext(QMessageBox::Yes);
+    const StartedProgram s({u"c.mp3"_s});
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first(), (MessageBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
+                                                 Messages::askRecover(album.path())}));
+    QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
+    QVERIFY(!s.action("UNDORENAME")->isEnabled());
+    QCOMPARE(s.fileItems(), QStringList{u"c.mp3"_s});
 }
 
 void TestMainWindow::errorEscapingACommandShowsTheStandardBox_data()

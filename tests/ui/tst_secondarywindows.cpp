@@ -1,3 +1,4 @@
+#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/about.h"
 #include "ui/forms.h"
@@ -11,6 +12,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 using namespace Qt::StringLiterals;
 

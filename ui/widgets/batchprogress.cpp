@@ -23,6 +23,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
 {
     if (done == 0 || !m_started.isValid()) {
         finish();
+        m_stopRequested = false;
         m_started.start();
         return;
     }
@@ -35,7 +36,10 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_owner);
         m_dialog->setWindowTitle(m_owner ? m_owner->windowTitle() : QString());
-        m_dialog->setCancelButton(nullptr);
+        m_dialog->setCancelButtonText(QStringLiteral("Остановить"));
+        // The command looks at the request after its current item and then ends.
+        QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog,
+                         [this] { m_stopRequested = true; });
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);

@@ -6,8 +6,9 @@
 class QProgressDialog;
 class QWidget;
 
-// The progress of a long command: a modal progress bar without Cancel that appears only
+// The progress of a long command: a modal progress bar with a stop button that appears only
 // once the command has run for half a second, so short commands never flash a window.
+// The stop button asks the command to end after the current item.
 // Reports come once per item; the bar is redrawn at most every 50 ms, because each redraw
 // of a modal progress dialog runs the event loop.
 class BatchProgress {
@@ -20,10 +21,13 @@ public:
     void report(qsizetype done, qsizetype total);
     // Ends the display; called when a command ends, also when it stopped early.
     void finish();
+    // Whether the user pressed the stop button since the command's first report.
+    bool stopRequested() const { return m_stopRequested; }
 
 private:
     QWidget *m_owner;
     QElapsedTimer m_started;
     QElapsedTimer m_lastDrawn;
     QPointer<QProgressDialog> m_dialog;
+    bool m_stopRequested = false;
 };

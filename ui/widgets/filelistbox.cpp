@@ -11,14 +11,14 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new Fixe
     connect(this, &QListWidget::currentRowChanged, this, &FileListBox::changed);
 }
 
-void FileListBox::showFiles(const QStringList &names)
+void FileListBox::showFiles(const QList<ListedFile> &files)
 {
-    m_names = names;
+    m_files = files;
     {
         // One notification for the whole list, not one per row.
         const QSignalBlocker blocker(this);
         clear();
-        addItems(m_names);
+        addItems(shownNames(m_files));
     }
     emit changed();
 }

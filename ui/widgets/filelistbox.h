@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/listedfile.h"
+
 #include <QListWidget>
-#include <QStringList>
 
 class FixedRowHeight;
 
@@ -15,9 +16,10 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget *parent = nullptr);
 
-    // Shows names in place of the list shown, with one changed() for the whole list.
-    void showFiles(const QStringList &names);
-    const QStringList &fileNames() const { return m_names; }
+    // Shows files by their shown names in place of the list shown, with one changed() for
+    // the whole list.
+    void showFiles(const QList<ListedFile> &files);
+    const QList<ListedFile> &listedFiles() const { return m_files; }
 
     int itemHeight() const;
     void setItemHeight(int height);
@@ -31,6 +33,6 @@ signals:
     void changed();
 
 private:
-    QStringList m_names;
+    QList<ListedFile> m_files;
     FixedRowHeight *m_rows;
 };

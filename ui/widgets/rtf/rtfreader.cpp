@@ -17,7 +17,7 @@ bool build(const QByteArray &rtf, QTextDocument *built, QString *reason)
 
 } // namespace
 
-bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *error)
+Outcome<void> RtfReader::read(const QByteArray &rtf, QTextDocument *document)
 {
     QString reason = QStringLiteral("no document to read into");
     QTextDocument built;
@@ -27,9 +27,7 @@ bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *er
         QTextCursor(document).insertFragment(QTextDocumentFragment(&built));
         document->clearUndoRedoStacks();
         document->setModified(false);
-        return true;
+        return {};
     }
-    if (error)
-        *error = reason;
-    return false;
+    return Failure{0, reason};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +11,7 @@ class QTextDocument;
 // Any input gives either a document or an error, never a crash or a hang.
 class RtfReader {
 public:
-    // Replaces the document's content. On failure returns false, leaves the document as it
-    // was and says why in error (if given).
-    static bool read(const QByteArray &rtf, QTextDocument *document, QString *error = nullptr);
+    // Replaces the document's content. A document that cannot be read leaves the target as
+    // it was; the failure says why.
+    static Outcome<void> read(const QByteArray &rtf, QTextDocument *document);
 };

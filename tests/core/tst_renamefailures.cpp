@@ -1,0 +1,230 @@
+#include "core/batchrename.h"
+#include "core/messages.h"
+#include "core/outcome.h"
+#include "core/renamefailure.h"
+#include "core/renamejournal.h"
+#include "tests/support/isolateduserfiles.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Kind = ScriptedDialogs::Kind;
+using Shown = ScriptedDialogs::Shown;
+
+namespace {
+const QStringList abc{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s};
+const char *childMode = "--rename-as-child";
+
+QString because(const QString &from, const QString &to, int error)
+{
+    return RenameFailure::informative(from, to, Failure::fromErrno(error));
+}
+
+QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
+{
+    return dialogs.shown.mid(1);
+}
+
+// The child: renames the files of a folder to x, y, z as the user it runs as and prints the
+// boxes it was shown, one field per line.
+int renameAsChild(const QString &folder)
+{
+    StubWorkLists lists(folder);
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    for (const Shown &shown : afterConfirm(dialogs)) {
+        const QByteArray line = QByteArray::number(int(shown.kind)) + '\x1f' + shown.text.toUtf8() +
+                                '\x1f' + shown.informative.toUtf8() + '\x1e';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return 0;
+}
+} // namespace
+
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
+// What the user is told when renames fail, and where a batch stops.
+class TestRenameFailures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachFailureTellsTheNamesAndTheReason();
+    void goneFolderStopsAtTheFirstBox();
+    void readOnlyFileSystemStopsAtTheFirstBox();
+    void folderWithoutWritePermissionStopsAtTheFirstBox();
+    void stopEndsAfterTheCurrentFile();
+    void journalThatCannotBeWrittenKeepsTheBatchFromStarting();
+};
+
+void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
+{
+    TempDirectory dir;
+    dir.writeAll(abc);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"b.mp3\nsub/b.mp3\nd.mp3"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    QCOMPARE(afterConfirm(dialogs),
+             (QList<Shown>{
+                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"b.mp3"_s, EEXIST)},
+                 {Kind::Error, Messages::renameFailed(),
+                  RenameFailure::informative(u"b.mp3"_s, u"sub/b.mp3"_s,
+                                             Failure{0, Messages::notAPlainFileName()})},
+                 {Kind::Warning, Messages::renameDoneWithErrors(1, 3)}}));
+    QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(u"a.mp3"_s));
+    QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(Failure::fromErrno(EEXIST).reason));
+}
+
+void TestRenameFailures::goneFolderStopsAtTheFirstBox()
+{
+    auto dir = std::make_unique<TempDirectory>();
+    dir->writeAll(abc);
+    const QString path = dir->path();
+    StubWorkLists lists(path);
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    dir.reset();
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    QCOMPARE(afterConfirm(dialogs),
+             (QList<Shown>{
+                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
+                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+}
+
+void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
+{
+    TempDirectory dir;
+    dir.writeAll(abc);
+    TempDirectory mountPoint;
+    const QString mount = QStandardPaths::findExecutable(u"mount"_s);
+    const QString umount = QStandardPaths::findExecutable(u"umount"_s);
+    if (::geteuid() != 0 || mount.isEmpty() || umount.isEmpty())
+        QSKIP("a read-only bind mount needs root and mount(8)");
+    if (QProcess::execute(mount, {u"--bind"_s, dir.path(), mountPoint.path()}) != 0)
+        QSKIP("mount --bind is not permitted here");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(umount, {mountPoint.path()}); });
+    if (QProcess::execute(mount, {u"-o"_s, u"remount,bind,ro"_s, mountPoint.path()}) != 0)
+        QSKIP("the bind mount cannot be made read-only here");
+
+    StubWorkLists lists(mountPoint.path());
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    QCOMPARE(afterConfirm(dialogs),
+             (QList<Shown>{
+                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
+                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+    QCOMPARE(dir.entries(), abc);
+}
+
+void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
+{
+    // Under /tmp, not a private temporary folder: the user nobody must be able to reach it.
+    TempDirectory dir(u"/tmp"_s);
+    dir.writeAll(abc);
+    // Readable and enterable by everyone, writable by its owner only.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                          QFile::ExeGroup);
+    QList<Shown> boxes;
+    if (::geteuid() != 0) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        StubWorkLists lists(dir.path());
+        lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+        ScriptedDialogs dialogs;
+        renameBatch(lists, dialogs);
+        boxes = afterConfirm(dialogs);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        // Root may write anywhere: the batch runs in a child that dropped to "nobody".
+        QProcess child;
+        child.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+        });
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(childMode), dir.path()});
+        QVERIFY(child.waitForFinished(30000));
+        if (child.exitCode() == 3)
+            QSKIP("cannot drop the privileges to the user nobody here");
+        QCOMPARE(child.exitCode(), 0);
+        for (const QByteArray &record : child.readAllStandardOutput().split('\x1e')) {
+            const QList<QByteArray> fields = record.split('\x1f');
+            if (fields.size() == 3)
+                boxes.append({Kind(fields.at(0).toInt()), QString::fromUtf8(fields.at(1)),
+                              QString::fromUtf8(fields.at(2))});
+        }
+    }
+    QCOMPARE(boxes, (QList<Shown>{{Kind::Error, Messages::renameFailed(),
+                                   because(u"a.mp3"_s, u"x.mp3"_s, EACCES)},
+                                  {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+    QCOMPARE(dir.entries(), abc);
+}
+
+void TestRenameFailures::stopEndsAfterTheCurrentFile()
+{
+    TempDirectory dir;
+    dir.writeAll(abc);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+    dialogs.stopAfter = 1;
+    renameBatch(lists, dialogs);
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Warning, Messages::renameStopped(1, 3)}}));
+    QCOMPARE(dir.entries(), (QStringList{u"b.mp3"_s, u"c.mp3"_s, u"x.mp3"_s}));
+    // What was done can be taken back.
+    const auto journal = RenameJournal::load();
+    QVERIFY(journal.ok() && journal.value());
+    QCOMPARE(journal.value()->state, RenameJournal::State::Finished);
+    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Done), 1);
+    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Unknown), 2);
+}
+
+void TestRenameFailures::journalThatCannotBeWrittenKeepsTheBatchFromStarting()
+{
+    TempDirectory dir;
+    dir.writeAll(abc);
+    const QString folder = QFileInfo(RenameJournal::journalPath()).path();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
+
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+    QCOMPARE(afterConfirm(dialogs).size(), 1);
+    QCOMPARE(afterConfirm(dialogs).first().kind, Kind::Error);
+    QCOMPARE(afterConfirm(dialogs).first().text, Messages::renameNotStarted());
+    QVERIFY(!afterConfirm(dialogs).first().informative.isEmpty());
+    QCOMPARE(dir.entries(), abc);
+    QCOMPARE(lists.refreshCount, 0);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], childMode) == 0)
+        return renameAsChild(QFile::decodeName(argv[2]));
+    TestRenameFailures test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_renamefailures.moc"

@@ -1,0 +1,259 @@
+#include "core/batchrename.h"
+#include "core/messages.h"
+#include "core/outcome.h"
+#include "core/recovery.h"
+#include "core/renamefailure.h"
+#include "core/renamejournal.h"
+#include "core/undorename.h"
+#include "tests/support/isolateduserfiles.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tempdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <cerrno>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using Kind = ScriptedDialogs::Kind;
+using Tamper = std::function<void(TempDirectory &)>;
+
+Q_DECLARE_METATYPE(Tamper)
+
+namespace {
+// The directory as "name<-original name": every test file holds its original name.
+QStringList traced(const TempDirectory &dir)
+{
+    QStringList result;
+    const auto contents = dir.contents();
+    for (auto it = contents.begin(); it != contents.end(); ++it)
+        result.append(it.key() + u"<-"_s + QString::fromUtf8(it.value()));
+    return result;
+}
+
+QString refusal(const QString &from, const QString &to, int error)
+{
+    return RenameFailure::informative(from, to, Failure::fromErrno(error));
+}
+
+// Runs a batch that the user confirms, checking that it got through.
+void renameAll(StubWorkLists &lists, const QString &names)
+{
+    lists.setNamesText(names);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs);
+}
+
+// Makes the saved journal look like one of a batch the program never finished.
+void markInterrupted()
+{
+    auto loaded = RenameJournal::load();
+    QVERIFY(loaded.ok() && loaded.value());
+    RenameJournal journal = *loaded.value();
+    journal.state = RenameJournal::State::Running;
+    for (RenameJournal::Pair &pair : journal.pairs)
+        pair.outcome = RenameJournal::PairOutcome::Unknown;
+    QVERIFY(journal.save().ok());
+}
+} // namespace
+
+// The journal and the settings go to fresh folders of this run.
+Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
+
+// Taking the last batch back: the undo command and the start-up recovery, on a real
+// directory.
+class TestUndoRename : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(RenameJournal::journalPath()); }
+    void undo_data();
+    void undo();
+    void undoOpensTheBatchFolderAndIsDoneOnce();
+    void cancelledUndoChangesNothing();
+    void nothingToUndoWithoutAJournal();
+    void recoveryAsksOnceAndSettles_data();
+    void recoveryAsksOnceAndSettles();
+};
+
+void TestUndoRename::undo_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<Tamper>("tamper");
+    QTest::addColumn<QList<ScriptedDialogs::Shown>>("boxes");
+    QTest::addColumn<QStringList>("after");
+
+    const Tamper none = [](TempDirectory &) {};
+    const QString confirm = Messages::confirmUndo();
+    const QString failed = Messages::renameFailed();
+    QTest::newRow("plain") << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s << none
+                           << QList<ScriptedDialogs::Shown>{{Kind::Information,
+                                                             Messages::undoDone(2)}}
+                           << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("the b/c chain: only the pair done is taken back")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"b.mp3\nc.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("a chain in list order: undone last pair first")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"c.mp3\na.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("a file has taken the old name: refused, never replaced")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
+        << Tamper([](TempDirectory &dir) { dir.write(u"a.mp3"_s, "intruder"); })
+        << QList<ScriptedDialogs::Shown>{{Kind::Error, failed,
+                                          refusal(u"x.mp3"_s, u"a.mp3"_s, EEXIST)},
+                                         {Kind::Warning, Messages::undoDoneWithErrors(1, 2)}}
+        << QStringList{u"a.mp3<-intruder"_s, u"b.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s};
+    QTest::newRow("the renamed file is gone")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
+        << Tamper([](TempDirectory &dir) { QFile::remove(dir.filePath(u"y.mp3"_s)); })
+        << QList<ScriptedDialogs::Shown>{{Kind::Error, failed,
+                                          refusal(u"y.mp3"_s, u"b.mp3"_s, ENOENT)},
+                                         {Kind::Warning, Messages::undoDoneWithErrors(1, 2)}}
+        << QStringList{u"a.mp3<-a.mp3"_s};
+    QTest::newRow("a file taken back under its old name by hand is left alone")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
+        << Tamper([](TempDirectory &dir) {
+               QFile::rename(dir.filePath(u"x.mp3"_s), dir.filePath(u"a.mp3"_s));
+           })
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("letter case only")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"A.MP3\nb.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+}
+
+void TestUndoRename::undo()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, names);
+    QFETCH(Tamper, tamper);
+    QFETCH(QList<ScriptedDialogs::Shown>, boxes);
+    QFETCH(QStringList, after);
+
+    TempDirectory dir;
+    dir.writeAll(files);
+    StubWorkLists lists(dir.path());
+    renameAll(lists, names);
+    QVERIFY(canUndoRename());
+    tamper(dir);
+
+    ScriptedDialogs dialogs;
+    const int refreshes = lists.refreshCount;
+    undoLastRename(lists, dialogs);
+
+    QCOMPARE(dialogs.shown.first().kind, Kind::Confirm);
+    QCOMPARE(dialogs.shown.first().text, Messages::confirmUndo());
+    QCOMPARE(dialogs.shown.mid(1), boxes);
+    QCOMPARE(traced(dir), after);
+    QCOMPARE(lists.refreshCount, refreshes + 1);
+    // The names list stays as the user left it.
+    QCOMPARE(lists.namesText(), names);
+    QVERIFY(!canUndoRename());
+}
+
+void TestUndoRename::undoOpensTheBatchFolderAndIsDoneOnce()
+{
+    TempDirectory dir;
+    TempDirectory other;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"x.mp3\nb.mp3\nz.mp3"_s);
+    lists.setDirectory(other.path());
+
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs);
+    QCOMPARE(lists.currentDirectory(), dir.path());
+    QCOMPARE(dialogs.shown.first(), (ScriptedDialogs::Shown{Kind::Confirm, Messages::confirmUndo(),
+                                                            Messages::undoDetails(dir.path(), 2)}));
+    QCOMPARE(lists.files(), (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
+    QCOMPARE(RenameJournal::savedState(), RenameJournal::State::Undone);
+
+    // A second undo asks nothing and changes nothing, also after the files moved on.
+    QVERIFY(QFile::rename(dir.filePath(u"a.mp3"_s), dir.filePath(u"x.mp3"_s)));
+    ScriptedDialogs again;
+    undoLastRename(lists, again);
+    QCOMPARE(again.shown, QList<ScriptedDialogs::Shown>());
+    QVERIFY(QFile::exists(dir.filePath(u"x.mp3"_s)));
+}
+
+void TestUndoRename::cancelledUndoChangesNothing()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"x.mp3"_s);
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswer = false;
+    undoLastRename(lists, dialogs);
+    QCOMPARE(traced(dir), (QStringList{u"x.mp3<-a.mp3"_s}));
+    QVERIFY(canUndoRename());
+}
+
+void TestUndoRename::nothingToUndoWithoutAJournal()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(dir.path());
+    QVERIFY(!canUndoRename());
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs);
+    recoverInterruptedRename(dialogs);
+    QCOMPARE(dialogs.shown, QList<ScriptedDialogs::Shown>());
+    // A batch where no name changes writes no journal.
+    renameAll(lists, u"a.mp3"_s);
+    QVERIFY(!canUndoRename());
+}
+
+void TestUndoRename::recoveryAsksOnceAndSettles_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("undoLater");
+    QTest::newRow("yes: every file back, the temporary one too")
+        << true << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s} << false;
+    QTest::newRow("no: kept, the temporary one on to its new name")
+        << false << QStringList{u"B.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s, u"x.mp3<-a.mp3"_s} << true;
+}
+
+void TestUndoRename::recoveryAsksOnceAndSettles()
+{
+    QFETCH(bool, yes);
+    QFETCH(QStringList, after);
+    QFETCH(bool, undoLater);
+
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"x.mp3\nB.mp3\nc.mp3"_s);
+    // Cut short in the letter-case change, between its two steps.
+    const auto loaded = RenameJournal::load();
+    QVERIFY(loaded.ok() && loaded.value());
+    const QByteArray temp = loaded.value()->pairs.at(1).temporaryName;
+    QVERIFY(RenameJournal::isTemporaryName(temp));
+    QVERIFY(QFile::rename(dir.filePath(u"B.mp3"_s), dir.filePath(QFile::decodeName(temp))));
+    markInterrupted();
+
+    ScriptedDialogs dialogs;
+    dialogs.askAnswer = yes;
+    recoverInterruptedRename(dialogs);
+    QCOMPARE(dialogs.shown.first(),
+             (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(dir.path())}));
+    QCOMPARE(dialogs.errors(), QStringList());
+    QCOMPARE(traced(dir), after);
+    QCOMPARE(canUndoRename(), undoLater);
+
+    // Settled: the next start asks nothing.
+    ScriptedDialogs next;
+    recoverInterruptedRename(next);
+    QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
+}
+
+QTEST_GUILESS_MAIN(TestUndoRename)
+#include "tst_undorename.moc"
