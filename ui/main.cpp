@@ -11,7 +11,9 @@
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
+#include "ui/folderdrop.h"
 #include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
@@ -58,6 +60,12 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    auto *drops = new FolderDrop(this);
+    drops->watch(this);
+    drops->watch(ui->MmNewName->viewport());
+    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    Keyboard::openMenuWithF10(ui->MainMenu1);
+    Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
@@ -235,11 +243,8 @@ void TFmMain::ABOUTExecute()
 
 void TFmMain::_HELPExecute()
 {
-    if (!m_help)
-        return;
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    if (m_help)
+        m_help->showBeside(this);
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)
