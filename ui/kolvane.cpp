@@ -39,9 +39,7 @@ int main(int argc, char *argv[])
     if (start.exits)
         return start.exitCode;
 
-    const Windows windows = createWindows();
-    if (!start.folder.isEmpty())
-        windows.FmMain->openDirectory(start.folder);
+    const Windows windows = createWindows(start.folder);
     windows.FmMain->show();
     QApplication::exec();
     return 0;

@@ -28,7 +28,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
     // The layout places every control at a fixed spot, so the window keeps its size and
@@ -77,10 +78,12 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
     // A batch cut short by a crash is settled before the first folder is read.
     recoverInterruptedRename(*this);
-    // Read before the first paint, so the file counter is right when the window appears;
-    // a working directory removed since the start gives way to the home directory, so the
-    // window always shows one that exists.
-    if (!openDirectory(QDir::currentPath()))
+    // Read before the first paint, so the file counter is right when the window appears,
+    // and only once: the folder asked for on the command line, else the working directory;
+    // one removed since the start gives way to the home directory, so the window always
+    // shows one that exists.
+    if ((startFolder.isEmpty() || !openDirectory(startFolder)) &&
+        !openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
     applyStartUpRule();
     Forms::centreOnScreen(this);
