@@ -228,6 +228,9 @@ void TFmMain::ADDEXTENSIONSExecute()
 
 void TFmMain::RENAMEExecute()
 {
+    // The rename alone can end after any file and keep what is done.
+    m_progress.setStoppable(true);
+    const auto notStoppable = qScopeGuard([this] { m_progress.setStoppable(false); });
     renameBatch(*this, *this);
     ui->UNDORENAME->setEnabled(canUndoRename());
 }

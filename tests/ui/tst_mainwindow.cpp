@@ -8,6 +8,7 @@
 #include "ui/main.h"
 #include "ui/programwindows.h"
 #include "ui/u_help.h"
+#include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/messageboxes.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +185,7 @@ private slots:
     void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
+    void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
@@ -845,6 +848,28 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
     QVERIFY(bar && bar->labelText().contains(u"2 из 10"_s));
     s.main()->progress(10, 10);
     QVERIFY(!progressShown());
+}
+
+void TestMainWindow::onlyAStoppableCommandOffersToStop()
+{
+    QWidget owner;
+    BatchProgress progress(&owner);
+    for (const bool stoppable : {false, true}) {
+        progress.setStoppable(stoppable);
+        progress.report(0, 10);
+        QTest::qWait(600);
+        progress.report(1, 10);
+        auto *bar = owner.findChild<QProgressDialog *>();
+        QVERIFY(bar);
+        auto *stop = bar->findChild<QPushButton *>();
+        QCOMPARE(stop != nullptr, stoppable);
+        if (stop) {
+            QCOMPARE(stop->text(), u"Остановить"_s);
+            stop->click();
+            QVERIFY(progress.stopRequested());
+        }
+        progress.finish();
+    }
 }
 
 void TestMainWindow::progressClosesBeforeAnErrorBox()
