@@ -45,6 +45,12 @@ std::vector<std::string> Floor::listMp3Files() const
     return names;
 }
 
+double Floor::scan() const
+{
+    std::vector<std::string> names;
+    return timeMs([&] { names = listMp3Files(); });
+}
+
 FloorTimes Floor::run()
 {
     FloorTimes times;

@@ -22,6 +22,8 @@ public:
     // One timed pass; afterwards the files get their old names back (not timed). Throws
     // std::runtime_error when a system call fails.
     FloorTimes run();
+    // The scan alone, timed.
+    double scan() const;
 
 private:
     std::vector<std::string> listMp3Files() const;

@@ -50,6 +50,7 @@ struct Options {
     bool tags = false;     // the tag reading benchmark, warm and cold
     bool warmOnly = false; // no cold passes of the whole job
     int child = 0;         // the size a child process runs, 0 in the parent
+    bool numbered = false; // the child enters a folder of numbered names only
 };
 
 void say(const QString &text)
@@ -89,7 +90,8 @@ Options parse(const QStringList &arguments)
                        "write /proc/sys/vm/drop_caches), and print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child});
+    const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
+    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -114,6 +116,7 @@ Options parse(const QStringList &arguments)
     options.tags = parser.isSet(tags);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
+    options.numbered = parser.isSet(numbered);
     return options;
 }
 
@@ -159,6 +162,20 @@ int runChild(const Options &options)
 #endif
     if (!driver)
         driver = std::make_unique<CoreDriver>();
+    if (options.numbered) {
+        // Numbered names in a process of their own, so that the main job's peak memory
+        // stays the main job's.
+        const size_t order = qHash(writeNumberedSet(scratch.path(), n));
+        say(QStringLiteral("%1 numbered files: warming up").arg(n));
+        floor.scan();
+        timeEnter(*driver, scratch.path(), order);
+        for (int r = 0; r < options.runs; ++r) {
+            throwIfInterrupted();
+            report(QStringLiteral("floor.scan.numbered"), floor.scan());
+            report(QStringLiteral("enter.numbered"), timeEnter(*driver, scratch.path(), order));
+        }
+        return 0;
+    }
     ProgramSteps program(scratch.path(), writeMp3Set(scratch.path(), n), std::move(driver));
     reportMemory(QStringLiteral("ready_rss_kb"));
     const bool cold = !options.warmOnly && dropPageCache();
@@ -209,16 +226,25 @@ SizeResult runSize(const Options &options, int n)
         arguments << QStringLiteral("--core");
     if (options.warmOnly)
         arguments << QStringLiteral("--warm-only");
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0)
-        throw std::runtime_error("the run with " + std::to_string(n) + " files failed");
+    const auto run = [&](const QStringList &arguments) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0)
+            throw std::runtime_error("the run with " + std::to_string(n) + " files failed");
+        return child.readAllStandardOutput();
+    };
+    // The job, then the numbered names; only the job's memory is reported.
+    QByteArray output = run(arguments);
+    for (const QByteArray &line : run(arguments << QStringLiteral("--numbered")).split('\n')) {
+        if (line.startsWith("ms "))
+            output += '\n' + line;
+    }
 
     SizeResult result;
     result.files = n;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 3 && parts.at(0) == "ms")
             result.ms[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());

@@ -83,6 +83,42 @@ void writeFile(int dirFd, const QString &name, const QByteArray &bytes)
 
 } // namespace
 
+QStringList writeNumberedSet(const QString &directory, int count)
+{
+    const int dirFd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0)
+        throw std::runtime_error("cannot open " + directory.toStdString());
+    // Digits sort before letters, Latin before Cyrillic.
+    const QStringList patterns{QStringLiteral("%1.mp3"), QStringLiteral("track %1.MP3"),
+                               QStringLiteral("Глава %1.mp3")};
+    std::vector<int> order(size_t(count), 0);
+    std::iota(order.begin(), order.end(), 1);
+    QRandomGenerator random(20261220u + quint32(count));
+    std::shuffle(order.begin(), order.end(), random);
+    try {
+        for (const int i : order) {
+            if (i % 1000 == 0)
+                throwIfInterrupted();
+            writeFile(dirFd, patterns.at(i % 3).arg(i), {});
+        }
+    } catch (...) {
+        ::close(dirFd);
+        throw;
+    }
+    ::close(dirFd);
+
+    QStringList sorted;
+    sorted.reserve(count);
+    for (const QString &pattern : patterns) {
+        const int kind = int(patterns.indexOf(pattern));
+        for (int i = 1; i <= count; ++i) {
+            if (i % 3 == kind)
+                sorted.append(pattern.arg(i));
+        }
+    }
+    return sorted;
+}
+
 QList<Mp3File> writeMp3Set(const QString &directory, int count)
 {
     if (!QStringEncoder("windows-1251").isValid())

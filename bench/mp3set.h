@@ -17,3 +17,9 @@ struct Mp3File {
 // The files are created in a shuffled order, so the directory does not list them sorted.
 // Throws std::runtime_error when a file cannot be written.
 QList<Mp3File> writeMp3Set(const QString &directory, int count);
+
+// Writes count empty MP3 files with numbered names, the numbers not padded ("7.mp3",
+// "track 12.MP3", "Глава 105.mp3"), in a shuffled order, for the natural order of the file
+// list. Returns the names in that order: by number within each kind of name. Throws
+// std::runtime_error when a file cannot be written.
+QStringList writeNumberedSet(const QString &directory, int count);

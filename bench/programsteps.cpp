@@ -59,6 +59,15 @@ ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files,
 
 ProgramSteps::~ProgramSteps() = default;
 
+double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash)
+{
+    driver.enterDirectory(QFileInfo(directory).absolutePath());
+    QApplication::processEvents();
+    const double ms = timeStep([&] { driver.enterDirectory(directory); });
+    check(qHash(driver.files()) == listedHash, "the files are not listed in their natural order");
+    return ms;
+}
+
 double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 {
     int errors = 0;

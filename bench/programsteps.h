@@ -45,3 +45,8 @@ private:
     std::unique_ptr<JobDriver> m_driver;
     int m_pass = 0;
 };
+
+// Times entering directory from the folder above, as the job's "enter" step does. Throws
+// std::runtime_error when the file list does not come out as the names whose qHash is
+// listedHash, in that order.
+double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash);

@@ -23,8 +23,12 @@ const QList<Row> rowsToShow{
     {QStringLiteral("floor.rename"), QStringLiteral("floor.rename"), {}, 0, false},
     {QStringLiteral("floor.rescan"), QStringLiteral("floor.rescan"), {}, 0, false},
     {QStringLiteral("floor.job"), QStringLiteral("floor.job"), {}, 0, false},
+    {QStringLiteral("floor.scan numbered"), QStringLiteral("floor.scan.numbered"), {}, 0, false},
     {QStringLiteral("setPlainText"), QStringLiteral("setPlainText"), {}, 0, false},
     {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("floor.scan"), 2, true},
+    // Numbered names ("7.mp3", "Глава 105.mp3") in natural order; the floor sorts by bytes.
+    {QStringLiteral("enter numbered"), QStringLiteral("enter.numbered"),
+     QStringLiteral("floor.scan.numbered"), 2, true},
     {QStringLiteral("READMP3TAG"), QStringLiteral("READMP3TAG"), QStringLiteral("floor.tags"), 2,
      true},
     {QStringLiteral("ADDNUMER"), QStringLiteral("ADDNUMER"), QStringLiteral("setPlainText"), 3,

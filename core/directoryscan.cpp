@@ -1,5 +1,6 @@
 #include "core/directoryscan.h"
 
+#include "core/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
 #include <QFile>
@@ -10,37 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Appends the sort key of a name to keys: its code units after case folding, each in the
-// UTF-8 pattern of its value (1 to 3 bytes), so that memcmp on keys gives the order of
-// the folded code units. Unlike real UTF-8 this keeps surrogates in their code unit
-// order, as QString's own comparison does.
-void appendFoldedKey(std::vector<char> &keys, const QString &name)
-{
-    // Folding goes unit by unit, but a surrogate pair folds as the letter it stands for.
-    bool surrogates = false;
-    for (const QChar c : name)
-        surrogates = surrogates || c.isSurrogate();
-    const QString folded = surrogates ? name.toCaseFolded() : name;
-    for (const QChar c : folded) {
-        char16_t u = c.unicode();
-        if (u < 0x80) {
-            keys.push_back(char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
-            continue;
-        }
-        if (!surrogates)
-            u = char16_t(QChar::toCaseFolded(char32_t(u)));
-        if (u == u'ё')
-            u = u'е';
-        if (u < 0x800) {
-            keys.push_back(char(0xC0 | (u >> 6)));
-        } else {
-            keys.push_back(char(0xE0 | (u >> 12)));
-            keys.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-        }
-        keys.push_back(char(0x80 | (u & 0x3F)));
-    }
-}
 
 // What a list item is sorted by, and the order of items whose keys are equal: by code
 // units, then, for files whose names only read the same, by their bytes.
@@ -61,7 +31,7 @@ bool exactlyBefore(const ListedFile &a, const ListedFile &b)
     return a.shown != b.shown ? a.shown < b.shown : a.name < b.name;
 }
 
-// Code units compared without regard to case, ties by code units.
+// Names in natural order (core/naturalsortkey.h), ties by code units.
 // A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
 // share one buffer and each entry carries the first 16 bytes of its key inline: most
 // comparisons never leave the array.
@@ -80,7 +50,7 @@ template <typename Item> void sortByFoldedCodeUnits(QList<Item> &names)
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const size_t offset = keys.size();
-        appendFoldedKey(keys, textOf(names.at(i)));
+        appendNaturalSortKey(keys, textOf(names.at(i)));
         const size_t length = keys.size() - offset;
         unsigned char prefix[16] = {};
         std::memcpy(prefix, keys.data() + offset, std::min<size_t>(16, length));
@@ -111,12 +81,12 @@ template <typename Item> void sortByFoldedCodeUnits(QList<Item> &names)
     names.swap(sorted);
 }
 
-// Names in alphabetical order without regard to case. Not QCollator: at 100,000 names its
-// ICU sort keys alone cost more than reading the directory, in every locale but C. Case-
-// folded code units are alphabetical for Latin and Cyrillic letters, with ё folded to е as
-// Russian dictionaries order it. Ties (names equal but for letter case) fall back to code
-// points, so the order never depends on the order the directory listed them in, nor on the
-// user's locale.
+// Names in alphabetical order without regard to case, numbers by their value. Not QCollator
+// (not even with its numeric mode): at 100,000 names its ICU sort keys alone cost more than
+// reading the directory, in every locale but C. Case-folded code units are alphabetical for Latin
+// and Cyrillic letters, with ё folded to е as Russian dictionaries order it. Ties (names equal but
+// for letter case) fall back to code points, so the order never depends on the order the directory
+// listed them in, nor on the user's locale.
 template <typename Item> void sortIgnoringCase(QList<Item> &names)
 {
     sortByFoldedCodeUnits(names);

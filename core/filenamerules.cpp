@@ -75,6 +75,22 @@ QString FileNameRules::apply(const QString &text) const
     return name;
 }
 
+bool FileNameRules::accepts(const QString &name) const
+{
+    if (m_system != System::Windows)
+        return true;
+    for (QChar ch : name) {
+        if (ch.unicode() < 0x20 || refusedByWindows(ch.unicode()))
+            return false;
+    }
+    return !(name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')));
+}
+
+bool FileNameRules::mayBeRefused(const QString &name)
+{
+    return !FileNameRules(System::Windows).accepts(name);
+}
+
 QString FileNameRules::cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
 {
     // The code points that fit; a lone surrogate counts as the three bytes of U+FFFD.

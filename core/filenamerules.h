@@ -31,6 +31,14 @@ public:
     // maxNameBytes of UTF-8.
     QString apply(const QString &text) const;
 
+    // Whether the file system takes the name as it stands: on Windows file systems no
+    // control character, none of < > : " | ? * and no trailing dot or blank; elsewhere any
+    // name (separators and NUL are the rename's own check).
+    bool accepts(const QString &name) const;
+    // Whether some file system of the Windows kind could refuse the name: a cheap test that
+    // spares looking up the folder's file system for the common name.
+    static bool mayBeRefused(const QString &name);
+
     // The longest start of the text that fits the bytes of UTF-8 and ends at a character
     // boundary: never inside a surrogate pair nor between a letter and its accents.
     static QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes);

@@ -136,6 +136,12 @@ inline QString notARegularFile()
 {
     return QStringLiteral("Под прежним именем больше нет обычного файла");
 }
+inline QString nameRefusedByFileSystem()
+{
+    return QStringLiteral("Файловая система папки не допускает в имени файла управляющих символов, "
+                          "знаков < > : \" | ? * и точки или пробела в конце");
+}
+
 inline QString letterCaseNotTaken()
 {
     return QStringLiteral("Файловая система оставила прежнее написание букв");

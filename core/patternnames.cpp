@@ -2,6 +2,7 @@
 
 #include "core/namelines.h"
 #include "core/namepattern.h"
+#include "core/trim.h"
 #include "core/worklists.h"
 
 QString nameWithoutExtension(const QString &file)
@@ -22,7 +23,10 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
         TagFields unread;
         unread.status = TagFields::Status::CannotOpen;
         const TagFields &tags = i < fields.size() ? fields.at(i) : unread;
-        lines.append(rules.apply(parsed.apply(tags, nameWithoutExtension(files.at(i)))));
+        // Blanks the pattern puts at either end would only be trimmed by the rename; the
+        // editor and the preview show the name as the file will get it.
+        lines.append(
+            trimControl(rules.apply(parsed.apply(tags, nameWithoutExtension(files.at(i))))));
     }
     return lines;
 }

@@ -1,11 +1,13 @@
 #include "core/saferename.h"
 
+#include "core/filenamerules.h"
 #include "core/messages.h"
 #include "core/pathjoin.h"
 #include "core/platform/filesystem.h"
 #include "core/renamejournal.h"
 #include "core/undoplan.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -66,6 +68,22 @@ Outcome<void> caseOnlyRename(const platform::FileSystem &fileSystem, const QByte
     return {};
 }
 
+// The rules of the folder's file system. Looking them up costs a reading of the mount
+// table, so for a second at a time the last folder's answer is used again: a folder of
+// 100,000 names that all hold a ':' then costs one lookup, not 100,000.
+const FileNameRules &rulesOfFolder(const QString &directory)
+{
+    thread_local QString folder;
+    thread_local FileNameRules rules;
+    thread_local QDeadlineTimer fresh;
+    if (folder != directory || fresh.hasExpired()) {
+        folder = directory;
+        rules = FileNameRules::forDirectory(directory);
+        fresh.setRemainingTime(1000);
+    }
+    return rules;
+}
+
 // The listed name must still name a regular file (or a link to one): a directory or a
 // broken link that took its place is not what the user saw listed.
 Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
@@ -114,6 +132,13 @@ Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QBy
     const QByteArray oldPath = joinPath(directory, oldName);
     if (Outcome<void> file = checkStillAFile(fileSystem, oldPath); !file)
         return file;
+    // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
+    // and a FUSE FAT driver drops the file from its folder when it refuses the rename. The
+    // folder's file system is looked up only for a name that could be refused.
+    if (const QString name = QString::fromUtf8(newName);
+        FileNameRules::mayBeRefused(name) &&
+        !rulesOfFolder(QFile::decodeName(directory)).accepts(name))
+        return Failure{0, Messages::nameRefusedByFileSystem()};
     if (isCaseOnlyChange(oldName, newName))
         return caseOnlyRename(fileSystem, directory, oldName, newName, temporaryName);
     return fileSystem.renameWithoutReplacing(oldPath, joinPath(directory, newName));

@@ -1,5 +1,7 @@
 #include "ui/forms.h"
 
+#include "ui/windowplacement.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -60,6 +62,36 @@ void fitLabels(QWidget *window)
     }
 }
 
+// Makes widget taller by delta: what lies below it in its container moves down, and the
+// container grows with it, up to the window.
+void growDown(QWidget *widget, int delta)
+{
+    QWidget *parent = widget->parentWidget();
+    const int oldBottom = widget->geometry().bottom();
+    widget->resize(widget->width(), widget->height() + delta);
+    if (widget->isWindow() || !parent)
+        return;
+    for (QObject *child : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (sibling && sibling != widget && !sibling->isWindow() && sibling->y() > oldBottom)
+            sibling->move(sibling->x(), sibling->y() + delta);
+    }
+    growDown(parent, delta);
+}
+
+// The designed heights hold the text in the designed font; the system's font at another
+// resolution may need a few pixels more per line, and a cut-off last line is lost text.
+void fitWrappedLabels(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->wordWrap() || placedByLayout(label))
+            continue;
+        const int delta = label->heightForWidth(label->width()) - label->height();
+        if (delta > 0)
+            growDown(label, delta);
+    }
+}
+
 } // namespace
 
 namespace Forms {
@@ -91,6 +123,7 @@ void applyLayout(QWidget *window)
     scaleTree(window);
     fitLabels(window);
     window->resize(scaled(window, window->size()));
+    fitWrappedLabels(window);
 
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -102,8 +135,8 @@ void centreOnScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                     screen->availableGeometry())
+    window->move(WindowPlacement::placeWithin(WindowPlacement::frameSize(window),
+                                              screen->availableGeometry())
                      .topLeft());
 }
 

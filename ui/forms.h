@@ -19,11 +19,14 @@ QRect scaled(const QWidget *widget, QRect rect);
 
 // Prepares a window built from its layout: scales the window's size, its controls' places
 // and sizes and the font heights the layout gives (the "fontHeight" and "itemHeight"
-// properties, in pixels at 120 ppi), sizes labels marked "autoSize" to their text, and
-// paints the window in the colour of button faces.
+// properties, in pixels at 120 ppi), sizes labels marked "autoSize" to their text, lets a
+// word-wrapped label whose text needs more lines than its place holds at this resolution
+// grow downwards (its container and the window with it), and paints the window in the
+// colour of button faces.
 void applyLayout(QWidget *window);
 
-// Moves a window to the centre of its screen's available area.
+// Moves a window to the centre of its screen's available area, or where it does not fit, to
+// the area's top or left edge (WindowPlacement::placeWithin), so its title stays on screen.
 void centreOnScreen(QWidget *window);
 
 // The program's icon, in its 16 and 32 pixel images.

@@ -1,5 +1,6 @@
 // The program entry: the application, its three windows and the message loop.
 #include "ui/commandboundary.h"
+#include "ui/commandline.h"
 #include "ui/forms.h"
 #include "ui/main.h"
 #include "ui/programwindows.h"
@@ -11,6 +12,12 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before the application connects to a display.
+    if (const StartOptions early = parseCommandLine(argumentsOf(argc, argv));
+        early.exits && !early.output.isEmpty()) {
+        printStartMessages(early);
+        return early.exitCode;
+    }
     QApplication application(argc, argv);
     // The title names the program; no display name is set, so window captions stay exactly
     // as the windows give them.
@@ -26,7 +33,13 @@ int main(int argc, char *argv[])
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&platformTexts);
 
-    const Windows windows = createWindows();
+    // Qt's own options (-platform, -style...) are gone from the arguments by now.
+    const StartOptions start = parseCommandLine(QApplication::arguments());
+    printStartMessages(start);
+    if (start.exits)
+        return start.exitCode;
+
+    const Windows windows = createWindows(start.folder);
     windows.FmMain->show();
     QApplication::exec();
     return 0;

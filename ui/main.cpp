@@ -11,7 +11,9 @@
 #include "ui/about.h"
 #include "ui/codepagemenu.h"
 #include "ui/commandboundary.h"
+#include "ui/folderdrop.h"
 #include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/tagpatterndlg.h"
 #include "ui/u_help.h"
 #include "ui/widgets/busycursor.h"
@@ -26,7 +28,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
     // The layout places every control at a fixed spot, so the window keeps its size and
@@ -58,6 +61,12 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    auto *drops = new FolderDrop(this);
+    drops->watch(this);
+    drops->watch(ui->MmNewName->viewport());
+    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    Keyboard::openMenuWithF10(ui->MainMenu1);
+    Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
@@ -69,10 +78,12 @@ TFmMain::TFmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
     // A batch cut short by a crash is settled before the first folder is read.
     recoverInterruptedRename(*this);
-    // Read before the first paint, so the file counter is right when the window appears;
-    // a working directory removed since the start gives way to the home directory, so the
-    // window always shows one that exists.
-    if (!openDirectory(QDir::currentPath()))
+    // Read before the first paint, so the file counter is right when the window appears,
+    // and only once: the folder asked for on the command line, else the working directory;
+    // one removed since the start gives way to the home directory, so the window always
+    // shows one that exists.
+    if ((startFolder.isEmpty() || !openDirectory(startFolder)) &&
+        !openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
     applyStartUpRule();
     Forms::centreOnScreen(this);
@@ -217,6 +228,9 @@ void TFmMain::ADDEXTENSIONSExecute()
 
 void TFmMain::RENAMEExecute()
 {
+    // The rename alone can end after any file and keep what is done.
+    m_progress.setStoppable(true);
+    const auto notStoppable = qScopeGuard([this] { m_progress.setStoppable(false); });
     renameBatch(*this, *this);
     ui->UNDORENAME->setEnabled(canUndoRename());
 }
@@ -235,11 +249,8 @@ void TFmMain::ABOUTExecute()
 
 void TFmMain::_HELPExecute()
 {
-    if (!m_help)
-        return;
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    if (m_help)
+        m_help->showBeside(this);
 }
 
 void TFmMain::closeEvent(QCloseEvent *event)

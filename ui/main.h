@@ -25,7 +25,9 @@ class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
     Q_OBJECT
 
 public:
-    explicit TFmMain(QWidget *parent = nullptr);
+    explicit TFmMain(QWidget *parent = nullptr) : TFmMain(QString(), parent) {}
+    // Opens startFolder first where it is given and exists, else the working directory.
+    explicit TFmMain(const QString &startFolder, QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.

@@ -9,10 +9,10 @@ Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
 Windows &Windows::operator=(Windows &&) noexcept = default;
 
-Windows createWindows()
+Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>();
+    windows.FmMain = std::make_unique<TFmMain>(startFolder);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);

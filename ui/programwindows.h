@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class TFmMain;
@@ -19,4 +21,5 @@ struct Windows {
     Windows &operator=(Windows &&) noexcept;
 };
 
-Windows createWindows();
+// The main window opens startFolder where one is given, else the working directory.
+Windows createWindows(const QString &startFolder = {});

@@ -2,11 +2,14 @@
 
 #include "ui/forms.h"
 #include "ui/widgets/rtf/rtfreader.h"
+#include "ui/windowplacement.h"
 #include "ui_u_help.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -67,4 +70,31 @@ void TFmHelp::FormCreate()
     // The reader leaves the cursor at the end; the help starts at its top.
     if (RtfReader::read(rtf, ui->RichEdit1->document()))
         ui->RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+// Escape closes the help, as it closes a dialog. The read-only view leaves the key to its
+// window.
+void TFmHelp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFmHelp::showBeside(const QWidget *owner)
+{
+    if (!m_placed && !isVisible() && owner && owner->screen()) {
+        m_placed = true;
+        const QSize frame = WindowPlacement::frameSize(this);
+        const QRect place = WindowPlacement::placeBeside(frame, owner->frameGeometry(),
+                                                         owner->screen()->availableGeometry(),
+                                                         WindowPlacement::titleBarHeight(owner));
+        resize(size() - (frame - place.size()));
+        move(place.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
 }

@@ -18,7 +18,14 @@ public:
     explicit TFmHelp(QWidget *parent = nullptr, const QString &helpDirectory = QString());
     ~TFmHelp() override;
 
+    // Shows the help and brings it to the front. The first time, it opens beside owner
+    // where the screen has room, else over it below its title bar.
+    void showBeside(const QWidget *owner);
+
     static QString notFoundText() { return QStringLiteral("Файл помощи не найден..."); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
@@ -26,4 +33,5 @@ private:
 
     std::unique_ptr<Ui::TFmHelp> ui;
     QString m_helpDirectory;
+    bool m_placed = false;
 };

@@ -34,6 +34,9 @@ private slots:
     void sortsWithoutRegardToCase();
     void emptyAndMissingDirectories();
     void orderIsCaseFoldedCodeUnits();
+    void numbersSortByValue_data();
+    void numbersSortByValue();
+    void folderOfNumberedNamesInNaturalOrder();
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
     void keepsEachNamesBytes();
@@ -102,20 +105,65 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
 }
 
-// The order is the one of QString's comparison after case folding, with ё as е, ties by
-// code units, in every locale. Random names with long common prefixes, Cyrillic, letters outside
-// the BMP and private-use letters (which code units and UTF-8 order differently) check that the
-// sort keys keep exactly that order.
+namespace {
+
+// The natural order spelled out on QStrings: case-folded code units with ё as е, each run of
+// ASCII digits compared by its value, then the runs' leading zeros, then code units.
+int naturalCompare(const QString &a, const QString &b)
+{
+    const auto fold = [](const QString &name) { return name.toCaseFolded().replace(u'ё', u'е'); };
+    const QString x = fold(a), y = fold(b);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QList<qsizetype> zerosX, zerosY;
+    qsizetype i = 0, j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (digit(x[i]) && digit(y[j])) {
+            const auto run = [&](const QString &s, qsizetype &k, QList<qsizetype> &zeros) {
+                const qsizetype start = k;
+                while (k < s.size() && digit(s[k]))
+                    ++k;
+                qsizetype first = start;
+                while (first < k - 1 && s[first] == u'0')
+                    ++first;
+                zeros.append(first - start);
+                return s.mid(first, k - first);
+            };
+            const QString p = run(x, i, zerosX), q = run(y, j, zerosY);
+            if (p.size() != q.size())
+                return p.size() < q.size() ? -1 : 1;
+            if (const int c = p.compare(q))
+                return c;
+            continue;
+        }
+        if (x[i] != y[j])
+            return x[i] < y[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < x.size() || j < y.size())
+        return i < x.size() ? 1 : -1;
+    if (zerosX != zerosY)
+        return zerosX < zerosY ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
+// The order is natural order after case folding, with ё as е, ties by code units, in every
+// locale. Random names with long common prefixes, digits, Cyrillic, letters outside the BMP
+// and private-use letters (which code units and UTF-8 order differently) check that the sort
+// keys keep exactly that order.
 void TestDirectoryScan::orderIsCaseFoldedCodeUnits()
 {
     const QStringList pieces{
-        u"a"_s,          u"A"_s,          u"b"_s,          u"_"_s,      u"0"_s,      u"9"_s, u"ж"_s,
-        u"Ж"_s,          u"ё"_s,          u"Ё"_s,          u"ß"_s,      u"é"_s,      u"É"_s, u" "_s,
-        u"\U0001D11E"_s, u"\U00010400"_s, u"\U00010428"_s, u"\uE000"_s, u"\uFF21"_s, u"~"_s};
+        u"a"_s,      u"A"_s, u"b"_s,          u"_"_s,          u"0"_s,          u"9"_s,
+        u"ж"_s,      u"Ж"_s, u"ё"_s,          u"Ё"_s,          u"ß"_s,          u"é"_s,
+        u"É"_s,      u" "_s, u"\U0001D11E"_s, u"\U00010400"_s, u"\U00010428"_s, u"\uE000"_s,
+        u"\uFF21"_s, u"~"_s, u"1"_s,          u"00"_s,         u"12"_s,         u"-"_s};
     QRandomGenerator random(7);
     QStringList names;
     TempDirectory dir;
-    while (names.size() < 300) {
+    while (names.size() < 400) {
         QString name = random.bounded(2) ? u"a common prefix of twenty "_s : QString();
         for (int i = 0, n = 1 + random.bounded(6); i < n; ++i)
             name += pieces.at(random.bounded(pieces.size()));
@@ -125,12 +173,69 @@ void TestDirectoryScan::orderIsCaseFoldedCodeUnits()
             dir.write(name);
         }
     }
-    const auto key = [](const QString &name) { return name.toCaseFolded().replace(u'ё', u'е'); };
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-        const int c = key(a).compare(key(b));
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });
     QCOMPARE(mp3Files(dir.path()), names);
+}
+
+void TestDirectoryScan::numbersSortByValue_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("one digit before two") << u"2.mp3"_s << u"10.mp3"_s;
+    QTest::newRow("after a word") << u"Глава 9.mp3"_s << u"Глава 10.mp3"_s;
+    QTest::newRow("letter case still does not count") << u"track 2.mp3"_s << u"Track 10.mp3"_s;
+    QTest::newRow("ё as е, then the number") << u"Ёж 2.mp3"_s << u"еж 10.mp3"_s;
+    QTest::newRow("three digits") << u"99.mp3"_s << u"100.mp3"_s;
+    QTest::newRow("every run by its value") << u"v1.9.mp3"_s << u"v1.10.mp3"_s;
+    QTest::newRow("zero before one") << u"0.mp3"_s << u"1.mp3"_s;
+    QTest::newRow("leading zeros break a tie") << u"2.mp3"_s << u"02.mp3"_s;
+    QTest::newRow("leading zeros only break ties") << u"02.mp3"_s << u"2a.mp3"_s;
+    QTest::newRow("leading zeros run by run") << u"a2b02.mp3"_s << u"a02b2.mp3"_s;
+    QTest::newRow("more zeros later") << u"0.mp3"_s << u"00.mp3"_s;
+    QTest::newRow("padded and plain") << u"01 Intro.mp3"_s << u"2 Song.mp3"_s;
+    QTest::newRow("beyond 64 bits")
+        << u"18446744073709551615.mp3"_s << u"18446744073709551616.mp3"_s;
+    QTest::newRow("long before short") << u"9.mp3"_s << u"123456789012345678901234567890.mp3"_s;
+    QTest::newRow("digits before letters") << u"1.mp3"_s << u"a.mp3"_s;
+    QTest::newRow("equal but for case: code units") << u"A 1.mp3"_s << u"a 1.mp3"_s;
+}
+
+void TestDirectoryScan::numbersSortByValue()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    // Written in both orders, so that the order of the directory cannot decide.
+    for (const bool reversed : {false, true}) {
+        TempDirectory dir;
+        dir.writeAll(reversed ? QStringList{second, first} : QStringList{first, second});
+        QCOMPARE(mp3Files(dir.path()), (QStringList{first, second}));
+    }
+}
+
+void TestDirectoryScan::folderOfNumberedNamesInNaturalOrder()
+{
+    const QStringList expected{u"1.mp3"_s,         u"01.mp3"_s,         u"2.mp3"_s,
+                               u"9.MP3"_s,         u"10.mp3"_s,         u"11.mp3"_s,
+                               u"100.mp3"_s,       u"Track 1-2.mp3"_s,  u"Track 1-10.mp3"_s,
+                               u"track 2-1.mp3"_s, u"Track 10-1.mp3"_s, u"Глава 1.mp3"_s,
+                               u"глава 2.mp3"_s,   u"Глава 9.mp3"_s,    u"Глава 10.mp3"_s,
+                               u"Глава 10a.mp3"_s, u"Глава 12.mp3"_s,   u"Глава 100.mp3"_s,
+                               u"Трек 001.mp3"_s,  u"Трек 2.mp3"_s,     u"Трек 003.mp3"_s};
+    TempDirectory dir;
+    QStringList shuffled = expected;
+    std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+    dir.writeAll(shuffled);
+    for (const QString &folder : {u"Диск 10"_s, u"Диск 2"_s, u"Диск 1"_s})
+        QVERIFY(QDir(dir.path()).mkdir(folder));
+    QCOMPARE(mp3Files(dir.path()), expected);
+    // The folder tree lists subdirectories in the same order.
+    const QStringList folders{u"Диск 1"_s, u"Диск 2"_s, u"Диск 10"_s};
+    const Outcome<DirectoryListing> listing = scanDirectory(dir.path());
+    QVERIFY(listing);
+    QCOMPARE(listing.value().subdirectories, folders);
+    QCOMPARE(shownNames(listing.value().mp3Files), expected);
 }
 
 void TestDirectoryScan::leavesOutSpecialFiles()

@@ -30,6 +30,8 @@ private slots:
     void caseOnlyChangeIsUndone();
     void noRenameReplacesAFile_data();
     void noRenameReplacesAFile();
+    void refusedNameKeepsTheFile_data();
+    void refusedNameKeepsTheFile();
 
 private:
     QString tool(const QString &name) const;
@@ -176,6 +178,32 @@ void TestFatRename::noRenameReplacesAFile()
 
     QCOMPARE(dialogs.errors().size(), failures);
     QCOMPARE(entries(), after);
+}
+
+void TestFatRename::refusedNameKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("question mark") << u"Who?.mp3"_s;
+    QTest::newRow("colon") << u"Live: 1983.mp3"_s;
+    QTest::newRow("quotes") << u"\"Live\".mp3"_s;
+    QTest::newRow("trailing dot") << u"a.mp3."_s;
+}
+
+// FAT refuses these names; the FUSE driver, refusing, would also drop the file from the
+// folder. The rename is refused before it is tried: the file stays under its old name.
+void TestFatRename::refusedNameKeepsTheFile()
+{
+    QFETCH(QString, name);
+    write(u"a.mp3"_s);
+    write(u"b.mp3"_s);
+    StubWorkLists lists(m_mountPoint);
+    lists.setNamesText(name + u"\nc.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs);
+
+    QCOMPARE(dialogs.errors(), QStringList{Messages::renameFailed()});
+    QCOMPARE(entries(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestFatRename)

@@ -14,6 +14,8 @@ class TestFileNameRules : public QObject {
 private slots:
     void characters_data();
     void characters();
+    void accepts_data();
+    void accepts();
     void fileSystemTypes_data();
     void fileSystemTypes();
     void cutTo255Bytes_data();
@@ -54,6 +56,33 @@ void TestFileNameRules::characters()
     QFETCH(QString, onWindows);
     QCOMPARE(FileNameRules(System::Unix).apply(text), onUnix);
     QCOMPARE(FileNameRules(System::Windows).apply(text), onWindows);
+    // What the rules make of a text is a name their file system takes.
+    QVERIFY(FileNameRules(System::Windows).accepts(onWindows));
+}
+
+void TestFileNameRules::accepts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("onWindows");
+
+    QTest::newRow("plain") << u"01 - Кино - Группа крови.mp3"_s << true;
+    QTest::newRow("dots and blanks inside") << u"Vol. 1 . mp3"_s << true;
+    for (const char16_t c : u"<>:\"|?*")
+        QTest::addRow("%c", char(c)) << u"a"_s + QChar(c) + u"b.mp3"_s << false;
+    QTest::newRow("tab") << u"a\tb.mp3"_s << false;
+    QTest::newRow("trailing dot") << u"a.mp3."_s << false;
+    QTest::newRow("trailing blank") << u"a.mp3 "_s << false;
+    QTest::newRow("C1 control stays") << u"a\u0085b.mp3"_s << true;
+}
+
+void TestFileNameRules::accepts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, onWindows);
+    // A Unix file system takes every name the rename lets through.
+    QVERIFY(FileNameRules(System::Unix).accepts(name));
+    QCOMPARE(FileNameRules(System::Windows).accepts(name), onWindows);
+    QCOMPARE(FileNameRules::mayBeRefused(name), !onWindows);
 }
 
 void TestFileNameRules::fileSystemTypes_data()

@@ -97,6 +97,10 @@ void TestPatternNames::namesAreMadeFitForFileNames()
         FileNameRules(FileNameRules::System::Windows));
     QCOMPARE(lines.at(0), u"AC-DC- Line break-"_s);
     QCOMPARE(lines.at(1), QString(125, u'я'));
+    // Blanks at either end of the pattern do not reach the name.
+    QCOMPARE(
+        patternNameLines(u" [{title}] "_s, {u"a.mp3"_s}, {tagged({}, u"One"_s)}, FileNameRules()),
+        QStringList{u"[One]"_s});
 }
 
 void TestPatternNames::aShortAnswerStillGivesEveryFileALine()

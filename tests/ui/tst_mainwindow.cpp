@@ -8,9 +8,11 @@
 #include "ui/main.h"
 #include "ui/programwindows.h"
 #include "ui/u_help.h"
+#include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +21,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +119,29 @@ void whenModal(const std::function<void(QWidget *)> &code)
     timer->start(20);
 }
 
+// Drops mime at pos of window the way Qt hands a drop from another program to the widget
+// under the pointer: the deepest widget there that takes drops, or the nearest parent that
+// does, gets a drag enter and, if it accepted that, the drop. True when the drop was taken.
+bool dropAt(QWidget *window, QPoint pos, const QMimeData *mime)
+{
+    QWidget *target = window->childAt(pos);
+    if (!target)
+        target = window;
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target)
+        return false;
+    const QPointF local = target->mapFrom(window, pos);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(local.toPoint(), actions, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, actions, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
+}
+
 bool progressShown()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -133,8 +162,17 @@ private slots:
     void startsInTheWorkingDirectory_data();
     void startsInTheWorkingDirectory();
     void goneWorkingDirectoryFallsBackToHome();
+    void opensAGivenFolder();
+    void droppedFolderOpens_data();
+    void droppedFolderOpens();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
+    void shortcutsTriggerTheirActions_data();
+    void shortcutsTriggerTheirActions();
+    void f10OpensTheMenu();
+    void keysOpenTheParentFolder_data();
+    void keysOpenTheParentFolder();
+    void escapeClosesHelpAndAbout();
     void availabilityFollowsTyping();
     void directoryChangeRereadsFilesAndKeepsNames_data();
     void directoryChangeRereadsFilesAndKeepsNames();
@@ -147,6 +185,7 @@ private slots:
     void typicalRunThroughTheMenu();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
+    void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
@@ -195,6 +234,89 @@ void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
     QCOMPARE(windows.FmMain->currentDirectory(), QDir::cleanPath(QDir::homePath()));
 }
 
+// The folder given on the command line (or dropped) replaces the working directory.
+void TestMainWindow::opensAGivenFolder()
+{
+    const StartedProgram s({u"top.mp3"_s, u"album/b.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
+    const QString album = QDir(s.dir.path()).canonicalPath() + u"/album"_s;
+    QVERIFY(s.main()->openDirectory(album));
+    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(s.filesShown(), u"2"_s);
+    QVERIFY(s.action("READMP3TAG")->isEnabled());
+    // Not a folder: nothing changes.
+    QVERIFY(!s.main()->openDirectory(album + u"/a.mp3"_s));
+    QVERIFY(!s.main()->openDirectory(album + u"/gone"_s));
+    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::droppedFolderOpens_data()
+{
+    QTest::addColumn<QString>("where"); // a control's name, or the window's bare face
+    QTest::addColumn<QString>("what"); // "folder", "mp3", "txt" (a file manager's URI list), "text"
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("namesAfter");
+
+    QTest::newRow("a folder on the window") << u"LbTitle"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the file list")
+        << u"FileList"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the folder tree")
+        << u"DirectoryList"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("an MP3 file on the window") << u"LbTitle"_s << u"mp3"_s << true << u"kept\n"_s;
+    QTest::newRow("a folder on the editor") << u"MmNewName"_s << u"folder"_s << true << u"kept\n"_s;
+    QTest::newRow("an MP3 file on the editor") << u"MmNewName"_s << u"mp3"_s << true << u"kept\n"_s;
+    QTest::newRow("a text file on the editor is refused")
+        << u"MmNewName"_s << u"txt"_s << false << u"kept\n"_s;
+    QTest::newRow("a text file on the window is refused")
+        << u"LbTitle"_s << u"txt"_s << false << u"kept\n"_s;
+    QTest::newRow("plain text on the editor is inserted")
+        << u"MmNewName"_s << u"text"_s << false << u"kept\nНовое имя"_s;
+    QTest::newRow("plain text on the window is refused")
+        << u"LbTitle"_s << u"text"_s << false << u"kept\n"_s;
+}
+
+void TestMainWindow::droppedFolderOpens()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    QFETCH(bool, opens);
+    QFETCH(QString, namesAfter);
+
+    const StartedProgram s(
+        {u"top.mp3"_s, u"Альбом 1/b.mp3"_s, u"Альбом 1/a.MP3"_s, u"Альбом 1/names.txt"_s},
+        {u"Альбом 1"_s});
+    s.show();
+    s.main()->setNamesText(u"kept\n"_s);
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    const QString album = root + u"/Альбом 1"_s;
+
+    QMimeData mime;
+    if (what == u"text"_s) {
+        mime.setText(u"Новое имя"_s);
+    } else {
+        const QString path = what == u"folder"_s ? album
+                             : what == u"mp3"_s  ? album + u"/a.MP3"_s
+                                                 : album + u"/names.txt"_s;
+        // As a file manager gives it: percent-encoded UTF-8, CR LF after each URL, and the
+        // path as plain text beside it.
+        const QByteArray uris = QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        QVERIFY(uris.contains("%D0%90%D0%BB%D1%8C%D0%B1%D0%BE%D0%BC%201"));
+        mime.setData(u"text/uri-list"_s, uris);
+        mime.setText(path);
+    }
+    QWidget *control = s.control<QWidget>(where.toLatin1().constData());
+    const QPoint at = control->mapTo(s.main(), control->rect().center());
+
+    const bool taken = opens || (what == u"text"_s && where == u"MmNewName"_s);
+    QCOMPARE(dropAt(s.main(), at, &mime), taken);
+    QCOMPARE(s.main()->currentDirectory(), opens ? album : root);
+    const QStringList listed =
+        opens ? QStringList{u"a.MP3"_s, u"b.mp3"_s} : QStringList{u"top.mp3"_s};
+    QCOMPARE(s.fileItems(), listed);
+    QCOMPARE(s.main()->namesText(), namesAfter);
+}
+
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
 {
     const StartedProgram s({});
@@ -211,8 +333,9 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     QCOMPARE(s.control<QWidget>("FileList")->geometry(),
              Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
 
-    // Tab goes through the controls in the designed order, starting at the names.
-    QWidget *focus = s.control<QWidget>("MmNewName");
+    // Tab goes through the controls as they are laid out: the drive, the folder tree, the
+    // files, the names.
+    QWidget *focus = s.control<QWidget>("DriveComboBox1");
     QStringList order;
     for (int i = 0; i < 4; ++i, focus = focus->nextInFocusChain()) {
         while (focus->focusPolicy() == Qt::NoFocus || !focus->objectName().size())
@@ -220,21 +343,22 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         order.append(focus->objectName());
     }
     QCOMPARE(order,
-             (QStringList{u"MmNewName"_s, u"DirectoryList"_s, u"FileList"_s, u"DriveComboBox1"_s}));
+             (QStringList{u"DriveComboBox1"_s, u"DirectoryList"_s, u"FileList"_s, u"MmNewName"_s}));
 
-    // name, caption, category, shortcut
+    // name, caption with its Alt+letter mark, category, shortcut
     const QList<std::tuple<const char *, QString, QString, QKeySequence>> actions{
-        {"READMP3TAG", u"Загрузить тэги из MP3 файлов"_s, u"Data"_s, {}},
-        {"READTAGS", u"Загрузить имена по шаблону тэгов…"_s, u"Data"_s, {}},
-        {"READFILENAME", u"Загрузить имена файлов"_s, u"Data"_s, {}},
-        {"READFROMFILE", u"Загрузить из файла"_s, u"Data"_s, {}},
-        {"_EXIT", u"Выход"_s, u"Data"_s, {}},
-        {"ADDNUMER", u"Добавить номера"_s, u"Edit"_s, {}},
-        {"ADDEXTENSIONS", u"Добавить расширения"_s, u"Edit"_s, {}},
-        {"RENAME", u"Переименовать"_s, QString(), {}},
-        {"UNDORENAME", u"Отменить переименование"_s, u"Edit"_s, {}},
-        {"ABOUT", u"О программе"_s, QString(), {}},
-        {"_HELP", u"Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
+        {"READMP3TAG", u"Загрузить &тэги из MP3 файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+T"_s)},
+        {"READTAGS", u"Загрузить имена по &шаблону тэгов…"_s, u"Data"_s,
+         QKeySequence(u"Ctrl+Shift+T"_s)},
+        {"READFILENAME", u"Загрузить &имена файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+L"_s)},
+        {"READFROMFILE", u"Загрузить из &файла"_s, u"Data"_s, QKeySequence(u"Ctrl+O"_s)},
+        {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
+        {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
+        {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
+        {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
+        {"UNDORENAME", u"&Отменить переименование"_s, u"Edit"_s, {}},
+        {"ABOUT", u"&О программе"_s, QString(), {}},
+        {"_HELP", u"&Помощь"_s, QString(), QKeySequence(Qt::Key_F1)}};
     for (const auto &[name, caption, category, shortcut] : actions) {
         const QAction *action = s.action(name);
         QCOMPARE(action->text(), caption);
@@ -242,20 +366,149 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         QCOMPARE(action->shortcut(), shortcut);
     }
 
+    // Each menu, its items, and no Alt+letter twice on one level.
+    const auto mnemonic = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at < 0 ? QChar() : text.at(at + 1).toLower();
+    };
     QStringList menus;
+    QList<QChar> titleKeys;
     for (const QAction *menu : s.control<QMenuBar>("MainMenu1")->actions()) {
         QStringList items;
-        for (const QAction *item : menu->menu()->actions())
+        QList<QChar> itemKeys;
+        for (const QAction *item : menu->menu()->actions()) {
             items.append(item->isSeparator() ? u"-"_s
                          : item->menu()      ? item->menu()->objectName()
                                              : item->objectName());
+            if (!item->isSeparator()) {
+                QVERIFY2(!itemKeys.contains(mnemonic(item->text())), qPrintable(item->text()));
+                itemKeys.append(mnemonic(item->text()));
+            }
+        }
+        QVERIFY2(!titleKeys.contains(mnemonic(menu->text())), qPrintable(menu->text()));
+        titleKeys.append(mnemonic(menu->text()));
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
     QCOMPARE(menus,
              (QStringList{
-                 u"Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
-                 u"Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                 u"Переименование: RENAME UNDORENAME"_s, u"Помощь: _HELP - ABOUT"_s}));
+                 u"&Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
+                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
+                 u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+}
+
+void TestMainWindow::shortcutsTriggerTheirActions_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("Ctrl+Shift+T in the editor")
+        << QKeySequence(u"Ctrl+Shift+T"_s) << u"READTAGS"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+T in the editor")
+        << QKeySequence(u"Ctrl+T"_s) << u"READMP3TAG"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+L in the file list")
+        << QKeySequence(u"Ctrl+L"_s) << u"READFILENAME"_s << u"FileList"_s;
+    QTest::newRow("Ctrl+O in the editor")
+        << QKeySequence(u"Ctrl+O"_s) << u"READFROMFILE"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+Shift+N in the editor")
+        << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
+    QTest::newRow("Ctrl+Shift+E in the folder tree")
+        << QKeySequence(u"Ctrl+Shift+E"_s) << u"ADDEXTENSIONS"_s << u"DirectoryList"_s;
+    QTest::newRow("F2 in the editor") << QKeySequence(u"F2"_s) << u"RENAME"_s << u"MmNewName"_s;
+    QTest::newRow("F1 in the drive selector")
+        << QKeySequence(u"F1"_s) << u"_HELP"_s << u"DriveComboBox1"_s;
+    QTest::newRow("Ctrl+Q in the editor")
+        << QKeySequence(u"Ctrl+Q"_s) << u"_EXIT"_s << u"MmNewName"_s;
+}
+
+void TestMainWindow::shortcutsTriggerTheirActions()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, action);
+    QFETCH(QString, focus);
+
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.main()->setNamesText(u"one\ntwo\n"_s); // every command available
+    s.show();
+    QWidget *control = s.control<QWidget>(focus.toLatin1().constData());
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
+    MessageBoxes::answerNext(QMessageBox::Cancel); // RENAME's question
+    if (action == u"READTAGS"_s)                   // the pattern dialog, cancelled
+        whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(triggered.count(), 1);
+    MessageBoxes::takeShown();
+}
+
+void TestMainWindow::f10OpensTheMenu()
+{
+    const StartedProgram s({});
+    s.show();
+    s.editor()->setFocus();
+    auto *bar = s.control<QMenuBar>("MainMenu1");
+    QTest::keyClick(s.editor(), Qt::Key_F10);
+    QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+    QMenu *data = bar->actions().constFirst()->menu();
+    QTRY_VERIFY(data->isVisible());
+    // The menu then works from the keyboard: Up wraps to its last item, Выход.
+    QTest::keyClick(data, Qt::Key_Up);
+    QCOMPARE(data->activeAction(), s.action("_EXIT"));
+    QTest::keyClick(data, Qt::Key_Escape);
+    QTRY_VERIFY(!data->isVisible());
+    QVERIFY(s.main()->isVisible());
+}
+
+void TestMainWindow::keysOpenTheParentFolder_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace) << true;
+    QTest::newRow("Alt+Up") << QKeyCombination(Qt::AltModifier, Qt::Key_Up) << true;
+    QTest::newRow("Up alone moves the selection") << QKeyCombination(Qt::Key_Up) << false;
+}
+
+void TestMainWindow::keysOpenTheParentFolder()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, up);
+
+    const StartedProgram s({u"top.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    QVERIFY(s.main()->openDirectory(root + u"/album"_s));
+    s.show();
+    auto *tree = s.control<DirectoryListBox>("DirectoryList");
+    tree->setFocus();
+    QTest::keyClick(tree, key.key(), key.keyboardModifiers());
+    QCOMPARE(s.main()->currentDirectory(), up ? root : root + u"/album"_s);
+    QCOMPARE(s.fileItems(), up ? QStringList{u"top.mp3"_s} : QStringList{u"a.mp3"_s});
+
+    // At the root there is nothing above.
+    QVERIFY(s.main()->openDirectory(u"/"_s));
+    QTest::keyClick(tree, key.key(), key.keyboardModifiers());
+    QCOMPARE(s.main()->currentDirectory(), u"/"_s);
+}
+
+void TestMainWindow::escapeClosesHelpAndAbout()
+{
+    const StartedProgram s({});
+    s.show();
+    s.action("_HELP")->trigger();
+    TFmHelp *help = s.windows.FmHelp;
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->findChild<QWidget *>(u"RichEdit1"_s), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(s.main()->isVisible());
+
+    bool shown = false;
+    whenModal([&](QWidget *modal) {
+        shown = modal == s.windows.AboutDlg;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    s.action("ABOUT")->trigger(); // returns when the dialog closes
+    QVERIFY(shown);
+    QVERIFY(!s.windows.AboutDlg->isVisible());
 }
 
 void TestMainWindow::cannotBeResizedOrMaximized()
@@ -597,6 +850,28 @@ void TestMainWindow::progressAppearsOnlyForLongCommands()
     QVERIFY(!progressShown());
 }
 
+void TestMainWindow::onlyAStoppableCommandOffersToStop()
+{
+    QWidget owner;
+    BatchProgress progress(&owner);
+    for (const bool stoppable : {false, true}) {
+        progress.setStoppable(stoppable);
+        progress.report(0, 10);
+        QTest::qWait(600);
+        progress.report(1, 10);
+        auto *bar = owner.findChild<QProgressDialog *>();
+        QVERIFY(bar);
+        auto *stop = bar->findChild<QPushButton *>();
+        QCOMPARE(stop != nullptr, stoppable);
+        if (stop) {
+            QCOMPARE(stop->text(), u"Остановить"_s);
+            stop->click();
+            QVERIFY(progress.stopRequested());
+        }
+        progress.finish();
+    }
+}
+
 void TestMainWindow::progressClosesBeforeAnErrorBox()
 {
     const StartedProgram s(threeMp3);
@@ -647,6 +922,13 @@ void TestMainWindow::f1OpensHelpAndBringsItToFront()
     QTest::keyClick(s.main(), Qt::Key_F1);
     QVERIFY(help->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(help));
+    // On the screen, and beside the main window or below its title bar.
+    const QRect owner = s.main()->frameGeometry();
+    const QRect place = help->frameGeometry();
+    QVERIFY(s.main()->screen()->availableGeometry().contains(owner));
+    QVERIFY(s.main()->screen()->availableGeometry().contains(place));
+    QVERIFY(!place.intersects(owner) ||
+            place.top() >= owner.top() + WindowPlacement::titleBarHeight(s.main()));
 
     s.main()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.main()));

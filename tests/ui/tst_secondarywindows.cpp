@@ -39,7 +39,21 @@ void TestSecondaryWindows::aboutShowsTheProduct()
              u"Программа для быстрого группового переименования файлов в формате MP3"_s);
     QVERIFY(!about.findChild<QLabel *>(u"ProgramIcon"_s)->pixmap().isNull());
     QVERIFY(about.findChild<QPushButton *>(u"OKButton"_s)->isDefault());
-    QCOMPARE(about.size(), Forms::scaled(&about, QSize(367, 219)));
+    // The designed size, or a few pixels taller where the system's font needs them: no
+    // line of text is cut, and everything stays inside the panel and the dialog.
+    const QSize designed = Forms::scaled(&about, QSize(367, 219));
+    QCOMPARE(about.width(), designed.width());
+    QVERIFY(about.height() >= designed.height() && about.height() < designed.height() * 5 / 4);
+    for (const QLabel *label : about.findChildren<QLabel *>()) {
+        QVERIFY2(!label->wordWrap() || label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(label->objectName()));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()),
+                 qPrintable(label->objectName()));
+    }
+    const QWidget *panel = about.findChild<QWidget *>(u"Panel1"_s);
+    const QWidget *ok = about.findChild<QWidget *>(u"OKButton"_s);
+    QVERIFY(ok->y() > panel->geometry().bottom());
+    QVERIFY(about.rect().contains(ok->geometry()));
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!about.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -125,7 +125,7 @@ void TestTagPattern::availableExactlyWithTheTagCommand()
     s.main()->refreshFiles();
     QVERIFY(s.action("READMP3TAG")->isEnabled());
     QVERIFY(s.action("READTAGS")->isEnabled());
-    QCOMPARE(s.action("READTAGS")->text(), u"Загрузить имена по шаблону тэгов…"_s);
+    QCOMPARE(s.action("READTAGS")->text(), u"Загрузить имена по &шаблону тэгов…"_s);
     QCOMPARE(s.action("READTAGS")->property("category").toString(), u"Data"_s);
 }
 
@@ -234,7 +234,7 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
         const StartedProgram s({});
         auto *menu = s.main()->findChild<QMenu *>(u"menuCodePage"_s);
         QVERIFY(menu);
-        QCOMPARE(menu->title(), u"Кодировка тэгов"_s);
+        QCOMPARE(menu->title(), u"&Кодировка тэгов"_s);
         QStringList shown;
         for (const QAction *item : menu->actions())
             shown.append(item->objectName() + u' ' + item->text());

@@ -36,7 +36,10 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_owner);
         m_dialog->setWindowTitle(m_owner ? m_owner->windowTitle() : QString());
-        m_dialog->setCancelButtonText(QStringLiteral("Остановить"));
+        if (m_stoppable)
+            m_dialog->setCancelButtonText(QStringLiteral("Остановить"));
+        else
+            m_dialog->setCancelButton(nullptr);
         // The command looks at the request after its current item and then ends.
         QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog,
                          [this] { m_stopRequested = true; });

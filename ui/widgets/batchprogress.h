@@ -23,6 +23,9 @@ public:
     void finish();
     // Whether the user pressed the stop button since the command's first report.
     bool stopRequested() const { return m_stopRequested; }
+    // Whether the running command can end early: only then does the window offer the stop
+    // button, so that no command shows a button it would not heed.
+    void setStoppable(bool stoppable) { m_stoppable = stoppable; }
 
 private:
     QWidget *m_owner;
@@ -30,4 +33,5 @@ private:
     QElapsedTimer m_lastDrawn;
     QPointer<QProgressDialog> m_dialog;
     bool m_stopRequested = false;
+    bool m_stoppable = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 constexpr int PathRole = Qt::UserRole;
@@ -85,4 +86,18 @@ void DirectoryListBox::setItemHeight(int height)
     m_rows->setRowHeight(height);
     setIconSize(QSize(height - 2, height - 2).expandedTo(QSize(8, 8)));
     doItemsLayout();
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool up = (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) ||
+                    (event->key() == Qt::Key_Up && event->modifiers() == Qt::AltModifier);
+    if (!up) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QDir parent(m_directory);
+    if (!m_directory.isEmpty() && !parent.isRoot() && parent.cdUp())
+        emit directoryOpened(parent.absolutePath());
 }

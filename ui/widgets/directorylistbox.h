@@ -8,7 +8,8 @@ class FixedRowHeight;
 // The current directory as a tree: the path from the root down to the directory, then the
 // directory's own subdirectories, as the window lists them. Opening an entry (double click,
 // or Enter on the selected entry) asks for that directory through directoryOpened(); the
-// entries above it lead back up. The list shows what it is given and never reads the disk.
+// entries above it lead back up, and so do Backspace and Alt+Up. The list shows what it is given
+// and never reads the disk.
 class DirectoryListBox : public QTreeWidget {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
@@ -32,6 +33,8 @@ signals:
 protected:
     // Every entry is always open, so the tree draws no expand markers.
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    // Backspace and Alt+Up open the parent directory, as in file managers.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rebuild();

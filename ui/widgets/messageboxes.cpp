@@ -44,7 +44,11 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
         return s.answers.isEmpty() ? escapeAnswer(buttons) : s.answers.dequeue();
     }
     const BusyCursor::Pause normalPointer;
-    QMessageBox box(icon, title, text, buttons, owner);
+    // A box placed over a window that is not shown yet (the question about an interrupted
+    // rename comes before the main window appears) would sit at the screen's corner; without
+    // an owner Qt centres it on the screen instead.
+    QWidget *placedOver = owner && owner->window()->isVisible() ? owner : nullptr;
+    QMessageBox box(icon, title, text, buttons, placedOver);
     box.setInformativeText(informative);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -1,0 +1,97 @@
+#include "tests/support/tempdirectory.h"
+#include "ui/commandline.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesWhatToOpen_data();
+    void parsesWhatToOpen();
+    void helpNamesTheProgramAndItsOptions();
+};
+
+void TestCommandLine::parsesWhatToOpen_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program's name; %1 is the folder
+    QTest::addColumn<QString>("folder");        // %1 is the test folder
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("exits");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("no argument") << QStringList{} << QString() << QString() << QString() << false
+                                 << 0;
+    QTest::newRow("a folder") << QStringList{u"%1/Альбом"_s} << u"%1/Альбом"_s << QString()
+                              << QString() << false << 0;
+    QTest::newRow("a folder with a trailing slash")
+        << QStringList{u"%1/Альбом/"_s} << u"%1/Альбом"_s << QString() << QString() << false << 0;
+    QTest::newRow("a file opens its folder")
+        << QStringList{u"%1/Альбом/01 Песня.mp3"_s} << u"%1/Альбом"_s << QString() << QString()
+        << false << 0;
+    QTest::newRow("a relative path")
+        << QStringList{u"Альбом"_s} << u"%1/Альбом"_s << QString() << QString() << false << 0;
+    QTest::newRow("a file URL") << QStringList{u"file://%1/%D0%90%D0%BB%D1%8C%D0%B1%D0%BE%D0%BC"_s}
+                                << u"%1/Альбом"_s << QString() << QString() << false << 0;
+    QTest::newRow("a missing path starts in the working directory")
+        << QStringList{u"%1/нет"_s} << QString() << QString()
+        << u"kolvane: нет такого файла или папки: %1/нет\n"_s << false << 0;
+    QTest::newRow("two paths open the first")
+        << QStringList{u"%1/Альбом"_s, u"%1"_s} << u"%1/Альбом"_s << QString()
+        << u"kolvane: открывается только первая папка, остальное не учтено: %1\n"_s << false << 0;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << QString() << u"Kolvane 1.0\n"_s
+                               << QString() << true << 0;
+    QTest::newRow("-v beside a folder") << QStringList{u"%1"_s, u"-v"_s} << QString()
+                                        << u"Kolvane 1.0\n"_s << QString() << true << 0;
+    QTest::newRow("an unknown option")
+        << QStringList{u"--frobnicate"_s} << QString() << QString()
+        << u"kolvane: Unknown option 'frobnicate'.\nПодробнее: kolvane --help\n"_s << true << 1;
+}
+
+void TestCommandLine::parsesWhatToOpen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QFETCH(bool, exits);
+    QFETCH(int, exitCode);
+
+    TempDirectory dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"Альбом"_s));
+    dir.write(u"Альбом/01 Песня.mp3"_s);
+    const QString root = QDir(dir.path()).canonicalPath();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root));
+    for (QString &argument : arguments)
+        argument = argument.arg(root);
+
+    const StartOptions options = parseCommandLine(QStringList{u"kolvane"_s} + arguments);
+    QDir::setCurrent(previous);
+    QCOMPARE(options.folder, folder.isEmpty() ? folder : folder.arg(root));
+    QCOMPARE(options.output, output);
+    QCOMPARE(options.error, error.isEmpty() ? error : error.arg(root));
+    QCOMPARE(options.exits, exits);
+    QCOMPARE(options.exitCode, exitCode);
+}
+
+void TestCommandLine::helpNamesTheProgramAndItsOptions()
+{
+    for (const QString &option : {u"--help"_s, u"-h"_s}) {
+        const StartOptions options = parseCommandLine({u"/usr/libexec/kolvane/kolvane"_s, option});
+        QVERIFY(options.exits);
+        QCOMPARE(options.exitCode, 0);
+        QVERIFY(options.error.isEmpty());
+        const QString firstLine = options.output.section(u'\n', 0, 0);
+        QVERIFY2(firstLine.contains(u" kolvane [options] [папка | файл]"_s), qPrintable(firstLine));
+        for (const QString &shown : {u"--version"_s, u"--help"_s, u"Папка, которую открыть"_s})
+            QVERIFY2(options.output.contains(shown), qPrintable(options.output));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
