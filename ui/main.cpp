@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <malloc.h>
+
 TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
@@ -121,6 +123,10 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
+            // The tag commands read on worker threads, each allocating from a heap of its
+            // own; glibc keeps what they freed there and gives it back only when asked, which
+            // at 100,000 files leaves tens of megabytes behind every such command.
+            const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
