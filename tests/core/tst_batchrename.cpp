@@ -18,15 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The directory as "name<-original name": every test file holds its original name.
-QStringList traced(const TempDirectory &dir)
-{
-    QStringList result;
-    const auto contents = dir.contents();
-    for (auto it = contents.begin(); it != contents.end(); ++it)
-        result.append(it.key() + u"<-"_s + QString::fromUtf8(it.value()));
-    return result;
-}
 
 // The journal and the settings go to fresh folders of this run.
 Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
@@ -178,7 +169,7 @@ void TestBatchRename::rename()
 
     QCOMPARE(dialogs.texts(), boxes);
     QCOMPARE(lists.namesText(), namesAfter);
-    QCOMPARE(traced(dir), directoryAfter);
+    QCOMPARE(dir.traced(), directoryAfter);
     QCOMPARE(lists.files(), listAfter);
     // Only a batch that reached the rename pass re-reads the directory.
     const bool reachedRenames =
@@ -200,7 +191,7 @@ void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
     renameBatch(lists, dialogs);
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(2, 3)}));
-    QCOMPARE(traced(dir), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
     QCOMPARE(lists.files(), (QStringList{u"1.mp3"_s, u"3.mp3"_s}));
 }
 
@@ -218,7 +209,7 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
     renameBatch(lists, dialogs);
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
-    QCOMPARE(traced(dir), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
 }
 
 void TestBatchRename::progressCoversTheBatch()
@@ -259,7 +250,7 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
     renameBatch(lists, dialogs);
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
-    QCOMPARE(traced(dir), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
@@ -306,14 +297,14 @@ void TestBatchRename::fallbacksNeverReplace()
     const Outcome<void> onto = fallback(path("a.mp3"), path("b.mp3"));
     QVERIFY(!onto);
     QCOMPARE(onto.failure().systemError, EEXIST);
-    QCOMPARE(traced(dir), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}));
     QCOMPARE(linkCount(dir.filePath(u"a.mp3"_s)), nlink_t(1));
 
     const Outcome<void> renamed = fallback(path("a.mp3"), path("c.mp3"));
     if (!renamed && link && renamed.failure().systemError == EPERM)
         QSKIP("this file system has no hard links");
     QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.failure().reason));
-    QCOMPARE(traced(dir), (QStringList{u"b.mp3<-b.mp3"_s, u"c.mp3<-a.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"b.mp3<-b.mp3"_s, u"c.mp3<-a.mp3"_s}));
     QCOMPARE(linkCount(dir.filePath(u"c.mp3"_s)), nlink_t(1));
 }
 

@@ -1,21 +1,12 @@
 #include "core/namepattern.h"
 #include "core/tagfieldforms.h"
+#include "tests/support/tagfieldsamples.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TagFields tagged(const QString &artist, const QString &title, const QString &track = {})
-{
-    TagFields f;
-    f.status = TagFields::Status::Tagged;
-    f.artist = artist;
-    f.title = title;
-    f.track = track;
-    return f;
-}
 
 TagFields full()
 {
@@ -24,13 +15,6 @@ TagFields full()
     f.disc = u"1/2"_s;
     f.year = u"1990-09-24"_s;
     f.genre = u"(17)"_s;
-    return f;
-}
-
-TagFields withStatus(TagFields::Status status)
-{
-    TagFields f = full();
-    f.status = status;
     return f;
 }
 

@@ -1,6 +1,7 @@
 #include "core/patternnames.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/tagfieldsamples.h"
 #include "tests/support/tempdirectory.h"
 
 #include <QDir>
@@ -10,23 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TagFields tagged(const QString &artist, const QString &title, const QString &track = {})
-{
-    TagFields f;
-    f.status = TagFields::Status::Tagged;
-    f.artist = artist;
-    f.title = title;
-    f.track = track;
-    return f;
-}
-
-TagFields withStatus(TagFields::Status status)
-{
-    TagFields f;
-    f.status = status;
-    return f;
-}
 
 // A reader that answers from a table by file name and reports its progress as the real
 // readers do.

@@ -24,15 +24,6 @@ using Tamper = std::function<void(TempDirectory &)>;
 Q_DECLARE_METATYPE(Tamper)
 
 namespace {
-// The directory as "name<-original name": every test file holds its original name.
-QStringList traced(const TempDirectory &dir)
-{
-    QStringList result;
-    const auto contents = dir.contents();
-    for (auto it = contents.begin(); it != contents.end(); ++it)
-        result.append(it.key() + u"<-"_s + QString::fromUtf8(it.value()));
-    return result;
-}
 
 QString refusal(const QString &from, const QString &to, int error)
 {
@@ -151,7 +142,7 @@ void TestUndoRename::undo()
     QCOMPARE(dialogs.shown.first().kind, Kind::Confirm);
     QCOMPARE(dialogs.shown.first().text, Messages::confirmUndo());
     QCOMPARE(dialogs.shown.mid(1), boxes);
-    QCOMPARE(traced(dir), after);
+    QCOMPARE(dir.traced(), after);
     QCOMPARE(lists.refreshCount, refreshes + 1);
     // The names list stays as the user left it.
     QCOMPARE(lists.namesText(), names);
@@ -192,7 +183,7 @@ void TestUndoRename::cancelledUndoChangesNothing()
     ScriptedDialogs dialogs;
     dialogs.confirmAnswer = false;
     undoLastRename(lists, dialogs);
-    QCOMPARE(traced(dir), (QStringList{u"x.mp3<-a.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"x.mp3<-a.mp3"_s}));
     QVERIFY(canUndoRename());
 }
 
@@ -246,7 +237,7 @@ void TestUndoRename::recoveryAsksOnceAndSettles()
     QCOMPARE(dialogs.shown.first(),
              (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(dir.path())}));
     QCOMPARE(dialogs.errors(), QStringList());
-    QCOMPARE(traced(dir), after);
+    QCOMPARE(dir.traced(), after);
     QCOMPARE(canUndoRename(), undoLater);
 
     // Settled: the next start asks nothing.

@@ -75,6 +75,15 @@ QMap<QString, QByteArray> TempDirectory::contents() const
     return result;
 }
 
+QStringList TempDirectory::traced() const
+{
+    QStringList result;
+    const QMap<QString, QByteArray> files = contents();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        result.append(it.key() + QStringLiteral("<-") + QString::fromUtf8(it.value()));
+    return result;
+}
+
 void TempDirectory::writeRaw(const QByteArray &name, const QByteArray &content)
 {
     const QByteArray filePath = QFile::encodeName(path()) + '/' + name;

@@ -29,6 +29,9 @@ public:
     QStringList entries() const;
     // File name to content, for every file of the directory.
     QMap<QString, QByteArray> contents() const;
+    // Every file as "name<-content": a file written with its own name as content shows
+    // where it came from.
+    QStringList traced() const;
 
     // The same by the names' bytes, for names that are not UTF-8 (QFile would re-encode
     // them). rawContents gives every entry: a file's content, "<directory>" for a
