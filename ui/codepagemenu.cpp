@@ -1,5 +1,6 @@
 #include "ui/codepagemenu.h"
 
+#include "core/codepage.h"
 #include "ui/programsettings.h"
 
 #include <QAction>
@@ -10,25 +11,19 @@
 
 namespace {
 
-const QString codePageKey = QStringLiteral("tags/codePage");
-const QString automatic = QStringLiteral("auto");
-
 struct Choice {
     const char *action;
-    const char *value;
+    CodePage page;
 };
 constexpr Choice choices[] = {
-    {"CODEPAGE_AUTO", "auto"}, {"CODEPAGE_1251", "windows-1251"}, {"CODEPAGE_KOI8R", "koi8-r"},
-    {"CODEPAGE_866", "cp866"}, {"CODEPAGE_1252", "windows-1252"}, {"CODEPAGE_1250", "windows-1250"},
+    {"CODEPAGE_AUTO", CodePage::Auto},        {"CODEPAGE_1251", CodePage::Windows1251},
+    {"CODEPAGE_KOI8R", CodePage::Koi8R},      {"CODEPAGE_866", CodePage::Cp866},
+    {"CODEPAGE_1252", CodePage::Windows1252}, {"CODEPAGE_1250", CodePage::Windows1250},
 };
 
-bool isKnown(const QString &value)
+QString settingsKey()
 {
-    for (const Choice &c : choices) {
-        if (value == QLatin1String(c.value))
-            return true;
-    }
-    return false;
+    return QLatin1String(codePageSettingsKey);
 }
 
 } // namespace
@@ -48,12 +43,13 @@ CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
             qFatal("the code page menu lacks %s", c.action);
         QAction *action = *found;
         action->setCheckable(true);
-        action->setData(QLatin1String(c.value));
-        action->setChecked(current == QLatin1String(c.value));
+        const QString name = codePageName(c.page);
+        action->setData(name);
+        action->setChecked(current == name);
         m_group->addAction(action);
     }
     connect(m_group, &QActionGroup::triggered, this, [this](QAction *action) {
-        ProgramSettings().setValue(codePageKey, action->data().toString());
+        ProgramSettings().setValue(settingsKey(), action->data().toString());
         emit chosen(action->data().toString());
     });
 }
@@ -61,11 +57,11 @@ CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
 QString CodePageMenu::choice() const
 {
     const QAction *checked = m_group->checkedAction();
-    return checked ? checked->data().toString() : automatic;
+    return checked ? checked->data().toString() : codePageName(CodePage::Auto);
 }
 
 QString CodePageMenu::remembered()
 {
-    const QString value = ProgramSettings().value(codePageKey).toString();
-    return isKnown(value) ? value : automatic;
+    // The core's names, so that an unknown value reads as automatic detection there too.
+    return codePageName(codePageFromName(ProgramSettings().value(settingsKey()).toString()));
 }
