@@ -69,7 +69,9 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
         if (files.at(j).name == newName)
             continue;
         ++plan.needed;
-        if (isUnsafeFileName(names.at(j)) || isUnsafeFileName(files.at(j).name))
+        // The same refusals as the rename's own, so that every pair that reaches the file
+        // system is in the journal and can be taken back.
+        if (isUnsafeFileName(newName) || !isListableName(files.at(j).name))
             continue;
         plan.safe[j] = true;
         RenameJournal::Pair pair{

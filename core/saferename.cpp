@@ -117,6 +117,12 @@ bool isUnsafeFileName(const QByteArray &name)
            name.contains('\\') || name.contains('\0');
 }
 
+bool isListableName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
 Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QByteArray &oldName,
                                           const QByteArray &newName,
                                           const QByteArray &temporaryName,
@@ -124,8 +130,7 @@ Outcome<void> renameEntryWithoutReplacing(const QByteArray &directory, const QBy
 {
     // A listed name comes from the directory itself, so it never holds a separator; the
     // check guards against a caller that made one up.
-    if (isUnsafeFileName(newName) || oldName.isEmpty() || oldName.contains('/') || oldName == "." ||
-        oldName == "..")
+    if (!isListableName(newName) || !isListableName(oldName))
         return Failure{0, Messages::notAPlainFileName()};
     if (oldName == newName)
         return {};

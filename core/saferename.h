@@ -30,3 +30,7 @@ renameEntryWithoutReplacing(const QByteArray &directory, const QByteArray &oldNa
 // True for a name that could leave the directory or that no file system accepts.
 bool isUnsafeFileName(const QString &name);
 bool isUnsafeFileName(const QByteArray &name);
+// True for a name a directory can list: a backslash is still a name Linux holds; only the
+// empty name, "." and "..", a separator and NUL are not. Names the user typed are held to
+// isUnsafeFileName before they get here; a name taken back by undo only to this.
+bool isListableName(const QByteArray &name);

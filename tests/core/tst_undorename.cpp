@@ -85,6 +85,10 @@ void TestUndoRename::undo_data()
                            << QList<ScriptedDialogs::Shown>{{Kind::Information,
                                                              Messages::undoDone(2)}}
                            << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("a listed name holding a backslash")
+        << QStringList{u"a\\b.mp3"_s} << u"x.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
+        << QStringList{u"a\\b.mp3<-a\\b.mp3"_s};
     QTest::newRow("the b/c chain: only the pair done is taken back")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"b.mp3\nc.mp3"_s << none
         << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
