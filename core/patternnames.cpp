@@ -35,10 +35,10 @@ void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pat
                       const TagFieldsReader &reader)
 {
     const QString directory = lists.currentDirectory();
-    const QStringList files = lists.files();
+    const QList<ListedFile> files = lists.listedFiles();
     const QList<TagFields> fields = reader(directory, files, dialogs);
-    QStringList lines =
-        patternNameLines(pattern, files, fields, FileNameRules::forDirectory(directory));
+    QStringList lines = patternNameLines(pattern, shownNames(files), fields,
+                                         FileNameRules::forDirectory(directory));
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNamesText(NameLines::appended(std::move(lines)).toText());
 }

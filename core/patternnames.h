@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filenamerules.h"
+#include "core/listedfile.h"
 #include "core/tagfields.h"
 
 #include <QList>
@@ -12,10 +13,10 @@
 class UserDialogs;
 class WorkLists;
 
-// Reads the tag fields of the named files of one directory: one entry per name, in the
-// order of the names. It reports its progress to the dialogs.
+// Reads the tag fields of listed files of one directory: one entry per file, in their
+// order, each file found by its name's bytes. It reports its progress to the dialogs.
 using TagFieldsReader = std::function<QList<TagFields>(
-    const QString &directory, const QStringList &files, UserDialogs &dialogs)>;
+    const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
 
 // A listed file's present name without its extension: "a.b.mp3" gives "a.b".
 QString nameWithoutExtension(const QString &file);

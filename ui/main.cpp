@@ -93,18 +93,14 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
 
 TFmMain::~TFmMain() = default;
 
-QList<TagFields> TFmMain::readListedTagFields(const QString &directory, const QStringList &files,
+QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
+                                              const QList<ListedFile> &files,
                                               UserDialogs &dialogs) const
 {
-    // The files are the listed ones, or the first of them, in list order: each is read by
-    // its name's bytes, which its shown text may not give back.
-    const QList<ListedFile> listed = listedFiles();
     QList<QByteArray> rawNames;
     rawNames.reserve(files.size());
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const bool same = i < listed.size() && listed.at(i).shown == files.at(i);
-        rawNames.append(same ? listed.at(i).name : QFile::encodeName(files.at(i)));
-    }
+    for (const ListedFile &file : files)
+        rawNames.append(file.name);
     return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
 }
 
@@ -202,7 +198,7 @@ void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
         this, *this, *this,
-        [this](const QString &directory, const QStringList &files, UserDialogs &dialogs) {
+        [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
             return readListedTagFields(directory, files, dialogs);
         });
 }

@@ -91,9 +91,9 @@ void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dia
                              const TagFieldsReader &reader)
 {
     const QString directory = lists.currentDirectory();
-    const QStringList samples = lists.files().mid(0, previewCount);
+    const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
     TTagPatternDlg dialog(parent);
-    dialog.setSamples(samples, reader(directory, samples, dialogs),
+    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs),
                       FileNameRules::forDirectory(directory));
     int result = Rejected;
     {

@@ -20,7 +20,8 @@ struct TableReader {
 
     TagFieldsReader reader()
     {
-        return [this](const QString &, const QStringList &files, UserDialogs &dialogs) {
+        return [this](const QString &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
+            const QStringList files = shownNames(listed);
             askedFor = files;
             QList<TagFields> fields;
             dialogs.progress(0, files.size());
