@@ -21,8 +21,7 @@ BenchWorkLists::BenchWorkLists()
 
 void BenchWorkLists::refreshFiles()
 {
-    Outcome<QList<ListedFile>> files = scanMp3Files(m_directory);
-    m_files = files ? std::move(files).value() : QList<ListedFile>();
+    m_files = scanMp3Files(m_directory).valueOr({});
     applyRules();
 }
 

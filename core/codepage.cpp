@@ -33,11 +33,7 @@ const PageInfo &info(CodePage page)
 
 bool isUtf8(QByteArrayView bytes)
 {
-    // Stateless: an incomplete sequence at the end is an error, not state kept for later.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder works when its result is taken, not when it is called.
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError();
+    return bytes.isValidUtf8();
 }
 
 bool isAscii(QByteArrayView bytes)

@@ -31,11 +31,18 @@ bool exactlyBefore(const ListedFile &a, const ListedFile &b)
     return a.shown != b.shown ? a.shown < b.shown : a.name < b.name;
 }
 
-// Names in natural order (core/naturalsortkey.h), ties by code units.
+// Names in alphabetical order without regard to case, numbers by their value (the keys of
+// core/naturalsortkey.h). Not QCollator
+// (not even with its numeric mode): at 100,000 names its ICU sort keys alone cost more than
+// reading the directory, in every locale but C. Case-folded code units are alphabetical for Latin
+// and Cyrillic letters, with ё folded to е as Russian dictionaries order it. Ties (names equal but
+// for letter case) fall back to code points, so the order never depends on the order the directory
+// listed them in, nor on the user's locale.
+//
 // A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
 // share one buffer and each entry carries the first 16 bytes of its key inline: most
 // comparisons never leave the array.
-template <typename Item> void sortByFoldedCodeUnits(QList<Item> &names)
+template <typename Item> void sortIgnoringCase(QList<Item> &names)
 {
     struct Entry {
         quint64 high;
@@ -79,17 +86,6 @@ template <typename Item> void sortByFoldedCodeUnits(QList<Item> &names)
     for (const Entry &entry : entries)
         sorted.append(std::move(names[entry.index]));
     names.swap(sorted);
-}
-
-// Names in alphabetical order without regard to case, numbers by their value. Not QCollator
-// (not even with its numeric mode): at 100,000 names its ICU sort keys alone cost more than
-// reading the directory, in every locale but C. Case-folded code units are alphabetical for Latin
-// and Cyrillic letters, with ё folded to е as Russian dictionaries order it. Ties (names equal but
-// for letter case) fall back to code points, so the order never depends on the order the directory
-// listed them in, nor on the user's locale.
-template <typename Item> void sortIgnoringCase(QList<Item> &names)
-{
-    sortByFoldedCodeUnits(names);
 }
 
 bool hasMp3Extension(QByteArrayView name)

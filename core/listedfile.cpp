@@ -1,7 +1,5 @@
 #include "core/listedfile.h"
 
-#include "core/eightbittext.h"
-
 QString shownFileName(QByteArrayView name, CodePage page)
 {
     return decodeWithCodePage(name, page);

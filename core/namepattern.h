@@ -30,8 +30,6 @@ public:
     // not yet made fit for a file system (see FileNameRules).
     QString apply(const TagFields &fields, const QString &fileName) const;
 
-    bool hasFields() const { return !m_fields.isEmpty(); }
-
     // The field's name as written in a pattern, without braces: "artist".
     static QString fieldName(Field field);
     static QList<Field> allFields();

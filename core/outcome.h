@@ -30,6 +30,8 @@ public:
     const T &value() const & { return std::get<0>(m_state); }
     T &&value() && { return std::get<0>(std::move(m_state)); }
     const Failure &failure() const { return std::get<1>(m_state); }
+    // The value, or the given one where something failed.
+    T valueOr(T otherwise) && { return ok() ? std::get<0>(std::move(m_state)) : otherwise; }
 
 private:
     std::variant<T, Failure> m_state;

@@ -1,6 +1,8 @@
 #include "core/tagreader.h"
 
+#include "core/id3v1tag.h"
 #include "core/parallelreader.h"
+#include "core/pathjoin.h"
 #include "core/trim.h"
 
 #include <QFile>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr long id3v1Size = 128;
+constexpr long id3v1Size = Id3v1Tag::recordSize;
 constexpr long apeFooterSize = 32;
 
 // A TagLib file that is nothing but its stream, for TagLib's readers that take a file:
@@ -180,7 +182,7 @@ TagText numberText(unsigned int number)
 TagText id3v1Text(const TagLib::String &text)
 {
     QByteArray bytes = eightBitBytes(text);
-    const bool full = bytes.size() == 30;
+    const bool full = bytes.size() == Id3v1Tag::fieldSize;
     return {std::move(bytes), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
 }
 
@@ -323,7 +325,7 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
     const RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
     // A directory that could not be opened as a handle is reached by full paths.
     const int fd = m_fileSystem.openRegularFile(
-        m_handle, m_handle.isOpen() ? rawName : m_directory + '/' + rawName);
+        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
     if (fd < 0)
         return cannotOpen;
     // TagLib's stream takes the descriptor over (and closes it) when it opens; read-only

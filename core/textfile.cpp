@@ -1,6 +1,6 @@
 #include "core/textfile.h"
 
-#include "core/eightbittext.h"
+#include "core/codepage.h"
 #include "core/messages.h"
 #include "core/platform/filesystem.h"
 
@@ -39,7 +39,7 @@ QString namesTextFromBytes(const QByteArray &bytes)
         QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
         text = decoder.decode(bytes);
     } else {
-        text = decodeEightBit(bytes);
+        text = decodeWithCodePage(bytes, CodePage::Windows1251);
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -29,8 +29,7 @@ void CurrentFolder::read()
     // moment; the wait cursor lasts until every list shows the new directory.
     const BusyCursor busy;
     // One reading gives both lists: a folder of 100,000 files is read once, not once for
-    // its files and again for its few subdirectories.
-    // A directory that cannot be read shows as empty.
-    Outcome<DirectoryListing> read = scanDirectory(m_directory, m_namesPage);
-    emit listed(m_directory, read ? std::move(read).value() : DirectoryListing());
+    // its files and again for its few subdirectories. A directory that cannot be read shows
+    // as empty.
+    emit listed(m_directory, scanDirectory(m_directory, m_namesPage).valueOr({}));
 }

@@ -23,7 +23,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>

@@ -8,8 +8,7 @@ namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
 QList<ListedFile> listed(const QString &directory)
 {
-    Outcome<QList<ListedFile>> files = scanMp3Files(directory);
-    return files ? std::move(files).value() : QList<ListedFile>();
+    return scanMp3Files(directory).valueOr({});
 }
 } // namespace
 

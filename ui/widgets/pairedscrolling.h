@@ -26,8 +26,6 @@ public:
     // Lives as long as the editor.
     PairedScrolling(QPlainTextEdit *editor, FileListBox *list);
 
-    int rowHeight() const { return m_rowHeight; }
-
 private:
     void applyRowHeight();
     void followEditor(int firstLine);
