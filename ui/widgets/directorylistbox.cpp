@@ -7,8 +7,21 @@
 #include <QKeyEvent>
 
 namespace {
-constexpr int PathRole = Qt::UserRole;
+
+// The parent of an absolute directory path, cut from the path as text (QDir::cdUp would ask
+// the disk whether it exists); empty for the root and for an empty path.
+QString parentPath(const QString &path)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        return {};
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return {};
+    // The root keeps its separator ("/"), every other directory loses it.
+    return path.left(cut == path.indexOf(QLatin1Char('/')) ? cut + 1 : cut);
 }
+constexpr int PathRole = Qt::UserRole;
+} // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget *parent)
     : QTreeWidget(parent), m_rows(new FixedRowHeight(this))
@@ -42,17 +55,10 @@ void DirectoryListBox::rebuild()
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-    // The chain of parents, from the root down to the current directory, cut from the path
-    // as text: QDir::cdUp would ask the disk whether each parent exists.
+    // The chain of parents, from the root down to the current directory.
     QStringList chain{m_directory};
-    for (QString path = m_directory; !path.endsWith(QLatin1Char('/'));) {
-        const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-        if (cut < 0)
-            break;
-        // The root keeps its separator ("/"), every other directory loses it.
-        path.truncate(cut == path.indexOf(QLatin1Char('/')) ? cut + 1 : cut);
+    for (QString path = parentPath(m_directory); !path.isEmpty(); path = parentPath(path))
         chain.prepend(path);
-    }
     QTreeWidgetItem *parent = nullptr;
     for (const QString &path : std::as_const(chain)) {
         const QString name = path.endsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(path)
@@ -97,7 +103,6 @@ void DirectoryListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    QDir parent(m_directory);
-    if (!m_directory.isEmpty() && !parent.isRoot() && parent.cdUp())
-        emit directoryOpened(parent.absolutePath());
+    if (const QString parent = parentPath(m_directory); !parent.isEmpty())
+        emit directoryOpened(parent);
 }
