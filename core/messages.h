@@ -150,4 +150,14 @@ inline QString leftUnderTemporaryName(const QString &reason, const QString &temp
 {
     return QStringLiteral("%1; файл остался под именем «%2»").arg(reason, temporaryName);
 }
+// The folder the rename journal goes in could not be made.
+inline QString cannotCreateFolder(const QString &path)
+{
+    return QStringLiteral("Не могу создать папку «%1».").arg(path);
+}
+// The rename journal is there but cannot be read as one.
+inline QString journalDamaged(const QString &path)
+{
+    return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
+}
 } // namespace Messages

@@ -1,5 +1,6 @@
 #include "core/renamejournal.h"
 
+#include "core/messages.h"
 #include "core/platform/durability.h"
 
 #include <QDir>
@@ -230,8 +231,7 @@ Outcome<void> RenameJournal::save() const
     const QString path = journalPath();
     const QString folderPath = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folderPath))
-        return Failure{0, QStringLiteral("Не могу создать папку «%1».")
-                              .arg(QDir::toNativeSeparators(folderPath))};
+        return Failure{0, Messages::cannotCreateFolder(QDir::toNativeSeparators(folderPath))};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{0, file.errorString()};
@@ -261,8 +261,7 @@ Outcome<std::optional<RenameJournal>> RenameJournal::load()
         return Failure{0, file.errorString()};
     std::optional<RenameJournal> journal = parse(file.readAll());
     if (!journal)
-        return Failure{0, QStringLiteral("Журнал переименования повреждён: %1")
-                              .arg(QDir::toNativeSeparators(journalPath()))};
+        return Failure{0, Messages::journalDamaged(QDir::toNativeSeparators(journalPath()))};
     QFile marks(marksPath());
     if (marks.open(QIODevice::ReadOnly))
         journal->applyMarks(marks.readAll());
