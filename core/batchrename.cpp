@@ -187,10 +187,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
 
     if (journaling == BatchJournal::Kept && !plan.journal.pairs.isEmpty()) {
         marks.close();
-        plan.journal.state = RenameJournal::State::Finished;
-        if (const Outcome<void> saved = plan.journal.save(); saved)
-            RenameJournal::dropMarks();
-        else
+        if (const Outcome<void> saved = plan.journal.settle(RenameJournal::State::Finished); !saved)
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
     return counts;

@@ -83,3 +83,19 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
     }
     return result;
 }
+
+JournalReplay::Result JournalReplay::undo(RenameJournal &journal, UserDialogs &dialogs)
+{
+    const Result result = run(journal, Mode::Undo, dialogs);
+    (void)journal.settle(result.stopped ? RenameJournal::State::Finished
+                                        : RenameJournal::State::Undone);
+    return result;
+}
+
+void JournalReplay::tellOutcome(const Result &result, UserDialogs &dialogs)
+{
+    if (result.done == result.needed && !result.stopped)
+        dialogs.information(Messages::undoDone(result.done));
+    else
+        dialogs.warning(Messages::undoDoneWithErrors(result.done, result.needed));
+}

@@ -20,4 +20,11 @@ public:
     };
 
     static Result run(const RenameJournal &journal, Mode mode, UserDialogs &dialogs);
+
+    // Takes a whole batch back and settles its journal: undone, or still finished after a
+    // failure of the folder itself, so that the undo can be tried again once the folder is
+    // back. The journal must already say that an undo is under way.
+    static Result undo(RenameJournal &journal, UserDialogs &dialogs);
+    // The closing box of an undo.
+    static void tellOutcome(const Result &result, UserDialogs &dialogs);
 };

@@ -26,22 +26,10 @@ void recoverInterruptedRename(UserDialogs &dialogs)
         // A journal that cannot be updated still says "interrupted": the question comes
         // again at the next start, and taking back twice is harmless.
         (void)journal.save();
-        const JournalReplay::Result result =
-            JournalReplay::run(journal, JournalReplay::Mode::Undo, dialogs);
-        journal.state =
-            result.stopped ? RenameJournal::State::Finished : RenameJournal::State::Undone;
-        if (journal.save())
-            RenameJournal::dropMarks();
-        if (result.done == result.needed && !result.stopped)
-            dialogs.information(Messages::undoDone(result.done));
-        else
-            dialogs.warning(Messages::undoDoneWithErrors(result.done, result.needed));
+        JournalReplay::tellOutcome(JournalReplay::undo(journal, dialogs), dialogs);
         return;
     }
     JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs);
-    journal.state = RenameJournal::State::Finished;
-    if (const Outcome<void> saved = journal.save(); saved)
-        RenameJournal::dropMarks();
-    else
+    if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished); !saved)
         dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
 }

@@ -284,3 +284,12 @@ void RenameJournal::dropMarks()
 {
     QFile::remove(marksPath());
 }
+
+Outcome<void> RenameJournal::settle(State newState)
+{
+    state = newState;
+    Outcome<void> saved = save();
+    if (saved)
+        dropMarks();
+    return saved;
+}

@@ -72,6 +72,8 @@ public:
     static std::optional<State> savedState();
     // Removes the marks file once its outcomes are in the journal.
     static void dropMarks();
+    // Puts the journal in state and saves it; once saved, its marks are no longer needed.
+    Outcome<void> settle(State newState);
 
     // The journal's text, whole; save() writes the same text in pieces.
     QByteArray serialize() const;

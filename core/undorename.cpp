@@ -44,17 +44,7 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs)
         dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
         return;
     }
-    const JournalReplay::Result result =
-        JournalReplay::run(*journal, JournalReplay::Mode::Undo, dialogs);
-    // After a failure of the folder itself (read-only, gone) the undo can be tried again
-    // once the folder is back; otherwise it is over, whatever could not be taken back.
-    journal->state = result.stopped ? RenameJournal::State::Finished : RenameJournal::State::Undone;
-    if (const Outcome<void> saved = journal->save(); saved)
-        RenameJournal::dropMarks();
-
+    const JournalReplay::Result result = JournalReplay::undo(*journal, dialogs);
     lists.refreshFiles();
-    if (result.done == result.needed && !result.stopped)
-        dialogs.information(Messages::undoDone(result.done));
-    else
-        dialogs.warning(Messages::undoDoneWithErrors(result.done, result.needed));
+    JournalReplay::tellOutcome(result, dialogs);
 }
