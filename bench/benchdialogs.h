@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/userdialogs.h"
+#include "core/base/userdialogs.h"
 
 // Answers every box at once: OK to each confirmation, no text file chosen. Counts what
 // was shown, so a run can be checked afterwards.

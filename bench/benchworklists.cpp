@@ -1,7 +1,7 @@
 #include "bench/benchworklists.h"
 
-#include "core/availability.h"
-#include "core/directoryscan.h"
+#include "core/listing/availability.h"
+#include "core/listing/directoryscan.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/worklists.h"
+#include "core/listing/worklists.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

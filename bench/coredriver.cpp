@@ -1,8 +1,8 @@
 #include "bench/coredriver.h"
 
-#include "core/batchrename.h"
-#include "core/namelistcommands.h"
-#include "core/tagnames.h"
+#include "core/names/namelistcommands.h"
+#include "core/rename/batchrename.h"
+#include "core/tags/tagnames.h"
 
 #include <stdexcept>
 

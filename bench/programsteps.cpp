@@ -3,7 +3,7 @@
 #include "bench/jobdriver.h"
 #include "bench/pagecache.h"
 #include "bench/stopwatch.h"
-#include "core/namelines.h"
+#include "core/names/namelines.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
-#include "core/parallelreader.h"
-#include "core/tagnames.h"
-#include "core/tagreader.h"
-#include "core/userdialogs.h"
-#include "core/worklists.h"
+#include "core/base/userdialogs.h"
+#include "core/listing/worklists.h"
+#include "core/tags/parallelreader.h"
+#include "core/tags/tagnames.h"
+#include "core/tags/tagreader.h"
 
 #include <QDir>
 #include <QFile>

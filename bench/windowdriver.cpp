@@ -1,10 +1,10 @@
 #include "bench/windowdriver.h"
 
 #include "bench/benchdialogs.h"
-#include "core/batchrename.h"
-#include "core/tagnames.h"
-#include "ui/main.h"
+#include "core/rename/batchrename.h"
+#include "core/tags/tagnames.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windows/main.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/jobdriver.h"
-#include "ui/programwindows.h"
+#include "ui/app/programwindows.h"
 
 class QAction;
 class QPlainTextEdit;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the ID3v1 record reader and the name line built from it: once
 // as they come (mostly not 128 bytes, so untagged), once as the fields of a marked record.
-#include "core/id3v1tag.h"
-#include "core/tagnames.h"
+#include "core/tags/id3v1tag.h"
+#include "core/tags/tagnames.h"
 
 #include <cstddef>
 #include <cstdint>

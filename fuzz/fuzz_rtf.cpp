@@ -1,7 +1,7 @@
 // libFuzzer target for the RTF reader: any input must give a document or an error, never a
 // crash, a hang or unbounded memory. A read document is also laid out, as the help window
 // does.
-#include "ui/widgets/rtf/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes, as a whole file, to the tag reader through TagLib, and decodes
 // the fields in every code page: whatever the bytes, the reading ends, never reports a
 // file that cannot be opened, and gives no field for an untagged file.
-#include "core/codepage.h"
-#include "core/tagreader.h"
+#include "core/tags/tagreader.h"
+#include "core/text/codepage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/outcome.h"
+#include "core/base/outcome.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "core/platform/posixfilesystem.h"
 
-#include "core/messages.h"
+#include "core/base/messages.h"
 
 #include <QScopeGuard>
 

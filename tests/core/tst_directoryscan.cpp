@@ -1,4 +1,4 @@
-#include "core/directoryscan.h"
+#include "core/listing/directoryscan.h"
 #include "tests/support/tempdirectory.h"
 
 #include <QDir>

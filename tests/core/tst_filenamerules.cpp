@@ -1,4 +1,4 @@
-#include "core/filenamerules.h"
+#include "core/names/filenamerules.h"
 
 #include <QDir>
 #include <QStorageInfo>

@@ -1,5 +1,5 @@
-#include "core/namepattern.h"
-#include "core/tagfieldforms.h"
+#include "core/names/namepattern.h"
+#include "core/tags/tagfieldforms.h"
 #include "tests/support/tagfieldsamples.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/patternnames.h"
+#include "core/names/patternnames.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfieldsamples.h"

@@ -1,5 +1,5 @@
-#include "core/renamejournal.h"
-#include "core/undoplan.h"
+#include "core/journal/renamejournal.h"
+#include "core/undo/undoplan.h"
 #include "tests/support/isolateduserfiles.h"
 
 #include <QDir>

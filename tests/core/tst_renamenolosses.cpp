@@ -1,4 +1,4 @@
-#include "core/batchrename.h"
+#include "core/rename/batchrename.h"
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"

@@ -1,4 +1,4 @@
-#include "core/tagnames.h"
+#include "core/tags/tagnames.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"

@@ -1,7 +1,7 @@
-#include "core/availability.h"
-#include "core/namelines.h"
-#include "core/pathjoin.h"
-#include "core/trim.h"
+#include "core/base/pathjoin.h"
+#include "core/base/trim.h"
+#include "core/listing/availability.h"
+#include "core/names/namelines.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/worklistitems.h"
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/rtf/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 #include <QFile>
 #include <QTest>

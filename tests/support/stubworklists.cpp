@@ -1,6 +1,6 @@
 #include "tests/support/stubworklists.h"
 
-#include "core/directoryscan.h"
+#include "core/listing/directoryscan.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/worklists.h"
+#include "core/listing/worklists.h"
 
 // Work lists in memory over a real directory: the file list is read from the disk the way
 // the main window reads it, the names list is a plain string.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tagfields.h"
+#include "core/tags/tagfields.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "tests/support/tempdirectory.h"
-#include "ui/commandline.h"
+#include "ui/app/commandline.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "tests/support/tempdirectory.h"
-#include "ui/main.h"
-#include "ui/programwindows.h"
+#include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windows/main.h"
 
 #include <QAction>
 #include <QDir>

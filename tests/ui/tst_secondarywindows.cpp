@@ -1,8 +1,8 @@
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
-#include "ui/about.h"
-#include "ui/forms.h"
-#include "ui/u_help.h"
+#include "ui/windows/about.h"
+#include "ui/windows/forms.h"
+#include "ui/windows/u_help.h"
 
 #include <QDir>
 #include <QFile>

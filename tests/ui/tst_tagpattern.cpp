@@ -1,10 +1,10 @@
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
-#include "ui/main.h"
-#include "ui/programsettings.h"
-#include "ui/programwindows.h"
-#include "ui/tagpatterndlg.h"
+#include "ui/app/programsettings.h"
+#include "ui/app/programwindows.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windows/main.h"
+#include "ui/windows/tagpatterndlg.h"
 
 #include <QAction>
 #include <QApplication>

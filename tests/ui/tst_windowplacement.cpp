@@ -1,4 +1,4 @@
-#include "ui/windowplacement.h"
+#include "ui/app/windowplacement.h"
 
 #include <QTest>
 

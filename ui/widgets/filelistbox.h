@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/listedfile.h"
+#include "core/listing/listedfile.h"
 
 #include <QListWidget>
 

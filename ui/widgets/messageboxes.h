@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/userdialogs.h"
+#include "core/base/userdialogs.h"
 
 #include <QList>
 #include <QMessageBox>

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/base/userdialogs.h"
+
+#include <QString>
+
+// The program's own texts that the core shows, as the user reads them.
+namespace Messages {
+inline QString confirmRename()
+{
+    return QStringLiteral("Вы уверены, что хотите выполнить переименование?");
+}
+inline QString countMismatch()
+{
+    return QStringLiteral("Количество имен не соответствует\nколичеству файлов!");
+}
+inline QString emptyName()
+{
+    return QStringLiteral("Для некоторых файлов не указано имен!");
+}
+inline QString repeatedName()
+{
+    return QStringLiteral("Имена файлов повторяются!");
+}
+inline QString renameFailed()
+{
+    return QStringLiteral("Не могу переименовать файл!");
+}
+inline QString renameDone()
+{
+    return QStringLiteral("Переименование успешно завершено!");
+}
+// The closing box of a batch in which some rename failed, as a warning.
+inline QString renameDoneWithErrors(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Переименование завершено с ошибками. Переименовано файлов: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+// The closing box of a batch the user stopped, as a warning.
+inline QString renameStopped(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Переименование остановлено. Переименовано файлов: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+inline QString journalNotWritten()
+{
+    return QStringLiteral("Не могу записать журнал переименования.");
+}
+// A batch that does not start because its journal cannot be written.
+inline QString renameNotStarted()
+{
+    return QStringLiteral("Не могу записать журнал переименования. Переименование не начато.");
+}
+inline QString journalNotRead()
+{
+    return QStringLiteral("Не могу прочитать журнал переименования.");
+}
+inline QString cannotOpenFolder(const QString &folder)
+{
+    return QStringLiteral("Не могу открыть папку «%1».").arg(folder);
+}
+// Undo of the last batch: the question, its details and the closing boxes.
+inline QString confirmUndo()
+{
+    return QStringLiteral("Вернуть файлам прежние имена?");
+}
+inline QString undoDetails(const QString &folder, qsizetype files)
+{
+    return QStringLiteral("Папка: %1\nФайлов: %2").arg(folder).arg(files);
+}
+inline QString undoDone(qsizetype done)
+{
+    return QStringLiteral("Прежние имена возвращены. Файлов: %1.").arg(done);
+}
+inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
+{
+    return QStringLiteral("Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
+        .arg(done)
+        .arg(needed);
+}
+// The question at start-up after a batch that never reached its end.
+inline QString askRecover(const QString &folder)
+{
+    return QStringLiteral("Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
+                          "прежние имена?")
+        .arg(folder);
+}
+// The open dialog's filter for a names text file.
+inline FileFilter namesFileFilter()
+{
+    return {QStringLiteral("Текстовый файл *.txt"), {QStringLiteral("*.txt")}};
+}
+// A names text file that could not be read, with the system's reason.
+inline QString cannotReadFile(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
+}
+// Why a names text file is refused: the rules that keep the program responsive.
+enum class SpecialFile { Directory, Pipe, Device, Socket };
+inline QString notARegularFile(SpecialFile kind)
+{
+    switch (kind) {
+    case SpecialFile::Directory:
+        return QStringLiteral("Это не обычный файл, а папка.");
+    case SpecialFile::Pipe:
+        return QStringLiteral("Это не обычный файл, а именованный канал.");
+    case SpecialFile::Device:
+        return QStringLiteral("Это не обычный файл, а устройство.");
+    case SpecialFile::Socket:
+        break;
+    }
+    return QStringLiteral("Это не обычный файл, а сокет.");
+}
+inline QString fileTooLarge(qsizetype maxBytes)
+{
+    return QStringLiteral("Файл больше %1 МБ: список имён не бывает таким длинным.")
+        .arg(maxBytes / (1024 * 1024));
+}
+inline QString textHasNul()
+{
+    return QStringLiteral("В файле есть нулевые символы: это не текст.");
+}
+inline QString lineTooLong(qsizetype line, qsizetype maxLength)
+{
+    return QStringLiteral("Строка %1 длиннее %2 символов.").arg(line).arg(maxLength);
+}
+// Why a rename was not done, where the reason is the program's own rather than the system's.
+inline QString notAPlainFileName()
+{
+    return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
+                          "«\\» и нулевой символ");
+}
+inline QString notARegularFile()
+{
+    return QStringLiteral("Под прежним именем больше нет обычного файла");
+}
+inline QString nameRefusedByFileSystem()
+{
+    return QStringLiteral("Файловая система папки не допускает в имени файла управляющих символов, "
+                          "знаков < > : \" | ? * и точки или пробела в конце");
+}
+
+inline QString letterCaseNotTaken()
+{
+    return QStringLiteral("Файловая система оставила прежнее написание букв");
+}
+inline QString leftUnderTemporaryName(const QString &reason, const QString &temporaryName)
+{
+    return QStringLiteral("%1; файл остался под именем «%2»").arg(reason, temporaryName);
+}
+// The folder the rename journal goes in could not be made.
+inline QString cannotCreateFolder(const QString &path)
+{
+    return QStringLiteral("Не могу создать папку «%1».").arg(path);
+}
+// The rename journal is there but cannot be read as one.
+inline QString journalDamaged(const QString &path)
+{
+    return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
+}
+} // namespace Messages

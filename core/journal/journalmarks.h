@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/base/outcome.h"
+#include "core/journal/renamejournal.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The progress marks of a running batch: one byte per pair appended to the marks file as
+// the renames end, gathered into one write per 64 pairs. Plain writes, no fsync: after the
+// program is killed the marks written are in the system's cache and read back; the pairs
+// of the last unwritten group, and after a power loss perhaps more, have no mark, and for
+// them the names on disk decide.
+class JournalMarks {
+public:
+    JournalMarks() = default;
+    ~JournalMarks() { close(); }
+    JournalMarks(const JournalMarks &) = delete;
+    JournalMarks &operator=(const JournalMarks &) = delete;
+
+    // Starts a fresh marks file for the batch.
+    Outcome<void> open(const QString &path, const QByteArray &batchId);
+    void mark(RenameJournal::PairOutcome outcome);
+    void close();
+
+private:
+    void flush();
+
+    QFile m_file;
+    QByteArray m_pending;
+};

@@ -1,0 +1,295 @@
+#include "core/journal/renamejournal.h"
+
+#include "core/base/messages.h"
+#include "core/platform/durability.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+const QByteArray magic = QByteArrayLiteral("kolvane-rename-journal 1");
+const QByteArray tempPrefix = QByteArrayLiteral(".kolvane-rename-");
+const QByteArray tempSuffix = QByteArrayLiteral(".tmp");
+
+QByteArray stateWord(RenameJournal::State state)
+{
+    switch (state) {
+    case RenameJournal::State::Running:
+        return QByteArrayLiteral("running");
+    case RenameJournal::State::Finished:
+        return QByteArrayLiteral("finished");
+    case RenameJournal::State::Undoing:
+        return QByteArrayLiteral("undoing");
+    case RenameJournal::State::Undone:
+        return QByteArrayLiteral("undone");
+    }
+    return {};
+}
+
+std::optional<RenameJournal::State> stateFromWord(const QByteArray &word)
+{
+    for (auto state : {RenameJournal::State::Running, RenameJournal::State::Finished,
+                       RenameJournal::State::Undoing, RenameJournal::State::Undone}) {
+        if (word == stateWord(state))
+            return state;
+    }
+    return std::nullopt;
+}
+
+// A name's bytes on a journal line. The fields of a pair line are parted by "/", which no
+// file name can hold, so only what would end the line early needs encoding: control bytes
+// (a line feed in a name) and "%" itself, as %XX. Names without such bytes, nearly all of
+// them, are copied as they are, which keeps the journal the size of the names and quick to
+// write.
+void appendEncoded(QByteArray &out, const QByteArray &name)
+{
+    const auto needsEncoding = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == '%' || byte == 0x7f;
+    };
+    if (std::none_of(name.cbegin(), name.cend(), needsEncoding)) {
+        out += name;
+        return;
+    }
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const char c : name) {
+        if (needsEncoding(c)) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+}
+
+QByteArray decoded(QByteArrayView field)
+{
+    return QByteArray::fromPercentEncoding(field.toByteArray());
+}
+
+// The value of a "key value" line, or empty when the line has another key.
+std::optional<QByteArray> valueOf(const QByteArray &line, const char *key)
+{
+    const QByteArray prefix = QByteArray(key) + ' ';
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    return line.mid(prefix.size());
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+} // namespace
+
+RenameJournal RenameJournal::begin(const QByteArray &folder)
+{
+    RenameJournal journal;
+    journal.batchId =
+        QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+    journal.folder = folder;
+    return journal;
+}
+
+QByteArray RenameJournal::temporaryName()
+{
+    return tempPrefix +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+               .rightJustified(16, '0') +
+           tempSuffix;
+}
+
+bool RenameJournal::isTemporaryName(const QByteArray &name)
+{
+    return name.startsWith(tempPrefix) && name.endsWith(tempSuffix);
+}
+
+QString RenameJournal::journalPath()
+{
+    return dataFolder() + QStringLiteral("/rename.journal");
+}
+
+QString RenameJournal::marksPath()
+{
+    return dataFolder() + QStringLiteral("/rename.marks");
+}
+
+// The journal's text goes to sink in pieces of about chunkSize bytes, so that saving a
+// batch of 100,000 pairs never holds a second copy of all its names in one buffer.
+bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) const
+{
+    static constexpr qsizetype chunkSize = 64 * 1024;
+    QByteArray out;
+    out.reserve(chunkSize + 1024);
+    out += magic + '\n';
+    out += "batch " + batchId + '\n';
+    out += "state " + stateWord(state) + '\n';
+    out += "folder ";
+    appendEncoded(out, folder);
+    out += "\npairs " + QByteArray::number(pairs.size()) + '\n';
+    for (const Pair &pair : pairs) {
+        out += char(pair.outcome);
+        out += '/';
+        appendEncoded(out, pair.oldName);
+        out += '/';
+        appendEncoded(out, pair.newName);
+        out += '/';
+        appendEncoded(out, pair.temporaryName);
+        out += '\n';
+        if (out.size() >= chunkSize) {
+            if (!sink(out))
+                return false;
+            out.resize(0); // keeps the buffer for the next piece
+        }
+    }
+    out += "end\n";
+    return sink(out);
+}
+
+QByteArray RenameJournal::serialize() const
+{
+    QByteArray whole;
+    writeTo([&](QByteArrayView piece) {
+        whole += piece;
+        return true;
+    });
+    return whole;
+}
+
+std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
+{
+    const QList<QByteArray> lines = data.split('\n');
+    // The header, the pairs, "end" and the empty piece after the last line feed.
+    if (lines.size() < 7 || lines.at(0) != magic || lines.last() != QByteArray() ||
+        lines.at(lines.size() - 2) != "end")
+        return std::nullopt;
+    RenameJournal journal;
+    const auto batch = valueOf(lines.at(1), "batch");
+    const auto state = valueOf(lines.at(2), "state");
+    const auto folder = valueOf(lines.at(3), "folder");
+    const auto count = valueOf(lines.at(4), "pairs");
+    if (!batch || !state || !folder || !count)
+        return std::nullopt;
+    const auto knownState = stateFromWord(*state);
+    bool countOk = false;
+    const qsizetype n = count->toLongLong(&countOk);
+    if (!knownState || !countOk || n != lines.size() - 7)
+        return std::nullopt;
+    journal.batchId = *batch;
+    journal.state = *knownState;
+    journal.folder = decoded(*folder);
+    journal.pairs.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QList<QByteArray> fields = lines.at(5 + i).split('/');
+        if (fields.size() != 4 || fields.at(0).size() != 1)
+            return std::nullopt;
+        const char outcome = fields.at(0).at(0);
+        if (outcome != '?' && outcome != 'D' && outcome != 'F')
+            return std::nullopt;
+        Pair pair{decoded(fields.at(1)), decoded(fields.at(2)), decoded(fields.at(3)),
+                  PairOutcome(outcome)};
+        if (pair.oldName.isEmpty() || pair.newName.isEmpty())
+            return std::nullopt;
+        journal.pairs.append(std::move(pair));
+    }
+    return journal;
+}
+
+void RenameJournal::applyMarks(const QByteArray &marks)
+{
+    const QByteArray header = batchId + '\n';
+    if (!marks.startsWith(header))
+        return;
+    const qsizetype n = qMin(marks.size() - header.size(), pairs.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char mark = marks.at(header.size() + i);
+        if (pairs.at(i).outcome == PairOutcome::Unknown && (mark == 'D' || mark == 'F'))
+            pairs[i].outcome = PairOutcome(mark);
+    }
+}
+
+qsizetype RenameJournal::countOutcome(PairOutcome outcome) const
+{
+    qsizetype count = 0;
+    for (const Pair &pair : pairs)
+        count += pair.outcome == outcome ? 1 : 0;
+    return count;
+}
+
+Outcome<void> RenameJournal::save() const
+{
+    const QString path = journalPath();
+    const QString folderPath = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folderPath))
+        return Failure{0, Messages::cannotCreateFolder(QDir::toNativeSeparators(folderPath))};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure{0, file.errorString()};
+    const bool written = writeTo([&](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!written || !file.flush())
+        return Failure{0, file.errorString()};
+    // QSaveFile syncs before its rename but ignores a failure to; a journal that did not
+    // reach the disk is no safety net, so sync here and look at the answer.
+    if (const Outcome<void> synced = platform::syncFile(file.handle()); !synced) {
+        file.cancelWriting();
+        return synced;
+    }
+    if (!file.commit())
+        return Failure{0, file.errorString()};
+    // The rename that put the journal in place is durable once its folder is synced.
+    return platform::syncDirectory(QFile::encodeName(folderPath));
+}
+
+Outcome<std::optional<RenameJournal>> RenameJournal::load()
+{
+    QFile file(journalPath());
+    if (!file.exists())
+        return std::optional<RenameJournal>();
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{0, file.errorString()};
+    std::optional<RenameJournal> journal = parse(file.readAll());
+    if (!journal)
+        return Failure{0, Messages::journalDamaged(QDir::toNativeSeparators(journalPath()))};
+    QFile marks(marksPath());
+    if (marks.open(QIODevice::ReadOnly))
+        journal->applyMarks(marks.readAll());
+    return journal;
+}
+
+std::optional<RenameJournal::State> RenameJournal::savedState()
+{
+    QFile file(journalPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.readLine().trimmed() != magic)
+        return std::nullopt;
+    file.readLine(); // the batch id
+    const auto state = valueOf(file.readLine().trimmed(), "state");
+    return state ? stateFromWord(*state) : std::nullopt;
+}
+
+void RenameJournal::dropMarks()
+{
+    QFile::remove(marksPath());
+}
+
+Outcome<void> RenameJournal::settle(State newState)
+{
+    state = newState;
+    Outcome<void> saved = save();
+    if (saved)
+        dropMarks();
+    return saved;
+}

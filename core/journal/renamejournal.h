@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/base/outcome.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The record of the last rename batch, kept so that the batch can be taken back, also after
+// the program was killed in the middle of it. It lives in the program's local data folder
+// as two files:
+//
+//   rename.journal  written whole and atomically (a temporary file, fsync, rename): before
+//                   the first rename, again when the batch ends and when it is undone.
+//   rename.marks    appended to as the batch goes, one byte per pair, without fsync.
+//
+// The journal is text, one record per line. Names are their raw bytes, with control bytes
+// (a line feed) and "%" percent-encoded, so that any byte a Linux name may hold survives;
+// the fields of a pair are parted by "/", which no file name holds:
+//
+//   kolvane-rename-journal 1
+//   batch 9f3c...            16 hex digits; the marks file starts with the same id
+//   state running            running | finished | undoing | undone
+//   folder /home/u/Music     the folder's path
+//   pairs 3                  the number of pair lines that follow
+//   D/a.mp3/b.mp3/           outcome / old name / new name / temporary name (or nothing)
+//   F/c.mp3/b.mp3/
+//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp
+//   end
+//
+// Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"
+// the rename was done, "F" it failed. The marks file is the batch id and a line feed, then
+// one "D" or "F" per pair in journal order. After a crash the names on disk decide what is
+// to be done; the outcomes only narrow it (a pair that failed is never taken back).
+class RenameJournal {
+public:
+    enum class State { Running, Finished, Undoing, Undone };
+    enum class PairOutcome : char { Unknown = '?', Done = 'D', Failed = 'F' };
+    struct Pair {
+        QByteArray oldName;
+        QByteArray newName;
+        QByteArray temporaryName; // empty unless the pair changes letter case only
+        PairOutcome outcome = PairOutcome::Unknown;
+        bool operator==(const Pair &) const = default;
+    };
+
+    QByteArray batchId;
+    State state = State::Running;
+    QByteArray folder;
+    QList<Pair> pairs;
+
+    // A fresh journal for a batch in folder: a new batch id, state running.
+    static RenameJournal begin(const QByteArray &folder);
+    // A temporary name for a letter-case-only change, unlikely to exist anywhere.
+    static QByteArray temporaryName();
+    static bool isTemporaryName(const QByteArray &name);
+
+    // Where the journal lives: the program's local data folder.
+    static QString journalPath();
+    static QString marksPath();
+
+    // Writes the journal whole and atomically, flushed to disk.
+    Outcome<void> save() const;
+    // Reads the journal with the outcomes of the marks file applied where the journal does
+    // not know them. Empty when there is no journal; a failure when it cannot be read.
+    static Outcome<std::optional<RenameJournal>> load();
+    // The state of the saved journal without reading its pairs; empty when there is none
+    // or it cannot be read.
+    static std::optional<State> savedState();
+    // Removes the marks file once its outcomes are in the journal.
+    static void dropMarks();
+    // Puts the journal in state and saves it; once saved, its marks are no longer needed.
+    Outcome<void> settle(State newState);
+
+    // The journal's text, whole; save() writes the same text in pieces.
+    QByteArray serialize() const;
+    static std::optional<RenameJournal> parse(const QByteArray &data);
+    // Applies the marks file's contents: outcomes in pair order, for this batch only.
+    void applyMarks(const QByteArray &marks);
+
+    qsizetype countOutcome(PairOutcome outcome) const;
+    bool operator==(const RenameJournal &) const = default;
+
+private:
+    // Gives the text to sink piece by piece, in order; false as soon as sink refuses one.
+    bool writeTo(const std::function<bool(QByteArrayView)> &sink) const;
+};

@@ -1,0 +1,139 @@
+#include "core/listing/directoryscan.h"
+
+#include "core/listing/naturalsortkey.h"
+#include "core/platform/filesystem.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// What a list item is sorted by, and the order of items whose keys are equal: by code
+// units, then, for files whose names only read the same, by their bytes.
+const QString &textOf(const QString &name)
+{
+    return name;
+}
+const QString &textOf(const ListedFile &file)
+{
+    return file.shown;
+}
+bool exactlyBefore(const QString &a, const QString &b)
+{
+    return a < b;
+}
+bool exactlyBefore(const ListedFile &a, const ListedFile &b)
+{
+    return a.shown != b.shown ? a.shown < b.shown : a.name < b.name;
+}
+
+// Names in alphabetical order without regard to case, numbers by their value (the keys of
+// core/naturalsortkey.h). Not QCollator
+// (not even with its numeric mode): at 100,000 names its ICU sort keys alone cost more than
+// reading the directory, in every locale but C. Case-folded code units are alphabetical for Latin
+// and Cyrillic letters, with ё folded to е as Russian dictionaries order it. Ties (names equal but
+// for letter case) fall back to code points, so the order never depends on the order the directory
+// listed them in, nor on the user's locale.
+//
+// A sort of 100,000 names is bound by memory access rather than by comparing, so the keys
+// share one buffer and each entry carries the first 16 bytes of its key inline: most
+// comparisons never leave the array.
+template <typename Item> void sortIgnoringCase(QList<Item> &names)
+{
+    struct Entry {
+        quint64 high;
+        quint64 low;
+        quint32 offset;
+        quint32 length;
+        qsizetype index;
+    };
+    std::vector<char> keys;
+    keys.reserve(size_t(names.size()) * 24);
+    std::vector<Entry> entries;
+    entries.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const size_t offset = keys.size();
+        appendNaturalSortKey(keys, textOf(names.at(i)));
+        const size_t length = keys.size() - offset;
+        unsigned char prefix[16] = {};
+        std::memcpy(prefix, keys.data() + offset, std::min<size_t>(16, length));
+        quint64 high = 0, low = 0;
+        for (int b = 0; b < 8; ++b) {
+            high = high << 8 | prefix[b];
+            low = low << 8 | prefix[8 + b];
+        }
+        entries.push_back({high, low, quint32(offset), quint32(length), i});
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int c = std::memcmp(keys.data() + a.offset, keys.data() + b.offset,
+                                  std::min(a.length, b.length));
+        if (c != 0)
+            return c < 0;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return exactlyBefore(names.at(a.index), names.at(b.index));
+    });
+    QList<Item> sorted;
+    sorted.reserve(names.size());
+    for (const Entry &entry : entries)
+        sorted.append(std::move(names[entry.index]));
+    names.swap(sorted);
+}
+
+bool hasMp3Extension(QByteArrayView name)
+{
+    return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".mp3", 4) == 0;
+}
+
+// Either list may be left out; an entry neither list wants is never looked at further.
+Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
+                          QStringList *subdirectories)
+{
+    const auto wanted = [&](QByteArrayView name) {
+        // Dot files are hidden.
+        return !name.startsWith('.') && (subdirectories || (mp3Files && hasMp3Extension(name)));
+    };
+    const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
+        if (kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name))
+            // Names that are not UTF-8 get their text once the whole folder is read: the code
+            // page is told from all of them together.
+            mp3Files->append(
+                {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
+        else if (kind == platform::EntryKind::Directory && subdirectories)
+            subdirectories->append(
+                QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
+    };
+    return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
+}
+
+} // namespace
+
+Outcome<QList<ListedFile>> scanMp3Files(const QString &directory, CodePage namesPage)
+{
+    QList<ListedFile> names;
+    if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
+        return read.failure();
+    showEightBitNames(names, namesPage);
+    sortIgnoringCase(names);
+    return names;
+}
+
+Outcome<DirectoryListing> scanDirectory(const QString &directory, CodePage namesPage)
+{
+    DirectoryListing listing;
+    if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+        !read)
+        return read.failure();
+    showEightBitNames(listing.mp3Files, namesPage);
+    sortIgnoringCase(listing.mp3Files);
+    sortIgnoringCase(listing.subdirectories);
+    return listing;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/listing/listedfile.h"
+
+#include <QString>
+#include <QStringList>
+
+// The three work lists every command reads and changes: the current directory, the file
+// list shown beside the editor and the names list typed or generated in the editor. A name
+// and a file belong together by position alone. The main window implements this over its
+// controls; tests implement it in memory.
+//
+// The names list is the editor's whole text. Commands that rewrite every line hand the
+// editor the new text in one call, which keeps them linear on very long lists and gives
+// the user a single change notification and a single undo step.
+class WorkLists {
+public:
+    virtual ~WorkLists() = default;
+
+    virtual QString currentDirectory() const = 0;
+    // The listed files, in list order, each with its name's bytes and its shown text.
+    virtual QList<ListedFile> listedFiles() const = 0;
+    // Their shown names, in list order.
+    QStringList files() const { return shownNames(listedFiles()); }
+    // Re-reads the current directory into the file list and raises files changed.
+    virtual void refreshFiles() = 0;
+    // Makes directory the current one and reads its files, as choosing it would; false
+    // when it cannot be opened.
+    virtual bool openDirectory(const QString &directory) = 0;
+
+    virtual QString namesText() const = 0;
+    // Replaces the editor's whole text; raises names changed.
+    virtual void setNamesText(const QString &text) = 0;
+
+    // The counts; the defaults go through the lists, an implementation may answer faster.
+    virtual qsizetype fileCount() const { return listedFiles().size(); }
+    virtual qsizetype nameCount() const;
+};

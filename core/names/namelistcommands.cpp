@@ -1,0 +1,52 @@
+#include "core/names/namelistcommands.h"
+
+#include "core/base/kolvaneerror.h"
+#include "core/base/messages.h"
+#include "core/base/userdialogs.h"
+#include "core/listing/worklists.h"
+#include "core/names/namelines.h"
+#include "core/names/textfile.h"
+
+namespace {
+
+// Rewrites every counted line in place. The break after the last line is kept, and an
+// empty last line, which is not counted, stays as it was.
+template <typename Edit> void editEveryLine(WorkLists &lists, Edit edit)
+{
+    NameLines names = NameLines::fromText(lists.namesText());
+    if (names.lines.isEmpty())
+        return;
+    for (qsizetype i = 0; i < names.lines.size(); ++i)
+        edit(i, names.lines[i]);
+    lists.setNamesText(names.toText());
+}
+
+} // namespace
+
+void readFileNames(WorkLists &lists)
+{
+    lists.setNamesText(NameLines::appended(lists.files()).toText());
+}
+
+void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs)
+{
+    const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
+    if (path.isEmpty())
+        return;
+    Outcome<QString> text = readNamesTextFile(path);
+    if (!text)
+        throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));
+    lists.setNamesText(std::move(text).value());
+}
+
+void addNumbers(WorkLists &lists)
+{
+    editEveryLine(lists, [](qsizetype i, QString &line) {
+        line.prepend(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')));
+    });
+}
+
+void addExtensions(WorkLists &lists)
+{
+    editEveryLine(lists, [](qsizetype, QString &line) { line.append(QLatin1String(".mp3")); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/tags/tagfields.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A name pattern such as "{track} - {artist} - {title}": literal text and fields in braces.
+// The fields are {artist} {title} {album} {track} {disc} {year} {genre} {filename}, written
+// in any letter case. Anything else in braces ("{x}") and a brace without its partner stay
+// literal text, exactly as typed.
+//
+// Literal text goes with the fields around it, so a missing field takes its separator
+// along. Between two fields that both have text, the literal just before the later one
+// stands; the literal before the first field stands when that field has text, and the
+// literal after the last field when that one has text. So "{track} - {artist} - {title}"
+// gives "Artist - Title" without a track and "03 - Title" without an artist, and
+// "{artist} ({year})" gives "Artist" without a year. A pattern without any field is its
+// literal text. Field text is trimmed of codes 32 and below; a field of blanks is missing.
+class NamePattern {
+public:
+    enum class Field { Artist, Title, Album, Track, Disc, Year, Genre, FileName };
+
+    explicit NamePattern(const QString &pattern);
+
+    // The name for one file: its tag fields and its present name without the extension.
+    // A file without any tag has "Artist" and "Title" for those two fields; every field a
+    // tag lacks is empty; a file that cannot be opened gives an empty name. The name is
+    // not yet made fit for a file system (see FileNameRules).
+    QString apply(const TagFields &fields, const QString &fileName) const;
+
+    // The field's name as written in a pattern, without braces: "artist".
+    static QString fieldName(Field field);
+    static QList<Field> allFields();
+
+private:
+    // literals has one entry more than fields: the text before each field, then the text
+    // after the last one.
+    QList<Field> m_fields;
+    QStringList m_literals;
+};

@@ -1,0 +1,44 @@
+#include "core/names/patternnames.h"
+
+#include "core/base/trim.h"
+#include "core/listing/worklists.h"
+#include "core/names/namelines.h"
+#include "core/names/namepattern.h"
+
+QString nameWithoutExtension(const QString &file)
+{
+    const qsizetype dot = file.lastIndexOf(u'.');
+    return dot > 0 ? file.left(dot) : file;
+}
+
+QStringList patternNameLines(const QString &pattern, const QStringList &files,
+                             const QList<TagFields> &fields, const FileNameRules &rules)
+{
+    const NamePattern parsed(pattern);
+    QStringList lines;
+    lines.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // A reader that answered for fewer files leaves the rest as files it could not open,
+        // so that every file still gets its line.
+        TagFields unread;
+        unread.status = TagFields::Status::CannotOpen;
+        const TagFields &tags = i < fields.size() ? fields.at(i) : unread;
+        // Blanks the pattern puts at either end would only be trimmed by the rename; the
+        // editor and the preview show the name as the file will get it.
+        lines.append(
+            trimControl(rules.apply(parsed.apply(tags, nameWithoutExtension(files.at(i))))));
+    }
+    return lines;
+}
+
+void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
+                      const TagFieldsReader &reader)
+{
+    const QString directory = lists.currentDirectory();
+    const QList<ListedFile> files = lists.listedFiles();
+    const QList<TagFields> fields = reader(directory, files, dialogs);
+    QStringList lines = patternNameLines(pattern, shownNames(files), fields,
+                                         FileNameRules::forDirectory(directory));
+    // One change for the whole list, as the editor's per-line append would leave it.
+    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/listing/listedfile.h"
+#include "core/names/filenamerules.h"
+#include "core/tags/tagfields.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class UserDialogs;
+class WorkLists;
+
+// Reads the tag fields of listed files of one directory: one entry per file, in their
+// order, each file found by its name's bytes. It reports its progress to the dialogs.
+using TagFieldsReader = std::function<QList<TagFields>(
+    const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
+
+// A listed file's present name without its extension: "a.b.mp3" gives "a.b".
+QString nameWithoutExtension(const QString &file);
+
+// The name lines a pattern gives for files and their tag fields, made fit for the folder's
+// file system: one line per file, in order.
+QStringList patternNameLines(const QString &pattern, const QStringList &files,
+                             const QList<TagFields> &fields, const FileNameRules &rules);
+
+// The pattern command: replaces the names list, in one change, with one line per listed
+// file in list order, made by the pattern from each file's tags.
+void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
+                      const TagFieldsReader &reader);

@@ -1,0 +1,61 @@
+#include "core/names/textfile.h"
+
+#include "core/base/messages.h"
+#include "core/platform/filesystem.h"
+#include "core/text/codepage.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// The text rules, in one pass: no NUL character, no line longer than the limit. They are
+// looked for in the decoded text, since a UTF-16 file is half zero bytes; a character
+// beyond the 16-bit range counts once.
+Outcome<void> checkNamesText(const QString &text)
+{
+    qsizetype line = 1;
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            length = 0;
+        } else if (c.unicode() == 0) {
+            return Failure{0, Messages::textHasNul()};
+        } else if (!c.isLowSurrogate() && ++length > namesFileMaxLineLength) {
+            return Failure{0, Messages::lineTooLong(line, namesFileMaxLineLength)};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString namesTextFromBytes(const QByteArray &bytes)
+{
+    QString text;
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        // The decoder skips the byte-order mark itself.
+        QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(bytes);
+    } else {
+        text = decodeWithCodePage(bytes, CodePage::Windows1251);
+    }
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Through the platform rather than QFile, which keeps only a text of the system's reason
+// and not its error number.
+Outcome<QString> readNamesTextFile(const QString &path)
+{
+    const Outcome<QByteArray> bytes =
+        platform::systemFileSystem().readFile(QFile::encodeName(path), namesFileMaxBytes);
+    if (!bytes)
+        return bytes.failure();
+    QString text = namesTextFromBytes(bytes.value());
+    if (const Outcome<void> checked = checkNamesText(text); !checked)
+        return checked.failure();
+    return text;
+}

@@ -1,0 +1,68 @@
+#include "core/rename/renamepreview.h"
+
+#include "core/base/trim.h"
+
+namespace {
+
+bool endsInMp3(const QString &name)
+{
+    return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names)
+{
+    QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
+    // The batch refuses mismatched counts right after the question; the preview only says so.
+    if (names.size() != files.size()) {
+        lines.append(QStringLiteral("Имён: %1, файлов: %2.").arg(names.size()).arg(files.size()));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    qsizetype renamed = 0;
+    qsizetype unnamed = 0;
+    qsizetype withoutMp3 = 0;
+    QStringList pairs;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString name = trimControl(names.at(i));
+        if (name.isEmpty()) {
+            ++unnamed;
+            continue;
+        }
+        const QString &file = files.at(i);
+        if (name == file)
+            continue;
+        ++renamed;
+        if (!endsInMp3(name))
+            ++withoutMp3;
+        if (pairs.size() < renamePreviewPairs)
+            pairs.append(QStringLiteral("%1 → %2").arg(file, name));
+    }
+
+    if (renamed == 0 && unnamed == 0) {
+        lines.append(QStringLiteral("Все имена совпадают с нынешними: ни один файл не получит "
+                                    "нового имени."));
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines.append(
+        QStringLiteral("Новое имя получат файлов: %1 из %2").arg(renamed).arg(files.size()));
+    if (!pairs.isEmpty()) {
+        lines.append(QString());
+        lines.append(pairs);
+        if (renamed > pairs.size())
+            lines.append(QStringLiteral("и ещё %1").arg(renamed - pairs.size()));
+    }
+    if (withoutMp3 > 0) {
+        lines.append(QString());
+        lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
+                                    "переименования не будут видны в списке.")
+                         .arg(withoutMp3));
+    }
+    if (unnamed > 0) {
+        lines.append(QString());
+        lines.append(
+            QStringLiteral("Пустых имён: %1. С ними переименование не начнётся.").arg(unnamed));
+    }
+    return lines.join(QLatin1Char('\n'));
+}

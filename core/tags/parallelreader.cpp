@@ -1,0 +1,100 @@
+#include "core/tags/parallelreader.h"
+
+#include "core/base/userdialogs.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// How often the waiting thread wakes to report progress and repaint.
+constexpr std::chrono::milliseconds reportInterval(20);
+
+void keepInterfaceResponsive()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job, UserDialogs &dialogs,
+                   int threads)
+{
+    dialogs.progress(0, count);
+    if (count <= 0)
+        return;
+
+    std::atomic<qsizetype> next = 0;
+    std::atomic<qsizetype> done = 0;
+    std::atomic<bool> failed = false;
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = int(std::clamp<qsizetype>(threads, 1, count));
+    std::exception_ptr error;
+
+    const auto work = [&] {
+        for (;;) {
+            const qsizetype i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count || failed.load(std::memory_order_relaxed))
+                break;
+            try {
+                job(i);
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                failed = true;
+            }
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+            finished.notify_one();
+    };
+
+    std::vector<std::thread> pool;
+    pool.reserve(std::size_t(running));
+    // Whatever way this function leaves, no thread outlives the state it works on: a
+    // failing progress report stops the remaining jobs and waits for the running ones.
+    const auto joinAll = qScopeGuard([&] {
+        failed = true;
+        for (std::thread &thread : pool) {
+            if (thread.joinable())
+                thread.join();
+        }
+    });
+    for (int t = running; t > 0; --t)
+        pool.emplace_back(work);
+
+    qsizetype reported = 0;
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, reportInterval, [&] { return running == 0; })) {
+        lock.unlock();
+        const qsizetype now = done.load(std::memory_order_relaxed);
+        // The total is reported once, after every thread has ended.
+        if (now != reported && now < count) {
+            reported = now;
+            dialogs.progress(now, count);
+        }
+        keepInterfaceResponsive();
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread &thread : pool)
+        thread.join();
+    if (error)
+        std::rethrow_exception(error);
+    dialogs.progress(count, count);
+}

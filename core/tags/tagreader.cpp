@@ -1,0 +1,362 @@
+#include "core/tags/tagreader.h"
+
+#include "core/base/pathjoin.h"
+#include "core/base/trim.h"
+#include "core/tags/id3v1tag.h"
+#include "core/tags/parallelreader.h"
+
+#include <QFile>
+
+#include <taglib/apefooter.h>
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfile.h>
+#include <taglib/tfilestream.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long id3v1Size = Id3v1Tag::recordSize;
+constexpr long apeFooterSize = 32;
+
+// A TagLib file that is nothing but its stream, for TagLib's readers that take a file:
+// the ID3v1 tag reader at a known place, and the stream's length and blocks.
+class StreamFile : public TagLib::File {
+public:
+    explicit StreamFile(TagLib::IOStream *stream) : TagLib::File(stream) {}
+    TagLib::Tag *tag() const override { return nullptr; }
+    TagLib::AudioProperties *audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// TagLib reads 8-bit text (ID3v1 fields, ID3v2 frames marked Latin-1) as Latin-1, which
+// maps every byte to the code point of the same value; encoding it back as Latin-1 gives
+// the tag's own bytes. This keeps them for the folder's code page without installing one
+// of TagLib's string handlers, which are process-wide and shared by every thread.
+QByteArray eightBitBytes(const TagLib::String &text)
+{
+    const std::string bytes = text.to8Bit(false);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray utf8Bytes(const TagLib::String &text)
+{
+    const std::string bytes = text.to8Bit(true);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Several values of one field (ID3v2.4 frames and APE items may hold a list) are joined
+// the way a name reads them.
+void appendValue(QByteArray &joined, const QByteArray &value)
+{
+    if (value.isEmpty())
+        return;
+    if (!joined.isEmpty())
+        joined += ", ";
+    joined += value;
+}
+
+void takeIfEmpty(TagText &field, TagText &&candidate)
+{
+    if (field.bytes.isEmpty() && !candidate.bytes.isEmpty())
+        field = std::move(candidate);
+}
+
+// The text of an ID3v2 text frame; the first frame with text wins. The genre takes the
+// first value alone, which TagLib gives as a name or an ID3v1 number.
+TagText id3v2Text(const TagLib::ID3v2::Tag &tag, const char *frameId, bool firstValueOnly = false)
+{
+    const TagLib::ID3v2::FrameList &frames = tag.frameListMap()[frameId];
+    for (const TagLib::ID3v2::Frame *frame : frames) {
+        const auto *text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frame);
+        if (!text)
+            continue;
+        const bool eightBit = text->textEncoding() == TagLib::String::Latin1;
+        TagText result{{}, eightBit ? TagText::Kind::EightBit : TagText::Kind::Unicode};
+        for (const TagLib::String &value : text->fieldList()) {
+            appendValue(result.bytes, eightBit ? eightBitBytes(value) : utf8Bytes(value));
+            if (firstValueOnly && !result.bytes.isEmpty())
+                break;
+        }
+        if (!result.bytes.isEmpty())
+            return result;
+    }
+    return {};
+}
+
+void takeId3v2(RawTagFields &fields, const TagLib::ID3v2::Tag &tag)
+{
+    // TagLib gives the frames of ID3v2.2 and 2.3 their ID3v2.4 names (TT2 and TIT2 both
+    // as TIT2; TYER, with TDAT, as TDRC).
+    takeIfEmpty(fields.artist, id3v2Text(tag, "TPE1"));
+    takeIfEmpty(fields.title, id3v2Text(tag, "TIT2"));
+    takeIfEmpty(fields.album, id3v2Text(tag, "TALB"));
+    takeIfEmpty(fields.track, id3v2Text(tag, "TRCK"));
+    takeIfEmpty(fields.disc, id3v2Text(tag, "TPOS"));
+    takeIfEmpty(fields.year, id3v2Text(tag, "TDRC"));
+    takeIfEmpty(fields.genre, id3v2Text(tag, "TCON", true));
+}
+
+quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8 |
+           quint32(uchar(bytes[at + 2])) << 16 | quint32(uchar(bytes[at + 3])) << 24;
+}
+
+// The APE tag's items are read here rather than by TagLib::APE::Tag, which decodes every
+// text item as UTF-8 and gives an empty text for one that is not: those bytes are the 8-bit
+// text of the folder's code page. TagLib's footer reader checks the frame of the tag.
+void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
+{
+    file.seek(footerAt);
+    const TagLib::ByteVector footerBytes = file.readBlock(apeFooterSize);
+    if (footerBytes.size() != apeFooterSize || !footerBytes.startsWith("APETAGEX"))
+        return;
+    const TagLib::APE::Footer footer(footerBytes);
+    // tagSize() counts the items and the footer, not a header before them.
+    const unsigned long tagSize = footer.tagSize();
+    if (tagSize < apeFooterSize || tagSize - apeFooterSize > static_cast<unsigned long>(footerAt))
+        return;
+    fields.status = TagFields::Status::Tagged;
+    const unsigned long itemsSize = tagSize - apeFooterSize;
+    file.seek(footerAt - long(itemsSize));
+    const TagLib::ByteVector block = file.readBlock(itemsSize);
+    const QByteArray items(block.data(), qsizetype(block.size()));
+
+    TagText artist, title, album, track, disc, year, genre;
+    qsizetype at = 0;
+    for (unsigned int n = 0; n < footer.itemCount() && items.size() - at >= 9; ++n) {
+        const quint32 valueSize = littleEndian32(items, at);
+        const quint32 flags = littleEndian32(items, at + 4);
+        const qsizetype keyAt = at + 8;
+        const qsizetype keyEnd = items.indexOf('\0', keyAt);
+        if (keyEnd < 0 || valueSize > quint64(items.size() - keyEnd - 1))
+            break;
+        const QByteArray key = items.sliced(keyAt, keyEnd - keyAt).toLower();
+        const QByteArray value = items.sliced(keyEnd + 1, qsizetype(valueSize));
+        at = keyEnd + 1 + qsizetype(valueSize);
+        // Bits 1 and 2 of the flags give the kind of the item; 0 is text.
+        if (((flags >> 1) & 3) != 0)
+            continue;
+        TagText *field = key == "artist"                        ? &artist
+                         : key == "title"                       ? &title
+                         : key == "album"                       ? &album
+                         : key == "track"                       ? &track
+                         : key == "disc" || key == "discnumber" ? &disc
+                         : key == "year"                        ? &year
+                         : key == "genre"                       ? &genre
+                                                                : nullptr;
+        if (!field || !field->bytes.isEmpty())
+            continue;
+        // A text item may hold several values, each ended by a zero byte.
+        field->kind = TagText::Kind::EightBit;
+        for (const QByteArray &part : value.split('\0')) {
+            appendValue(field->bytes, part);
+            if (field == &genre && !field->bytes.isEmpty())
+                break;
+        }
+    }
+    takeIfEmpty(fields.artist, std::move(artist));
+    takeIfEmpty(fields.title, std::move(title));
+    takeIfEmpty(fields.album, std::move(album));
+    takeIfEmpty(fields.track, std::move(track));
+    takeIfEmpty(fields.disc, std::move(disc));
+    takeIfEmpty(fields.year, std::move(year));
+    takeIfEmpty(fields.genre, std::move(genre));
+}
+
+TagText numberText(unsigned int number)
+{
+    if (number == 0)
+        return {};
+    return {QByteArray::number(number), TagText::Kind::Unicode};
+}
+
+// An ID3v1 text field; TagLib gives it up to its first zero byte, blanks at the ends gone,
+// so one that fills its 30 bytes is one that may cut a UTF-8 character short.
+TagText id3v1Text(const TagLib::String &text)
+{
+    QByteArray bytes = eightBitBytes(text);
+    const bool full = bytes.size() == Id3v1Tag::fieldSize;
+    return {std::move(bytes), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
+}
+
+void takeId3v1(RawTagFields &fields, const TagLib::ID3v1::Tag &tag)
+{
+    fields.status = TagFields::Status::Tagged;
+    takeIfEmpty(fields.artist, id3v1Text(tag.artist()));
+    takeIfEmpty(fields.title, id3v1Text(tag.title()));
+    takeIfEmpty(fields.album, id3v1Text(tag.album()));
+    takeIfEmpty(fields.track, numberText(tag.track()));
+    takeIfEmpty(fields.year, numberText(tag.year()));
+    // The genre's name from TagLib's list; 255 and numbers past the list are no genre.
+    takeIfEmpty(fields.genre,
+                {utf8Bytes(TagLib::ID3v1::genre(int(tag.genreNumber()))), TagText::Kind::Unicode});
+}
+
+// Where an ID3v1 tag begins, or -1: the marker 128 bytes before the end, unless those
+// bytes are the end of an APE tag's own marker "APETAGEX" (as TagLib tells them apart).
+long findId3v1(StreamFile &file, long length)
+{
+    if (length < id3v1Size)
+        return -1;
+    if (length >= id3v1Size + 3) {
+        file.seek(length - id3v1Size - 3);
+        const TagLib::ByteVector marker = file.readBlock(8);
+        if (marker == "APETAGEX")
+            return -1;
+    }
+    file.seek(length - id3v1Size);
+    return file.readBlock(3) == "TAG" ? length - id3v1Size : -1;
+}
+
+// The tags at the end of a file: APE just before ID3v1, or last; then ID3v1.
+void takeTagsAtEnd(RawTagFields &fields, StreamFile &file)
+{
+    const long length = file.length();
+    const long id3v1At = findId3v1(file, length);
+    const long apeFooterAt = (id3v1At >= 0 ? id3v1At : length) - apeFooterSize;
+    if (apeFooterAt >= 0)
+        takeApe(fields, file, apeFooterAt);
+    if (id3v1At >= 0)
+        takeId3v1(fields, TagLib::ID3v1::Tag(&file, id3v1At));
+}
+
+bool startsWithId3v2(TagLib::IOStream &stream)
+{
+    stream.seek(0);
+    return stream.readBlock(3) == "ID3";
+}
+
+void decodeInto(QString &out, const TagText &text, CodePage page)
+{
+    switch (text.kind) {
+    case TagText::Kind::Unicode:
+        out = QString::fromUtf8(text.bytes);
+        break;
+    case TagText::Kind::EightBit:
+        out = decodeWithCodePage(text.bytes, page);
+        break;
+    case TagText::Kind::CutEightBit:
+        out = decodeCutWithCodePage(text.bytes, page);
+        break;
+    }
+    out = trimControl(out);
+}
+
+void addText(CodePageDetector &detector, const TagText &text)
+{
+    if (text.kind == TagText::Kind::EightBit)
+        detector.add(text.bytes);
+    else if (text.kind == TagText::Kind::CutEightBit)
+        detector.addCut(text.bytes);
+}
+
+} // namespace
+
+RawTagFields readRawTagFields(TagLib::IOStream &stream)
+{
+    RawTagFields fields;
+    if (!startsWithId3v2(stream)) {
+        // No ID3v2 tag at the start, and TagLib would look for one elsewhere byte by byte:
+        // the tags at the end are all there is to read.
+        StreamFile file(&stream);
+        if (file.isValid())
+            takeTagsAtEnd(fields, file);
+        return fields;
+    }
+    // TagLib's MPEG reader takes the ID3v2 tag at the start at once, then finds the APE
+    // and ID3v1 tags at the end.
+    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    if (!mpeg.isValid())
+        return fields;
+    // A header that TagLib cannot read leaves a size of 0; a version past 2.4 is not one
+    // TagLib knows how to read: no tag.
+    const TagLib::ID3v2::Header *header = mpeg.hasID3v2Tag() ? mpeg.ID3v2Tag()->header() : nullptr;
+    if (header && header->tagSize() > 0 && header->majorVersion() >= 2 &&
+        header->majorVersion() <= 4) {
+        fields.status = TagFields::Status::Tagged;
+        takeId3v2(fields, *mpeg.ID3v2Tag());
+    }
+    if (mpeg.hasAPETag()) {
+        // Found where takeTagsAtEnd() looks: its items are read again for their bytes.
+        StreamFile file(&stream);
+        const long end = file.length() - (mpeg.hasID3v1Tag() ? id3v1Size : 0);
+        takeApe(fields, file, end - apeFooterSize);
+    }
+    if (mpeg.hasID3v1Tag())
+        takeId3v1(fields, *mpeg.ID3v1Tag());
+    return fields;
+}
+
+void addEightBitText(CodePageDetector &detector, const RawTagFields &fields)
+{
+    for (const TagText *text : {&fields.artist, &fields.title, &fields.album, &fields.track,
+                                &fields.disc, &fields.year, &fields.genre})
+        addText(detector, *text);
+}
+
+TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
+{
+    TagFields fields;
+    fields.status = raw.status;
+    decodeInto(fields.artist, raw.artist, page);
+    decodeInto(fields.title, raw.title, page);
+    decodeInto(fields.album, raw.album, page);
+    decodeInto(fields.track, raw.track, page);
+    decodeInto(fields.disc, raw.disc, page);
+    decodeInto(fields.year, raw.year, page);
+    decodeInto(fields.genre, raw.genre, page);
+    return fields;
+}
+
+TagFileReader::TagFileReader(const QString &directory, const platform::FileSystem &fileSystem)
+    : m_fileSystem(fileSystem), m_directory(QFile::encodeName(directory)),
+      m_handle(fileSystem.openDirectory(m_directory))
+{}
+
+RawTagFields TagFileReader::read(const QByteArray &rawName) const
+{
+    const RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    // A directory that could not be opened as a handle is reached by full paths.
+    const int fd = m_fileSystem.openRegularFile(
+        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
+    if (fd < 0)
+        return cannotOpen;
+    // TagLib's stream takes the descriptor over (and closes it) when it opens; read-only
+    // from the start, it never tries to open the file for writing.
+    TagLib::FileStream stream(fd, true);
+    if (!stream.isOpen()) {
+        ::close(fd);
+        return cannotOpen;
+    }
+    return readRawTagFields(stream);
+}
+
+QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs)
+{
+    const TagFileReader reader(directory);
+    QList<RawTagFields> raw = readInParallel<RawTagFields>(
+        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); }, dialogs);
+    if (page == CodePage::Auto) {
+        CodePageDetector detector;
+        for (const RawTagFields &fields : raw)
+            addEightBitText(detector, fields);
+        page = detector.result();
+    }
+    QList<TagFields> fields;
+    fields.reserve(raw.size());
+    // Each file's bytes go as soon as its fields are decoded, so both lists never stand
+    // whole side by side.
+    for (RawTagFields &one : raw) {
+        fields.append(decodeTagFields(one, page));
+        one = {};
+    }
+    return fields;
+}

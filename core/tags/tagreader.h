@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/platform/filesystem.h"
+#include "core/tags/tagfields.h"
+#include "core/text/codepage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace TagLib {
+class IOStream;
+}
+class UserDialogs;
+
+// One field's text as the tag holds it, kept until the folder's code page is known.
+struct TagText {
+    enum class Kind : quint8 {
+        Unicode,     // the tag said which Unicode encoding; bytes hold it as UTF-8
+        EightBit,    // 8-bit bytes of an unknown code page (ID3v1, ID3v2 Latin-1 frames, APE)
+        CutEightBit, // the same, filling a fixed length (an ID3v1 field of all 30 bytes)
+    };
+    QByteArray bytes;
+    Kind kind = Kind::Unicode;
+
+    bool operator==(const TagText &) const = default;
+};
+
+// One file's tag fields before decoding. Each field comes from the first tag that has it:
+// ID3v2, then APE, then ID3v1.
+struct RawTagFields {
+    TagFields::Status status = TagFields::Status::Untagged;
+    TagText artist;
+    TagText title;
+    TagText album;
+    TagText track;
+    TagText disc;
+    TagText year;
+    TagText genre;
+
+    bool operator==(const RawTagFields &) const = default;
+};
+
+// Reads the tags of one file from a stream, read-only, through TagLib. Only a stream that
+// begins with "ID3" goes to TagLib's MPEG reader: on any other, TagLib 1.13 would look for
+// an ID3v2 tag byte by byte through the whole file, so such a stream has its APE and ID3v1
+// tags read at their places at the end and nothing else. Never CannotOpen.
+RawTagFields readRawTagFields(TagLib::IOStream &stream);
+
+// Feeds the 8-bit text of one file's fields to a code page detector.
+void addEightBitText(CodePageDetector &detector, const RawTagFields &fields);
+
+// The fields decoded: Unicode as it is; 8-bit text as UTF-8 where valid, else in the code
+// page (Auto reads as Windows-1251). Blanks and control characters at either end go.
+TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
+
+// Reads the files of one directory by their raw names, each opened read-only and
+// non-blocking relative to the directory, so a pipe put in a file's place cannot hang the
+// command. A name that cannot be opened, or is not a regular file, is CannotOpen. Safe to
+// use from several threads at once.
+class TagFileReader {
+public:
+    explicit TagFileReader(const QString &directory,
+                           const platform::FileSystem &fileSystem = platform::systemFileSystem());
+
+    RawTagFields read(const QByteArray &rawName) const;
+
+private:
+    const platform::FileSystem &m_fileSystem;
+    QByteArray m_directory;
+    platform::DirectoryHandle m_handle;
+};
+
+// The tag fields of the listed files of one directory, in list order: read in parallel,
+// the code page detected once from all their 8-bit text when the page is Auto, then
+// decoded. Progress goes to the dialogs from the calling thread, which keeps the
+// interface responsive while the files are read.
+QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/journal/renamejournal.h"
+
+class UserDialogs;
+
+// Goes through a journal's pairs, last first, and performs what each pair needs, deciding
+// from the names the folder holds as it goes. A rename that fails is told with the rename
+// failed box and the rest go on, except after a failure of the folder itself.
+class JournalReplay {
+public:
+    enum class Mode {
+        Undo, // every pair that was done gets its old name again
+        Keep, // only files left under a temporary name move on to their new names
+    };
+    struct Result {
+        qsizetype needed = 0; // the pairs that needed a rename
+        qsizetype done = 0;   // those renamed
+        bool stopped = false; // ended early on a failure of the folder itself
+    };
+
+    static Result run(const RenameJournal &journal, Mode mode, UserDialogs &dialogs);
+
+    // Takes a whole batch back and settles its journal: undone, or still finished after a
+    // failure of the folder itself, so that the undo can be tried again once the folder is
+    // back. The journal must already say that an undo is under way.
+    static Result undo(RenameJournal &journal, UserDialogs &dialogs);
+    // The closing box of an undo.
+    static void tellOutcome(const Result &result, UserDialogs &dialogs);
+};

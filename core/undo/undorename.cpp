@@ -1,0 +1,50 @@
+#include "core/undo/undorename.h"
+
+#include "core/base/messages.h"
+#include "core/base/userdialogs.h"
+#include "core/journal/renamejournal.h"
+#include "core/listing/worklists.h"
+#include "core/undo/journalreplay.h"
+
+#include <QDir>
+#include <QFile>
+
+bool canUndoRename()
+{
+    const auto state = RenameJournal::savedState();
+    return state && *state != RenameJournal::State::Undone;
+}
+
+void undoLastRename(WorkLists &lists, UserDialogs &dialogs)
+{
+    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load();
+    if (!loaded) {
+        dialogs.error(Messages::journalNotRead(), loaded.failure().reason);
+        return;
+    }
+    std::optional<RenameJournal> journal = std::move(loaded).value();
+    if (!journal || journal->state == RenameJournal::State::Undone)
+        return;
+
+    const QString folder = QFile::decodeName(journal->folder);
+    if (QDir::cleanPath(lists.currentDirectory()) != QDir::cleanPath(folder) &&
+        !lists.openDirectory(folder)) {
+        dialogs.error(Messages::cannotOpenFolder(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    const qsizetype files =
+        journal->pairs.size() - journal->countOutcome(RenameJournal::PairOutcome::Failed);
+    if (!dialogs.confirm(Messages::confirmUndo(),
+                         Messages::undoDetails(QDir::toNativeSeparators(folder), files)))
+        return;
+
+    // Marked as under way first, so that an undo cut short is offered again at start-up.
+    journal->state = RenameJournal::State::Undoing;
+    if (const Outcome<void> saved = journal->save(); !saved) {
+        dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+        return;
+    }
+    const JournalReplay::Result result = JournalReplay::undo(*journal, dialogs);
+    lists.refreshFiles();
+    JournalReplay::tellOutcome(result, dialogs);
+}

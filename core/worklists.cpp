@@ -1,8 +1,0 @@
-#include "core/worklists.h"
-
-#include "core/namelines.h"
-
-qsizetype WorkLists::nameCount() const
-{
-    return countNameLines(namesText());
-}

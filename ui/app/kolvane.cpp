@@ -1,0 +1,46 @@
+// The program entry: the application, its three windows and the message loop.
+#include "ui/app/commandboundary.h"
+#include "ui/app/commandline.h"
+#include "ui/app/programwindows.h"
+#include "ui/windows/forms.h"
+#include "ui/windows/main.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    // --help and --version answer before the application connects to a display.
+    if (const StartOptions early = parseCommandLine(argumentsOf(argc, argv));
+        early.exits && !early.output.isEmpty()) {
+        printStartMessages(early);
+        return early.exitCode;
+    }
+    QApplication application(argc, argv);
+    // The title names the program; no display name is set, so window captions stay exactly
+    // as the windows give them.
+    QApplication::setApplicationName(applicationTitle());
+    QApplication::setWindowIcon(Forms::programIcon());
+    // The menu entry's name, by which desktops (Wayland's above all) give the window the
+    // entry's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kolvane.Kolvane"));
+    // The platform's own texts (button captions, the open dialog) in the user's language,
+    // where Qt's translations are installed.
+    QTranslator platformTexts;
+    if (platformTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&platformTexts);
+
+    // Qt's own options (-platform, -style...) are gone from the arguments by now.
+    const StartOptions start = parseCommandLine(QApplication::arguments());
+    printStartMessages(start);
+    if (start.exits)
+        return start.exitCode;
+
+    const Windows windows = createWindows(start.folder);
+    windows.FmMain->show();
+    QApplication::exec();
+    return 0;
+}

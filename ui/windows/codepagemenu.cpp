@@ -1,0 +1,67 @@
+#include "ui/windows/codepagemenu.h"
+
+#include "core/text/codepage.h"
+#include "ui/app/programsettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+struct Choice {
+    const char *action;
+    CodePage page;
+};
+constexpr Choice choices[] = {
+    {"CODEPAGE_AUTO", CodePage::Auto},        {"CODEPAGE_1251", CodePage::Windows1251},
+    {"CODEPAGE_KOI8R", CodePage::Koi8R},      {"CODEPAGE_866", CodePage::Cp866},
+    {"CODEPAGE_1252", CodePage::Windows1252}, {"CODEPAGE_1250", CodePage::Windows1250},
+};
+
+QString settingsKey()
+{
+    return QLatin1String(codePageSettingsKey);
+}
+
+} // namespace
+
+CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
+    : QObject(parent), m_group(new QActionGroup(this))
+{
+    m_group->setExclusive(true);
+    const QString current = remembered();
+    const QList<QAction *> items = menu->actions();
+    for (const Choice &c : choices) {
+        const auto found = std::find_if(items.begin(), items.end(), [&](const QAction *item) {
+            return item->objectName() == QLatin1String(c.action);
+        });
+        // Every choice is in the menu's layout; a missing one is a build fault.
+        if (found == items.end())
+            qFatal("the code page menu lacks %s", c.action);
+        QAction *action = *found;
+        action->setCheckable(true);
+        const QString name = codePageName(c.page);
+        action->setData(name);
+        action->setChecked(current == name);
+        m_group->addAction(action);
+    }
+    connect(m_group, &QActionGroup::triggered, this, [this](QAction *action) {
+        ProgramSettings().setValue(settingsKey(), action->data().toString());
+        emit chosen(action->data().toString());
+    });
+}
+
+QString CodePageMenu::choice() const
+{
+    const QAction *checked = m_group->checkedAction();
+    return checked ? checked->data().toString() : codePageName(CodePage::Auto);
+}
+
+QString CodePageMenu::remembered()
+{
+    // The core's names, so that an unknown value reads as automatic detection there too.
+    return codePageName(codePageFromName(ProgramSettings().value(settingsKey()).toString()));
+}

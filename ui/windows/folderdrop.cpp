@@ -1,0 +1,71 @@
+#include "ui/windows/folderdrop.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+bool hasLocalFiles(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
+FolderDrop::FolderDrop(QObject *parent) : QObject(parent) {}
+
+void FolderDrop::watch(QWidget *widget)
+{
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(this);
+}
+
+QString FolderDrop::folderToOpen(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir())
+            return QDir::cleanPath(info.absoluteFilePath());
+        if (info.isFile() && info.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(info.absolutePath());
+    }
+    return {};
+}
+
+bool FolderDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    // Anything but local files is the widget's own business: text for the editor.
+    if (!hasLocalFiles(drop->mimeData()))
+        return QObject::eventFilter(watched, event);
+
+    const QString folder = folderToOpen(drop->mimeData());
+    if (folder.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    // Opening a folder only refers to it: the source must not move or delete anything.
+    drop->setDropAction(drop->possibleActions().testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                         : Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        emit folderDropped(folder);
+    return true;
+}

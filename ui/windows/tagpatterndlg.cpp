@@ -1,0 +1,105 @@
+#include "ui/windows/tagpatterndlg.h"
+
+#include "core/base/userdialogs.h"
+#include "core/listing/worklists.h"
+#include "ui/app/programsettings.h"
+#include "ui/widgets/busycursor.h"
+#include "ui/windows/forms.h"
+#include "ui_tagpatterndlg.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+
+namespace {
+const QString patternKey = QStringLiteral("tags/pattern");
+}
+
+TTagPatternDlg::TTagPatternDlg(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TTagPatternDlg>())
+{
+    ui->setupUi(this);
+    // A dialog border: fixed size, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Forms::applyLayout(this);
+    setFixedSize(size());
+    setWindowIcon(Forms::programIcon());
+    ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    using Field = NamePattern::Field;
+    const std::pair<QPushButton *, Field> buttons[] = {
+        {ui->BtnArtist, Field::Artist}, {ui->BtnTitle, Field::Title},
+        {ui->BtnAlbum, Field::Album},   {ui->BtnTrack, Field::Track},
+        {ui->BtnDisc, Field::Disc},     {ui->BtnYear, Field::Year},
+        {ui->BtnGenre, Field::Genre},   {ui->BtnFileName, Field::FileName}};
+    for (const auto &[button, field] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, field = field] { insertField(field); });
+    connect(ui->EdPattern, &QLineEdit::textChanged, this, &TTagPatternDlg::showPreview);
+
+    ui->EdPattern->setText(rememberedPattern());
+    ui->EdPattern->setFocus();
+}
+
+TTagPatternDlg::~TTagPatternDlg() = default;
+
+void TTagPatternDlg::setSamples(const QStringList &files, const QList<TagFields> &fields,
+                                const FileNameRules &rules)
+{
+    m_files = files.mid(0, previewCount);
+    m_fields = fields.mid(0, previewCount);
+    m_rules = rules;
+    showPreview();
+}
+
+QString TTagPatternDlg::pattern() const
+{
+    return ui->EdPattern->text();
+}
+
+void TTagPatternDlg::insertField(NamePattern::Field field)
+{
+    ui->EdPattern->insert(u'{' + NamePattern::fieldName(field) + u'}');
+    ui->EdPattern->setFocus();
+}
+
+void TTagPatternDlg::accept()
+{
+    ProgramSettings().setValue(patternKey, pattern());
+    QDialog::accept();
+}
+
+QString TTagPatternDlg::rememberedPattern()
+{
+    const QString remembered = ProgramSettings().value(patternKey).toString();
+    return remembered.trimmed().isEmpty() ? defaultPattern() : remembered;
+}
+
+// The same lines the command writes, so what the user sees is what the names list gets.
+void TTagPatternDlg::showPreview()
+{
+    ui->OKButton->setEnabled(!pattern().trimmed().isEmpty());
+    const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules);
+    ui->TvPreview->clear();
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype i = 0; i < m_files.size(); ++i)
+        items.append(new QTreeWidgetItem(QStringList{m_files.at(i), lines.at(i)}));
+    ui->TvPreview->addTopLevelItems(items);
+}
+
+void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
+                             const TagFieldsReader &reader)
+{
+    const QString directory = lists.currentDirectory();
+    const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
+    TTagPatternDlg dialog(parent);
+    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs),
+                      FileNameRules::forDirectory(directory));
+    int result = Rejected;
+    {
+        const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
+        result = dialog.exec();
+    }
+    if (result == Accepted)
+        readPatternNames(lists, dialogs, dialog.pattern(), reader);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/names/filenamerules.h"
+#include "core/names/namepattern.h"
+#include "core/names/patternnames.h"
+#include "core/tags/tagfields.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class TTagPatternDlg;
+}
+class UserDialogs;
+class WorkLists;
+
+// The dialog of the pattern command: the pattern in EdPattern, a button that inserts each
+// field at the cursor, and a preview of the names the pattern gives for the first listed
+// files. It starts with the last pattern accepted (or "{artist} - {title}") and remembers
+// the pattern when the user presses OK.
+class TTagPatternDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // How many of the listed files the preview shows.
+    static constexpr qsizetype previewCount = 10;
+
+    explicit TTagPatternDlg(QWidget *parent = nullptr);
+    ~TTagPatternDlg() override;
+
+    // The files the preview shows, with their tag fields and their folder's name rules.
+    void setSamples(const QStringList &files, const QList<TagFields> &fields,
+                    const FileNameRules &rules);
+    QString pattern() const;
+    // Inserts "{field}" at the cursor, in place of any selection.
+    void insertField(NamePattern::Field field);
+
+    void accept() override;
+
+    static QString defaultPattern() { return QStringLiteral("{artist} - {title}"); }
+    // The last pattern accepted, or the default.
+    static QString rememberedPattern();
+
+    // The whole READTAGS command: reads the tags of the first listed files for the
+    // preview, shows the dialog and, on OK, fills the names list by the pattern. Cancel
+    // changes nothing.
+    static void execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
+                        const TagFieldsReader &reader);
+
+private:
+    void showPreview();
+
+    std::unique_ptr<Ui::TTagPatternDlg> ui;
+    QStringList m_files;
+    QList<TagFields> m_fields;
+    FileNameRules m_rules;
+};
