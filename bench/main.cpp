@@ -226,10 +226,10 @@ SizeResult runSize(const Options &options, int n)
         arguments << QStringLiteral("--core");
     if (options.warmOnly)
         arguments << QStringLiteral("--warm-only");
-    const auto run = [&](const QStringList &arguments) {
+    const auto run = [&](const QStringList &childArguments) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
+        child.start(QCoreApplication::applicationFilePath(), childArguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
             throw std::runtime_error("the run with " + std::to_string(n) + " files failed");

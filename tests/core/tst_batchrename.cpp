@@ -25,9 +25,9 @@ Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
 const QString failed = Messages::renameFailed();
-QString doneWithErrors(qsizetype done, qsizetype needed)
+QString doneWithErrors(qsizetype renamed, qsizetype needed)
 {
-    return Messages::renameDoneWithErrors(done, needed);
+    return Messages::renameDoneWithErrors(renamed, needed);
 }
 
 // A file system that ignores letter case and keeps its own spelling: after a rename to
