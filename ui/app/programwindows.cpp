@@ -4,6 +4,8 @@
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
 
+#include <chrono>
+
 Windows::Windows() = default;
 Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
@@ -12,7 +14,13 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>(startFolder);
+    // The progress window times a command on the system's steady clock.
+    const auto steadyClock = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    windows.FmMain = std::make_unique<TFmMain>(startFolder, steadyClock);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
