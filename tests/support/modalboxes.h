@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 // Answers the real window's message boxes and open dialog from outside, as a user would:
 // each one is recorded as it appears and then answered by pressing a button, the next
 // queued answer or, when none is queued, its escape answer (Cancel, else No, else OK; the
@@ -41,7 +43,7 @@ protected:
 
 private:
     void answer(QMessageBox *box);
-    void answer(class QFileDialog *dialog);
+    void answer(QFileDialog *dialog);
 
     QQueue<QMessageBox::StandardButton> m_answers;
     QQueue<QString> m_files;
