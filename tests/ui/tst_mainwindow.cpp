@@ -178,6 +178,7 @@ private slots:
     void directoryChangeRereadsFilesAndKeepsNames();
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
+    void namesFollowTheirFilesAfterARename();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void errorEscapingACommandShowsTheStandardBox_data();
@@ -689,6 +690,26 @@ void TestMainWindow::renameThroughTheWindow()
     QCOMPARE(s.main()->namesText(),
              answer == QMessageBox::Ok ? u"01 - Intro.mp3\n02 - Outro.mp3"_s : typed);
     QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::namesFollowTheirFilesAfterARename()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
+    const QString typed = u"2 - Two.mp3\n1 - One.mp3\nnotes\nd.mp3\n"_s;
+    s.main()->setNamesText(typed);
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    MessageBoxes::takeShown();
+
+    // The list is sorted anew; each line moved with its file, the one that left the list
+    // went with it, and the next batch would leave every file as it is.
+    QCOMPARE(s.fileItems(), (QStringList{u"1 - One.mp3"_s, u"2 - Two.mp3"_s, u"d.mp3"_s}));
+    QCOMPARE(s.main()->namesText(), u"1 - One.mp3\n2 - Two.mp3\nd.mp3\n"_s);
+    QCOMPARE(s.names(), u"3"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    // One undo step gives the lines back as they were typed.
+    s.editor()->undo();
+    QCOMPARE(s.main()->namesText(), typed);
 }
 
 void TestMainWindow::undoRenameThroughTheWindow()
