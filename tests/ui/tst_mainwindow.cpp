@@ -1,6 +1,7 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
 #include "tests/support/isolateduserfiles.h"
+#include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/commandboundary.h"
 #include "ui/app/programwindows.h"
@@ -184,6 +185,7 @@ private slots:
     void errorEscapingACommandShowsTheStandardBox_data();
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
+    void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
@@ -797,6 +799,34 @@ void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
     QCOMPARE(s.main()->namesText(), u"kept\n"_s);
     s.main()->setNamesText(u"1\n2\n3"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
+}
+
+void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
+{
+    StartedProgram s({u"b.mp3"_s});
+    s.dir.write(u"a.mp3"_s,
+                TagFixtures::id3v2(3, {{"TIT2", u"Intro"_s}}) + TagFixtures::audio(300));
+    s.main()->refreshFiles();
+    s.show();
+    auto *counter = s.control<QLabel>("LbColNames");
+    const QList<QWidget *> controls =
+        s.control<QWidget>("centralwidget")->findChildren<QWidget *>();
+    QList<QRect> places;
+    for (const QWidget *w : controls)
+        places.append(w->geometry());
+
+    s.action("READMP3TAG")->trigger();
+    QCOMPARE(s.main()->namesText(), u"Artist - Title\nArtist - Title\n"_s);
+    QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
+    QCOMPARE(MessageBoxes::takeShown(), {});
+    // The counter's own width follows its text; no control moves or grows.
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (controls.at(i) != counter)
+            QCOMPARE(controls.at(i)->geometry(), places.at(i));
+    }
+    // The next change of the names takes the hint away.
+    QTest::keyClicks(s.editor(), u"x"_s);
+    QCOMPARE(counter->toolTip(), QString());
 }
 
 void TestMainWindow::typicalRunThroughTheMenu()

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <malloc.h>
 
@@ -170,6 +171,7 @@ void TFmMain::applyStartUpRule()
 void TFmMain::MmNewNameChange()
 {
     const Availability a = availability(fileCount(), nameCount());
+    ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
     ui->LbColNames->setText(a.namesCounter);
     ui->LbColNames->adjustSize();
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
@@ -360,4 +362,11 @@ void TFmMain::progress(qsizetype done, qsizetype total)
 bool TFmMain::stopRequested() const
 {
     return m_progress.stopRequested();
+}
+
+void TFmMain::hint(const QString &text)
+{
+    QLabel *counter = ui->LbColNames;
+    counter->setToolTip(text);
+    QToolTip::showText(counter->mapToGlobal(QPoint(0, 0)), text, counter, {}, 10000);
 }
