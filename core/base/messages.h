@@ -94,6 +94,15 @@ inline QString otherTagsOnly(qsizetype files)
                           "имена по шаблону тэгов…» (Ctrl+Shift+T)")
         .arg(files);
 }
+// The box at start when the folder asked for on the command line does not exist.
+inline QString startPathMissing(const QString &path)
+{
+    return QStringLiteral("Нет такого файла или папки: «%1».").arg(path);
+}
+inline QString folderShownInstead(const QString &folder)
+{
+    return QStringLiteral("Открыта папка «%1».").arg(folder);
+}
 // The open dialog's filter for a names text file.
 inline FileFilter namesFileFilter()
 {

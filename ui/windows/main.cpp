@@ -65,8 +65,12 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     linkChoosers();
     auto *drops = new FolderDrop(this);
     drops->watch(this);
-    drops->watch(ui->MmNewName->viewport());
+    drops->watchNames(ui->MmNewName->viewport());
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
+    connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
+        runCommand(this, [this, &path] { readNamesFromPath(*this, path); });
+    });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
