@@ -67,7 +67,7 @@ TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent
 {
     ui->setupUi(this);
     m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
-    m_dialogs = std::make_unique<WindowDialogs>(*this, std::move(clock));
+    m_dialogs = std::make_unique<WindowDialogs>(*this, *ui->LbColNames, std::move(clock));
     // The layout places every control at a fixed spot, so the window keeps its size and
     // offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -99,8 +99,12 @@ TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent
     linkChoosers();
     auto *drops = new FolderDrop(this);
     drops->watch(this);
-    drops->watch(ui->MmNewName->viewport());
+    drops->watchNames(ui->MmNewName->viewport());
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
+    connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
+        runCommand(this, [this, &path] { readNamesFromPath(*m_lists, path); });
+    });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
@@ -220,6 +224,7 @@ void TFmMain::updateUndoAvailability()
 
 void TFmMain::MmNewNameChange()
 {
+    ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
     applyAvailability(NamesChanged);
 }
 

@@ -2,10 +2,12 @@
 
 #include "ui/widgets/messageboxes.h"
 
+#include <QLabel>
+#include <QToolTip>
 #include <QWidget>
 
-WindowDialogs::WindowDialogs(QWidget &window, ElapsedClock clock)
-    : m_window(window), m_progress(&window, std::move(clock))
+WindowDialogs::WindowDialogs(QWidget &window, QLabel &namesCounter, ElapsedClock clock)
+    : m_window(window), m_namesCounter(namesCounter), m_progress(&window, std::move(clock))
 {}
 
 bool WindowDialogs::confirm(const QString &text, const QString &informative)
@@ -52,4 +54,10 @@ void WindowDialogs::progress(qsizetype done, qsizetype total)
 bool WindowDialogs::stopRequested() const
 {
     return m_progress.stopRequested();
+}
+
+void WindowDialogs::hint(const QString &text)
+{
+    m_namesCounter.setToolTip(text);
+    QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {}, 10000);
 }
