@@ -3,6 +3,7 @@
 #include "bench/benchdialogs.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
+#include "ui/app/programservices.h"
 #include "ui/widgets/messageboxes.h"
 #include "ui/windows/main.h"
 
@@ -73,9 +74,9 @@ int WindowDriver::runWithoutProgress(const QString &name)
     BenchDialogs quiet;
     TFmMain &window = *m_windows.FmMain;
     if (name == QLatin1String("READMP3TAG"))
-        readMp3TagNames(window, quiet);
+        readMp3TagNames(window, quiet, m_windows.services->services().fileSystem);
     else if (name == QLatin1String("RENAME"))
-        renameBatch(window, quiet);
+        renameBatch(window, quiet, m_windows.services->services());
     else
         throw std::runtime_error("no quiet variant of " + name.toStdString());
     return quiet.errors;
@@ -84,7 +85,11 @@ int WindowDriver::runWithoutProgress(const QString &name)
 int WindowDriver::renameQuietly(bool journal)
 {
     BenchDialogs quiet;
-    renameBatch(*m_windows.FmMain, quiet, journal ? BatchJournal::Kept : BatchJournal::None);
+    // The window's own services, or the same without a journal.
+    const platform::Services services = m_windows.services->services();
+    renameBatch(*m_windows.FmMain, quiet,
+                journal ? services
+                        : platform::Services{services.fileSystem, m_noJournal, services.clock});
     return quiet.errors;
 }
 

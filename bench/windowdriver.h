@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/benchservices.h"
 #include "bench/jobdriver.h"
 #include "ui/app/programwindows.h"
 
@@ -30,5 +31,6 @@ private:
     int errorBoxes() const;
 
     Windows m_windows;
+    NullFileStore m_noJournal;
     QPlainTextEdit *m_editor;
 };

@@ -28,12 +28,13 @@ void readFileNames(WorkLists &lists)
     lists.setNamesText(NameLines::appended(lists.files()).toText());
 }
 
-void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs)
+void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs,
+                       const platform::FileSystem &fileSystem)
 {
     const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
     if (path.isEmpty())
         return;
-    Outcome<QString> text = readNamesTextFile(path);
+    Outcome<QString> text = readNamesTextFile(fileSystem, path);
     if (!text)
         throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));
     lists.setNamesText(std::move(text).value());

@@ -1,5 +1,6 @@
 #include "ui/app/programwindows.h"
 
+#include "ui/app/programservices.h"
 #include "ui/windows/about.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
@@ -12,7 +13,8 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>(startFolder);
+    windows.services = std::make_unique<ProgramServices>();
+    windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);

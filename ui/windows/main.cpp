@@ -29,8 +29,8 @@
 
 #include <malloc.h>
 
-TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+TFmMain::TFmMain(const platform::Services &services, const QString &startFolder, QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
     // The layout places every control at a fixed spot, so the window keeps its size and
@@ -78,7 +78,7 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     });
 
     // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*this);
+    recoverInterruptedRename(*this, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -100,7 +100,8 @@ QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
     rawNames.reserve(files.size());
     for (const ListedFile &file : files)
         rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs,
+                         m_services.fileSystem);
 }
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
@@ -162,7 +163,7 @@ void TFmMain::applyStartUpRule()
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
     ui->RENAME->setEnabled(a.rename);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
     ui->LbColFiles->adjustSize();
     ui->LbColNames->adjustSize();
 }
@@ -190,13 +191,13 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+    readMp3TagNames(*this, *this, m_services.fileSystem, codePageFromName(tagCodePage()));
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
-        this, *this, *this,
+        this, *this, *this, m_services.fileSystem,
         [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
             return readListedTagFields(directory, files, dialogs);
         });
@@ -209,7 +210,7 @@ void TFmMain::READFILENAMEExecute()
 
 void TFmMain::READFROMFILEExecute()
 {
-    readNamesFromFile(*this, *this);
+    readNamesFromFile(*this, *this, m_services.fileSystem);
 }
 
 void TFmMain::_EXITExecute()
@@ -232,14 +233,14 @@ void TFmMain::RENAMEExecute()
     // The rename alone can end after any file and keep what is done.
     m_progress.setStoppable(true);
     const auto notStoppable = qScopeGuard([this] { m_progress.setStoppable(false); });
-    renameBatch(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    renameBatch(*this, *this, m_services);
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
-    undoLastRename(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    undoLastRename(*this, *this, m_services);
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
 void TFmMain::ABOUTExecute()

@@ -3,6 +3,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
+#include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
 
@@ -25,9 +26,10 @@ class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
     Q_OBJECT
 
 public:
-    explicit TFmMain(QWidget *parent = nullptr) : TFmMain(QString(), parent) {}
     // Opens startFolder first where it is given and exists, else the working directory.
-    explicit TFmMain(const QString &startFolder, QWidget *parent = nullptr);
+    // Every command reaches the system through services, which outlive the window.
+    explicit TFmMain(const platform::Services &services, const QString &startFolder = {},
+                     QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.
@@ -87,8 +89,9 @@ private:
     void showListing(const QString &directory, const DirectoryListing &listing);
     void applyStartUpRule();
 
+    platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{this};
+    CurrentFolder m_folder{m_services.fileSystem, this};
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};
