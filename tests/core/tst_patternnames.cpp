@@ -3,9 +3,11 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfieldsamples.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QStringEncoder>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -60,7 +62,9 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
     ScriptedDialogs dialogs;
 
     readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s,
-                     table.reader());
+                     table.reader(),
+                     FileNameRules::forDirectory(TestServices::machine(),
+                                                 QFile::encodeName(lists.currentDirectory())));
 
     QCOMPARE(table.askedFor, lists.files());
     QCOMPARE(lists.namesText(), u"B - Two (b)\n"

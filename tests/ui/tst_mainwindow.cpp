@@ -2,6 +2,7 @@
 #include "core/journal/renamejournal.h"
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
+#include "core/platform/posixfilestore.h"
 #include "ui/app/commandboundary.h"
 #include "ui/app/programwindows.h"
 #include "ui/app/windowplacement.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,6 +43,14 @@ using namespace Qt::StringLiterals;
 Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 namespace {
+
+// The store the program keeps its journal in: its local data folder, of this test run.
+platform::PosixFileStore &programStore()
+{
+    static platform::PosixFileStore store(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    return store;
+}
 
 // The program as it starts in a working directory laid out for one test.
 struct StartedProgram {
@@ -693,7 +703,7 @@ void TestMainWindow::renameThroughTheWindow()
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    QFile::remove(RenameJournal::journalPath());
+    programStore().remove(RenameJournal::journalName());
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     s.main()->setNamesText(u"x.mp3\ny.mp3"_s);
@@ -731,7 +741,7 @@ void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
-    QVERIFY(journal.save().ok());
+    QVERIFY(journal.save(programStore()).ok());
 
     MessageBoxes::answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
