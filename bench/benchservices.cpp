@@ -25,8 +25,8 @@ Outcome<QByteArray> NullFileStore::read(const QByteArray &, qsizetype) const
 }
 
 BenchServices::BenchServices()
-    : m_store(QFile::encodeName(
-          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+    : m_store(
+          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
 {}
 
 platform::Services BenchServices::services(bool journal)

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 BenchWorkLists::BenchWorkLists(const platform::FileSystem &fileSystem)
-    : m_fileSystem(fileSystem), m_editor(new QPlainTextEdit(&m_window)), m_filesCounter(new QLabel(&m_window)),
-      m_namesCounter(new QLabel(&m_window))
+    : m_fileSystem(fileSystem), m_editor(new QPlainTextEdit(&m_window)),
+      m_filesCounter(new QLabel(&m_window)), m_namesCounter(new QLabel(&m_window))
 {
     auto *layout = new QVBoxLayout(&m_window);
     layout->addWidget(m_editor);

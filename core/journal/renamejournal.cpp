@@ -235,10 +235,10 @@ qsizetype RenameJournal::countOutcome(PairOutcome outcome) const
 Outcome<void> RenameJournal::save(platform::FileStore &store) const
 {
     if (const Outcome<void> made = store.makeFolder(); !made)
-        return Failure{made.failure().systemError, Messages::cannotCreateFolder(shownPath(store.pathOf({})))};
-    return store.writeWhole(journalFile, [this](const platform::FileStore::Write &write) {
-        return writeTo(write);
-    });
+        return Failure{made.failure().systemError,
+                       Messages::cannotCreateFolder(shownPath(store.pathOf({})))};
+    return store.writeWhole(
+        journalFile, [this](const platform::FileStore::Write &write) { return writeTo(write); });
 }
 
 Outcome<std::optional<RenameJournal>> RenameJournal::load(const platform::FileStore &store)

@@ -131,7 +131,8 @@ Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
                                         const QString &directory, CodePage namesPage)
 {
     DirectoryListing listing;
-    if (Outcome<void> read = listEntries(fileSystem, directory, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read =
+            listEntries(fileSystem, directory, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

@@ -71,7 +71,8 @@ QString namesTextFromBytes(const QByteArray &bytes)
 // and not its error number.
 Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QString &path)
 {
-    const Outcome<QByteArray> bytes = fileSystem.readFile(QFile::encodeName(path), namesFileMaxBytes);
+    const Outcome<QByteArray> bytes =
+        fileSystem.readFile(QFile::encodeName(path), namesFileMaxBytes);
     if (!bytes)
         return worded(bytes.failure());
     QString text = namesTextFromBytes(bytes.value());

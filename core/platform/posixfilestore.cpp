@@ -3,8 +3,6 @@
 #include "core/base/pathjoin.h"
 #include "core/platform/durability.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -55,10 +53,9 @@ private:
 int createBeside(const QByteArray &path, QByteArray &temporaryPath)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporaryPath =
-            path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::open(temporaryPath.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporaryPath = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        const int fd =
+            ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -77,7 +74,7 @@ QByteArray PosixFileStore::pathOf(const QByteArray &name) const
 Outcome<void> PosixFileStore::makeFolder()
 {
     // Each missing folder from the top down, as mkdir -p makes them.
-    for (qsizetype slash = m_folder.indexOf('/', 1); ; slash = m_folder.indexOf('/', slash + 1)) {
+    for (qsizetype slash = m_folder.indexOf('/', 1);; slash = m_folder.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? m_folder : m_folder.left(slash);
         if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
             return Failure::fromErrno(errno);

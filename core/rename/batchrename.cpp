@@ -83,8 +83,8 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
             continue;
         }
         plan.steps.append({j, plan.journal.pairs.size()});
-        RenameJournal::Pair pair{oldName, std::move(newName), {},
-                                 RenameJournal::PairOutcome::Unknown};
+        RenameJournal::Pair pair{
+            oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
         plan.journal.pairs.append(std::move(pair));
@@ -154,9 +154,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
 
     RenameContext context(services.fileSystem, folder);
     const auto tellFailed = [&](qsizetype line, const Failure &failure) {
-        dialogs.error(Messages::renameFailed(), RenameFailure::informative(
-                                                    files.at(line).shown, names.lines.at(line),
-                                                    failure));
+        dialogs.error(
+            Messages::renameFailed(),
+            RenameFailure::informative(files.at(line).shown, names.lines.at(line), failure));
     };
     BatchCounts counts;
     counts.needed = plan.steps.size();
@@ -170,8 +170,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             if (pairIndex >= 0) {
                 RenameJournal::Pair &pair = plan.journal.pairs[pairIndex];
                 renamed = context.rename(pair.oldName, pair.newName, pair.temporaryName, pairIndex);
-                pair.outcome = renamed ? RenameJournal::PairOutcome::Done
-                                       : RenameJournal::PairOutcome::Failed;
+                pair.outcome =
+                    renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
                 marks.mark(pair.outcome);
             }
             if (renamed) {

@@ -1,6 +1,5 @@
 #include "core/rename/renamefailure.h"
 
-
 QString RenameFailure::informative(const QString &oldName, const QString &newName,
                                    const Failure &failure)
 {

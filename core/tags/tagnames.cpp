@@ -53,8 +53,8 @@ QString tagNameLine(const Id3v1Tag &tag, CodePage page)
     return fieldName(tag.artist, page) + separator + fieldName(tag.title, page);
 }
 
-void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs,
-                     const platform::FileSystem &fileSystem, CodePage page)
+void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, const platform::FileSystem &fileSystem,
+                     CodePage page)
 {
     const QList<ListedFile> files = lists.listedFiles();
     const Id3v1DirectoryReader reader(fileSystem, lists.currentDirectory());

@@ -39,8 +39,8 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
     dialogs.progress(0, n);
     for (qsizetype i = n - 1; i >= 0; --i) {
         const RenameJournal::Pair &pair = journal.pairs.at(i);
-        const UndoStep step = mode == Mode::Undo ? planUndo(pair, context.names())
-                                                 : planKeep(pair, context.names());
+        const UndoStep step =
+            mode == Mode::Undo ? planUndo(pair, context.names()) : planKeep(pair, context.names());
         dialogs.progress(n - i, n);
         if (step.kind == UndoStep::Kind::Nothing)
             continue;

@@ -31,6 +31,7 @@ void recoverInterruptedRename(UserDialogs &dialogs, const platform::Services &se
         return;
     }
     JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs, services);
-    if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished, services.store); !saved)
+    if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished, services.store);
+        !saved)
         dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
 }

@@ -1,7 +1,7 @@
 #include "core/base/messages.h"
+#include "core/journal/renamejournal.h"
 #include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
-#include "core/journal/renamejournal.h"
 #include "core/rename/renamecontext.h"
 #include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"

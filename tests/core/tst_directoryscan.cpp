@@ -97,11 +97,13 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QVERIFY(mp3Files(dir.path()).isEmpty());
     // A directory that cannot be read is a failure with the system's reason, not an empty
     // list.
-    const Outcome<QList<ListedFile>> missing = scanMp3Files(TestServices::machine(), dir.filePath(u"no-such-folder"_s));
+    const Outcome<QList<ListedFile>> missing =
+        scanMp3Files(TestServices::machine(), dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
     QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    const Outcome<DirectoryListing> notADirectory = scanDirectory(TestServices::machine(), dir.filePath(u"readme.txt"_s));
+    const Outcome<DirectoryListing> notADirectory =
+        scanDirectory(TestServices::machine(), dir.filePath(u"readme.txt"_s));
     QVERIFY(!notADirectory);
     QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
 }
@@ -320,7 +322,8 @@ void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
         dir.writeRaw(written.last(), "song");
     }
     dir.writeRaw("plain.mp3", "ascii");
-    const Outcome<QList<ListedFile>> files = scanMp3Files(TestServices::machine(), dir.path(), page);
+    const Outcome<QList<ListedFile>> files =
+        scanMp3Files(TestServices::machine(), dir.path(), page);
     QVERIFY(files);
     QCOMPARE(files.value().size(), titles.size() + 1);
     QStringDecoder decoder(readAs.constData());

@@ -6,8 +6,8 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
-#include "tests/support/worklistitems.h"
 #include "tests/support/testservices.h"
+#include "tests/support/worklistitems.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,14 +354,16 @@ void TestNameListCommands::namesFileAtTheLimitsIsRead()
     big += QByteArray(namesFileMaxBytes - big.size(), 'y');
     QCOMPARE(big.size(), namesFileMaxBytes);
     dir.write(u"big.txt"_s, big);
-    const Outcome<QString> read = readNamesTextFile(TestServices::machine(), dir.filePath(u"big.txt"_s));
+    const Outcome<QString> read =
+        readNamesTextFile(TestServices::machine(), dir.filePath(u"big.txt"_s));
     QVERIFY(read);
     QCOMPARE(read.value().size(), namesFileMaxBytes);
 
     // Characters, not bytes: 4,096 Cyrillic letters are 8,192 bytes of UTF-8.
     const QString cyrillic(namesFileMaxLineLength, u'ж');
     dir.write(u"cyrillic.txt"_s, cyrillic.toUtf8());
-    const Outcome<QString> cyrillicRead = readNamesTextFile(TestServices::machine(), dir.filePath(u"cyrillic.txt"_s));
+    const Outcome<QString> cyrillicRead =
+        readNamesTextFile(TestServices::machine(), dir.filePath(u"cyrillic.txt"_s));
     QVERIFY(cyrillicRead);
     QCOMPARE(cyrillicRead.value(), cyrillic);
 }

@@ -6,8 +6,8 @@
 #include "tests/support/testservices.h"
 
 #include <QDir>
-#include <QStringEncoder>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +61,7 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
                    {u"c.mp3"_s, tagged({}, u"Three"_s, u"3"_s)}};
     ScriptedDialogs dialogs;
 
-    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s,
-                     table.reader(),
+    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
                      FileNameRules::forDirectory(TestServices::machine(),
                                                  QFile::encodeName(lists.currentDirectory())));
 

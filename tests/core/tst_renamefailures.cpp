@@ -78,8 +78,7 @@ public:
         return m_step == Step::WholeFile ? Failure::fromErrno(m_error)
                                          : PosixFileStore::writeWhole(name, pieces);
     }
-    Outcome<std::unique_ptr<platform::AppendedFile>>
-    startAppending(const QByteArray &name) override
+    Outcome<std::unique_ptr<platform::AppendedFile>> startAppending(const QByteArray &name) override
     {
         if (m_step == Step::Append)
             return Failure::fromErrno(m_error);
@@ -302,10 +301,9 @@ void TestRenameFailures::journalStoreFailureTellsTheSystemsReason()
 
     renameBatch(lists, dialogs, services);
 
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{{Kind::Error, Messages::renameNotStarted(),
-                            RenameJournal::journalPath(store) + u'\n' +
-                                Failure::fromErrno(error).reason}}));
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameNotStarted(),
+                                                   RenameJournal::journalPath(store) + u'\n' +
+                                                       Failure::fromErrno(error).reason}}));
     QCOMPARE(dir.entries(), abc);
     if (step != FailingStore::Step::Append) {
         const Outcome<void> saved = RenameJournal::begin("/music").save(store);

@@ -1,3 +1,4 @@
+#include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
 #include "core/undo/undoplan.h"
 #include "tests/support/isolateduserfiles.h"
@@ -115,7 +116,8 @@ void TestRenameJournal::savedAndLoadedInTheStore()
 {
     QFile::remove(testServices().journalPath());
     QVERIFY(!RenameJournal::savedState(testServices().store()));
-    QVERIFY(RenameJournal::load(testServices().store()).ok() && !RenameJournal::load(testServices().store()).value());
+    QVERIFY(RenameJournal::load(testServices().store()).ok() &&
+            !RenameJournal::load(testServices().store()).value());
 
     RenameJournal journal = sample();
     for (RenameJournal::Pair &pair : journal.pairs)
@@ -176,7 +178,9 @@ void TestRenameJournal::journalThatCannotBeWrittenFails()
     blocker.close();
     const Outcome<void> saved = sample().save(testServices().store());
     QVERIFY(!saved.ok());
-    QVERIFY(!saved.failure().reason.isEmpty());
+    QCOMPARE(saved.failure().systemError, ENOTDIR);
+    QCOMPARE(saved.failure().reason,
+             Messages::cannotCreateFolder(QDir::toNativeSeparators(folder)));
     QVERIFY(QFile::remove(folder));
 }
 

@@ -348,7 +348,8 @@ void TestTagReader::codePageOfAFolder()
     }
     ScriptedDialogs dialogs;
     QStringList read;
-    for (const TagFields &fields : readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
+    for (const TagFields &fields :
+         readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
         read.append(fields.title);
     QCOMPARE(read, titles);
 }
@@ -408,7 +409,8 @@ void TestTagReader::parallelReadingMatchesOneByOne()
         oneByOne.append(decodeTagFields(fields, page));
 
     CountingDialogs dialogs;
-    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine()), oneByOne);
+    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine()),
+             oneByOne);
     QCOMPARE(dialogs.reachedTotal, 1);
     QCOMPARE(dialogs.outOfOrder, 0);
     QCOMPARE(dialogs.lastProgress, count);

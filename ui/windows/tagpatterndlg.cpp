@@ -89,12 +89,12 @@ void TTagPatternDlg::showPreview()
 }
 
 void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                             const platform::FileSystem &fileSystem,
-                             const TagFieldsReader &reader)
+                             const platform::FileSystem &fileSystem, const TagFieldsReader &reader)
 {
     const QString directory = lists.currentDirectory();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
-    const FileNameRules rules = FileNameRules::forDirectory(fileSystem, QFile::encodeName(directory));
+    const FileNameRules rules =
+        FileNameRules::forDirectory(fileSystem, QFile::encodeName(directory));
     TTagPatternDlg dialog(parent);
     dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs), rules);
     int result = Rejected;
