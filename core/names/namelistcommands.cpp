@@ -32,8 +32,13 @@ void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs,
                        const platform::FileSystem &fileSystem)
 {
     const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        readNamesFromPath(lists, path, fileSystem);
+}
+
+void readNamesFromPath(WorkLists &lists, const QString &path,
+                       const platform::FileSystem &fileSystem)
+{
     Outcome<QString> text = readNamesTextFile(fileSystem, path);
     if (!text)
         throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));

@@ -8,6 +8,7 @@
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
 #include "core/platform/services.h"
+#include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
 #include "core/rename/renamepreview.h"
@@ -98,11 +99,13 @@ struct BatchCounts {
     qsizetype failed = 0;
     qsizetype needed = 0;
     bool stopped = false;
+    // Every pair with its outcome, to pair the names with the folder's new listing.
+    QList<PairAfterRename> pairs;
 };
 
 // The batch up to its end, without re-reading the folder: empty when it did not start. Its
 // lists (the names, the plan and the journal) go when it returns, before the folder's new
-// listing is built beside the old one.
+// listing is built beside the old one; only the pairs stay, sharing the names' bytes.
 std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                                     const platform::Services &services)
 {
@@ -160,6 +163,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     };
     BatchCounts counts;
     counts.needed = plan.steps.size();
+    counts.pairs.reserve(n);
+    for (qsizetype j = 0; j < n; ++j)
+        counts.pairs.append({files.at(j).name, {}, false, names.lines.at(j)});
     qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -176,6 +182,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             }
             if (renamed) {
                 ++counts.done;
+                counts.pairs[j].renamed = true;
+                counts.pairs[j].newName = plan.journal.pairs.at(pairIndex).newName;
             } else {
                 ++counts.failed;
                 tellFailed(j, renamed.failure());
@@ -199,6 +207,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                 continue;
             --counts.done;
             ++counts.failed;
+            counts.pairs[step.line].renamed = false;
+            counts.pairs[step.line].newName.clear();
             plan.journal.pairs[step.pair].outcome = RenameJournal::PairOutcome::Failed;
             tellFailed(step.line, Failure{0, Messages::letterCaseNotTaken()});
         }
@@ -214,6 +224,16 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     return counts;
 }
 
+// Puts the names in the order of the folder's new listing, each beside its file, in one
+// change of the editor (one undo step brings the old order back).
+void keepPairsTogether(WorkLists &lists, const QList<PairAfterRename> &pairs)
+{
+    const NameLines before = NameLines::fromText(lists.namesText());
+    const NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};
+    if (after.lines != before.lines)
+        lists.setNamesText(after.toText());
+}
+
 } // namespace
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
@@ -222,6 +242,7 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Service
     if (!counts)
         return;
     lists.refreshFiles();
+    keepPairsTogether(lists, counts->pairs);
     if (counts->failed > 0)
         dialogs.warning(Messages::renameDoneWithErrors(counts->done, counts->needed));
     else if (counts->stopped)
