@@ -22,10 +22,13 @@ public:
     platform::FileStore &store() { return m_store; }
     const platform::FileSystem &fileSystem() const { return m_fileSystem; }
 
-    // The folder of the store, and the journal's two files in it.
+    // The folder of the store, and the files of its newest journal in it (empty while
+    // there is none).
     QString folder() const { return m_folder.path(); }
     QString journalPath() const;
     QString marksPath() const;
+    // Removes every journal from the store.
+    void clearJournals();
 
     // The machine's own file system, for the helpers that read a folder as the program does.
     static const platform::FileSystem &machine();

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 ProgramServices::ProgramServices()
-    : m_store(
-          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+    : m_store(QFile::encodeName(
+          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+          QStringLiteral("/journals")))
 {}

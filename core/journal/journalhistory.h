@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace platform {
+class FileStore;
+}
+
+// The batches whose journals the store keeps, one journal each, named so that they sort by
+// the time the batch began.
+namespace JournalHistory {
+
+// How many batches the history keeps; older journals are removed.
+inline constexpr qsizetype kept = 50;
+
+// The batch ids of the journals in the store, oldest first.
+QList<QByteArray> batchIds(const platform::FileStore &store);
+
+// Removes the journals older than the last kept ones, except those of a batch still under
+// way or waiting to be recovered (state running or undoing).
+void prune(platform::FileStore &store, qsizetype keep = kept);
+
+} // namespace JournalHistory
