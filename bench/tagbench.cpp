@@ -171,11 +171,11 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
                 steps[QStringLiteral("READMP3TAG, 16 threads")] = [&] {
                     PlainLists lists(scratch.path(), names);
-                    readMp3TagNames(lists, dialogs);
+                    readMp3TagNames(lists, dialogs, CodePage::Auto, platform::systemFileSystem());
                 };
             }
             steps[QStringLiteral("TagLib, one by one") + suffix] = [&] {
-                const TagFileReader reader(scratch.path());
+                const TagFileReader reader(scratch.path(), platform::systemFileSystem());
                 CodePageDetector detector;
                 QList<TagFields> fields;
                 QList<RawTagFields> all;
@@ -188,15 +188,16 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                     fields.append(decodeTagFields(one, page));
             };
             steps[QStringLiteral("tag fields, 16 threads") + suffix] = [&] {
-                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs);
+                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs,
+                                    platform::systemFileSystem());
             };
             if (kind == Kind::Tagged) {
                 for (const int threads : {8, 32}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
-                        const TagFileReader reader(scratch.path());
+                        const TagFileReader reader(scratch.path(), platform::systemFileSystem());
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
-                            dialogs, threads);
+                            progressTo(dialogs), threads);
                     };
                 }
             }

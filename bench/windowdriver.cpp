@@ -73,7 +73,7 @@ int WindowDriver::runWithoutProgress(const QString &name)
     BenchDialogs quiet;
     TFmMain &window = *m_windows.FmMain;
     if (name == QLatin1String("READMP3TAG"))
-        readMp3TagNames(window, quiet);
+        readMp3TagNames(window, quiet, CodePage::Auto, platform::systemFileSystem());
     else if (name == QLatin1String("RENAME"))
         renameBatch(window, quiet);
     else

@@ -6,10 +6,10 @@
 #include "core/tags/parallelreader.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <taglib/apefooter.h>
 #include <taglib/id3v1genres.h>
-#include <taglib/id3v1tag.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
@@ -177,26 +177,52 @@ TagText numberText(unsigned int number)
     return {QByteArray::number(number), TagText::Kind::Unicode};
 }
 
-// An ID3v1 text field; TagLib gives it up to its first zero byte, blanks at the ends gone,
-// so one that fills its 30 bytes is one that may cut a UTF-8 character short.
-TagText id3v1Text(const TagLib::String &text)
+// An ID3v1 text field, trimmed of codes 32 and below before it is decoded: those bytes are
+// the same characters in UTF-8 and in every code page. One that filled its 30 bytes may
+// have cut a UTF-8 character short.
+TagText id3v1Text(const QByteArray &field)
 {
-    QByteArray bytes = eightBitBytes(text);
-    const bool full = bytes.size() == Id3v1Tag::fieldSize;
-    return {std::move(bytes), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
+    const bool full = field.size() == Id3v1Tag::fieldSize;
+    return {trimControl(field), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
 }
 
-void takeId3v1(RawTagFields &fields, const TagLib::ID3v1::Tag &tag)
+// The year as a number, read as TagLib reads it: blanks first, a sign and digits, whatever
+// follows ignored, 0 for none.
+TagText id3v1Year(const QByteArray &field)
 {
+    qsizetype at = 0;
+    while (at < field.size() &&
+           (field.at(at) == ' ' || (field.at(at) >= '\t' && field.at(at) <= '\r')))
+        ++at;
+    const bool negative = at < field.size() && field.at(at) == '-';
+    if (at < field.size() && (field.at(at) == '-' || field.at(at) == '+'))
+        ++at;
+    int value = 0;
+    for (; at < field.size() && field.at(at) >= '0' && field.at(at) <= '9'; ++at)
+        value = value * 10 + (field.at(at) - '0'); // at most four digits
+    return numberText(static_cast<unsigned int>(negative ? -value : value));
+}
+
+void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
+{
+    if (!tag.tagged)
+        return;
     fields.status = TagFields::Status::Tagged;
-    takeIfEmpty(fields.artist, id3v1Text(tag.artist()));
-    takeIfEmpty(fields.title, id3v1Text(tag.title()));
-    takeIfEmpty(fields.album, id3v1Text(tag.album()));
-    takeIfEmpty(fields.track, numberText(tag.track()));
-    takeIfEmpty(fields.year, numberText(tag.year()));
+    takeIfEmpty(fields.artist, id3v1Text(tag.artist));
+    takeIfEmpty(fields.title, id3v1Text(tag.title));
+    takeIfEmpty(fields.album, id3v1Text(tag.album));
+    takeIfEmpty(fields.track, numberText(unsigned(tag.track)));
+    takeIfEmpty(fields.year, id3v1Year(tag.year));
     // The genre's name from TagLib's list; 255 and numbers past the list are no genre.
-    takeIfEmpty(fields.genre,
-                {utf8Bytes(TagLib::ID3v1::genre(int(tag.genreNumber()))), TagText::Kind::Unicode});
+    takeIfEmpty(fields.genre, {utf8Bytes(TagLib::ID3v1::genre(tag.genre)), TagText::Kind::Unicode});
+}
+
+// The ID3v1 record found at a place in the file.
+Id3v1Tag readId3v1At(StreamFile &file, long at)
+{
+    file.seek(at);
+    const TagLib::ByteVector record = file.readBlock(id3v1Size);
+    return parseId3v1Record(QByteArrayView(record.data(), qsizetype(record.size())));
 }
 
 // Where an ID3v1 tag begins, or -1: the marker 128 bytes before the end, unless those
@@ -224,7 +250,7 @@ void takeTagsAtEnd(RawTagFields &fields, StreamFile &file)
     if (apeFooterAt >= 0)
         takeApe(fields, file, apeFooterAt);
     if (id3v1At >= 0)
-        takeId3v1(fields, TagLib::ID3v1::Tag(&file, id3v1At));
+        takeId3v1(fields, readId3v1At(file, id3v1At));
 }
 
 bool startsWithId3v2(TagLib::IOStream &stream)
@@ -235,18 +261,7 @@ bool startsWithId3v2(TagLib::IOStream &stream)
 
 void decodeInto(QString &out, const TagText &text, CodePage page)
 {
-    switch (text.kind) {
-    case TagText::Kind::Unicode:
-        out = QString::fromUtf8(text.bytes);
-        break;
-    case TagText::Kind::EightBit:
-        out = decodeWithCodePage(text.bytes, page);
-        break;
-    case TagText::Kind::CutEightBit:
-        out = decodeCutWithCodePage(text.bytes, page);
-        break;
-    }
-    out = trimControl(out);
+    out = trimControl(decodeTagText(text, page));
 }
 
 void addText(CodePageDetector &detector, const TagText &text)
@@ -283,15 +298,35 @@ RawTagFields readRawTagFields(TagLib::IOStream &stream)
         fields.status = TagFields::Status::Tagged;
         takeId3v2(fields, *mpeg.ID3v2Tag());
     }
-    if (mpeg.hasAPETag()) {
-        // Found where takeTagsAtEnd() looks: its items are read again for their bytes.
-        StreamFile file(&stream);
-        const long end = file.length() - (mpeg.hasID3v1Tag() ? id3v1Size : 0);
-        takeApe(fields, file, end - apeFooterSize);
-    }
-    if (mpeg.hasID3v1Tag())
-        takeId3v1(fields, *mpeg.ID3v1Tag());
+    // The tags at the end are found where takeTagsAtEnd() looks, and read again for their
+    // bytes by the readers the other files go through.
+    StreamFile file(&stream);
+    const long id3v1At = mpeg.hasID3v1Tag() ? file.length() - id3v1Size : -1;
+    if (mpeg.hasAPETag())
+        takeApe(fields, file, (id3v1At >= 0 ? id3v1At : file.length()) - apeFooterSize);
+    if (id3v1At >= 0)
+        takeId3v1(fields, readId3v1At(file, id3v1At));
     return fields;
+}
+
+RawTagFields id3v1Fields(const Id3v1Tag &tag)
+{
+    RawTagFields fields;
+    takeId3v1(fields, tag);
+    return fields;
+}
+
+QString decodeTagText(const TagText &text, CodePage page)
+{
+    switch (text.kind) {
+    case TagText::Kind::Unicode:
+        return QString::fromUtf8(text.bytes);
+    case TagText::Kind::EightBit:
+        return decodeWithCodePage(text.bytes, page);
+    case TagText::Kind::CutEightBit:
+        return decodeCutWithCodePage(text.bytes, page);
+    }
+    return QString();
 }
 
 void addEightBitText(CodePageDetector &detector, const RawTagFields &fields)
@@ -338,12 +373,35 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
     return readRawTagFields(stream);
 }
 
-QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs)
+RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) const
 {
-    const TagFileReader reader(directory);
+    char record[Id3v1Tag::recordSize];
+    const Outcome<qsizetype> got = m_fileSystem.readEnd(
+        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName), record);
+    // A directory in a file's place counts as a file that cannot be opened.
+    if (!got)
+        return {TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    if (got.value() != Id3v1Tag::recordSize)
+        return {};
+    const Id3v1Tag tag = parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
+    if (!tag.tagged)
+        return {};
+    RawTagFields fields;
+    fields.status = TagFields::Status::Tagged;
+    fields.artist = id3v1Text(tag.artist);
+    fields.title = id3v1Text(tag.title);
+    return fields;
+}
+
+QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem)
+{
+    const auto giveBackMemory = qScopeGuard(giveBackReadersMemory);
+    const TagFileReader reader(directory, fileSystem);
     QList<RawTagFields> raw = readInParallel<RawTagFields>(
-        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); }, dialogs);
+        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); },
+        progressTo(dialogs));
     if (page == CodePage::Auto) {
         CodePageDetector detector;
         for (const RawTagFields &fields : raw)

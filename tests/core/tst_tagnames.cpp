@@ -55,7 +55,7 @@ QStringList readNames(const QString &directory, const QStringList &files, int *c
     lists.setFiles(files);
     lists.setNamesText(u"old\nnames\n\n"_s);
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, platform::systemFileSystem());
     // A file that cannot be opened gives an empty line, and never a message.
     if (!dialogs.shown.isEmpty())
         return {u"unexpected box: "_s + dialogs.texts().join(u'|')};
@@ -191,12 +191,12 @@ void TestTagNames::linesFollowTheFileList()
     StubWorkLists lists(dir.path());
     QCOMPARE(lists.files(), (QStringList{u"A.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, platform::systemFileSystem());
     QCOMPARE(lists.namesText(), u"A - 1\nB - 2\nArtist - Title\n"_s);
 
     // With no files left the list is cleared.
     lists.setFiles({});
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, platform::systemFileSystem());
     QCOMPARE(lists.namesText(), QString());
 }
 
@@ -210,7 +210,7 @@ void TestTagNames::readsTheListedFileByItsBytes()
     StubWorkLists lists(dir.path());
     lists.setListedFiles({{"\xff.mp3", u"я.mp3"_s}});
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, platform::systemFileSystem());
     QCOMPARE(lists.namesText(), u"Listed - 1\n"_s);
 }
 

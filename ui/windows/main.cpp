@@ -22,12 +22,24 @@
 #include "ui_main.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include <malloc.h>
+namespace {
+
+QList<QByteArray> rawNames(const QList<ListedFile> &files)
+{
+    QList<QByteArray> names;
+    names.reserve(files.size());
+    for (const ListedFile &file : files)
+        names.append(file.name);
+    return names;
+}
+
+} // namespace
 
 TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
@@ -71,9 +83,9 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
-    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
-    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
-        m_folder.setNamesCodePage(codePageFromName(choice));
+    m_folder.setNamesCodePage(tagCodePage());
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
+        m_folder.setNamesCodePage(choice);
         m_folder.refresh();
     });
 
@@ -92,24 +104,13 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
 
 TFmMain::~TFmMain() = default;
 
-QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
-                                              const QList<ListedFile> &files,
-                                              UserDialogs &dialogs) const
-{
-    QList<QByteArray> rawNames;
-    rawNames.reserve(files.size());
-    for (const ListedFile &file : files)
-        rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
-}
-
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
 }
 
-QString TFmMain::tagCodePage() const
+CodePage TFmMain::tagCodePage() const
 {
     return m_codePages->choice();
 }
@@ -118,10 +119,6 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
-            // The tag commands read on worker threads, each allocating from a heap of its
-            // own; glibc keeps what they freed there and gives it back only when asked, which
-            // at 100,000 files leaves tens of megabytes behind every such command.
-            const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
@@ -190,16 +187,18 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+    readMp3TagNames(*this, *this, tagCodePage(), platform::systemFileSystem());
 }
 
 void TFmMain::READTAGSExecute()
 {
-    TTagPatternDlg::execute(
-        this, *this, *this,
-        [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
-            return readListedTagFields(directory, files, dialogs);
-        });
+    TTagPatternDlg::execute(this, *this, *this,
+                            [page = tagCodePage()](const QString &directory,
+                                                   const QList<ListedFile> &files,
+                                                   UserDialogs &dialogs) {
+                                return readTagFields(directory, rawNames(files), page, dialogs,
+                                                     platform::systemFileSystem());
+                            });
 }
 
 void TFmMain::READFILENAMEExecute()
@@ -355,6 +354,13 @@ QString TFmMain::chooseTextFile(const FileFilter &filter)
 void TFmMain::progress(qsizetype done, qsizetype total)
 {
     m_progress.report(done, total);
+}
+
+// While the tag commands wait for their reading threads the window repaints, and user
+// input waits, so no other command can start inside this one.
+void TFmMain::keepResponsive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TFmMain::stopRequested() const

@@ -33,12 +33,8 @@ public:
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
 
-    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
-    // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
-    QString tagCodePage() const;
-    // The tag fields of the listed files, read in the code page the menu gives.
-    QList<TagFields> readListedTagFields(const QString &directory, const QList<ListedFile> &files,
-                                         UserDialogs &dialogs) const;
+    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu.
+    CodePage tagCodePage() const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
     bool openDirectory(const QString &path) override;
@@ -60,6 +56,7 @@ public:
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
+    void keepResponsive() override;
     bool stopRequested() const override;
 
 protected:
