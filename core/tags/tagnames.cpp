@@ -47,7 +47,8 @@ QString tagNameLine(const RawTagFields &fields, CodePage page)
     case TagFields::Status::Tagged:
         break;
     }
-    return fieldName(fields.artist, page) + separator + fieldName(fields.title, page);
+    return fieldName(fields[TagField::Artist], page) + separator +
+           fieldName(fields[TagField::Title], page);
 }
 
 void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <iterator>
 #include <taglib/apefooter.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v2frame.h>
@@ -18,6 +20,7 @@
 #include <taglib/tfile.h>
 #include <taglib/tfilestream.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -89,17 +92,26 @@ TagText id3v2Text(const TagLib::ID3v2::Tag &tag, const char *frameId, bool first
     return {};
 }
 
+// The ID3v2.4 frame of each field. TagLib gives the frames of ID3v2.2 and 2.3 their
+// ID3v2.4 names (TT2 and TIT2 both as TIT2; TYER, with TDAT, as TDRC).
+constexpr std::pair<TagField, const char *> id3v2Frames[] = {
+    {TagField::Artist, "TPE1"}, {TagField::Title, "TIT2"}, {TagField::Album, "TALB"},
+    {TagField::Track, "TRCK"},  {TagField::Disc, "TPOS"},  {TagField::Year, "TDRC"},
+    {TagField::Genre, "TCON"},
+};
+static_assert(std::size(id3v2Frames) == tagFieldCount);
+
+// The APE item keys of each field, in lower case.
+constexpr std::pair<const char *, TagField> apeKeys[] = {
+    {"artist", TagField::Artist}, {"title", TagField::Title}, {"album", TagField::Album},
+    {"track", TagField::Track},   {"disc", TagField::Disc},   {"discnumber", TagField::Disc},
+    {"year", TagField::Year},     {"genre", TagField::Genre},
+};
+
 void takeId3v2(RawTagFields &fields, const TagLib::ID3v2::Tag &tag)
 {
-    // TagLib gives the frames of ID3v2.2 and 2.3 their ID3v2.4 names (TT2 and TIT2 both
-    // as TIT2; TYER, with TDAT, as TDRC).
-    takeIfEmpty(fields.artist, id3v2Text(tag, "TPE1"));
-    takeIfEmpty(fields.title, id3v2Text(tag, "TIT2"));
-    takeIfEmpty(fields.album, id3v2Text(tag, "TALB"));
-    takeIfEmpty(fields.track, id3v2Text(tag, "TRCK"));
-    takeIfEmpty(fields.disc, id3v2Text(tag, "TPOS"));
-    takeIfEmpty(fields.year, id3v2Text(tag, "TDRC"));
-    takeIfEmpty(fields.genre, id3v2Text(tag, "TCON", true));
+    for (const auto &[field, frame] : id3v2Frames)
+        takeIfEmpty(fields[field], id3v2Text(tag, frame, field == TagField::Genre));
 }
 
 quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
@@ -128,7 +140,7 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
     const TagLib::ByteVector block = file.readBlock(itemsSize);
     const QByteArray items(block.data(), qsizetype(block.size()));
 
-    TagText artist, title, album, track, disc, year, genre;
+    PerTagField<TagText> found;
     qsizetype at = 0;
     for (unsigned int n = 0; n < footer.itemCount() && items.size() - at >= 9; ++n) {
         const quint32 valueSize = littleEndian32(items, at);
@@ -143,31 +155,21 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
         // Bits 1 and 2 of the flags give the kind of the item; 0 is text.
         if (((flags >> 1) & 3) != 0)
             continue;
-        TagText *field = key == "artist"                        ? &artist
-                         : key == "title"                       ? &title
-                         : key == "album"                       ? &album
-                         : key == "track"                       ? &track
-                         : key == "disc" || key == "discnumber" ? &disc
-                         : key == "year"                        ? &year
-                         : key == "genre"                       ? &genre
-                                                                : nullptr;
-        if (!field || !field->bytes.isEmpty())
+        const auto keyed = std::find_if(std::begin(apeKeys), std::end(apeKeys),
+                                        [&](const auto &entry) { return key == entry.first; });
+        if (keyed == std::end(apeKeys) || !found[keyed->second].bytes.isEmpty())
             continue;
+        TagText &field = found[keyed->second];
         // A text item may hold several values, each ended by a zero byte.
-        field->kind = TagText::Kind::EightBit;
+        field.kind = TagText::Kind::EightBit;
         for (const QByteArray &part : value.split('\0')) {
-            appendValue(field->bytes, part);
-            if (field == &genre && !field->bytes.isEmpty())
+            appendValue(field.bytes, part);
+            if (keyed->second == TagField::Genre && !field.bytes.isEmpty())
                 break;
         }
     }
-    takeIfEmpty(fields.artist, std::move(artist));
-    takeIfEmpty(fields.title, std::move(title));
-    takeIfEmpty(fields.album, std::move(album));
-    takeIfEmpty(fields.track, std::move(track));
-    takeIfEmpty(fields.disc, std::move(disc));
-    takeIfEmpty(fields.year, std::move(year));
-    takeIfEmpty(fields.genre, std::move(genre));
+    for (const TagFieldInfo &info : tagFieldTable)
+        takeIfEmpty(fields[info.field], std::move(found[info.field]));
 }
 
 TagText numberText(unsigned int number)
@@ -208,13 +210,14 @@ void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
     if (!tag.tagged)
         return;
     fields.status = TagFields::Status::Tagged;
-    takeIfEmpty(fields.artist, id3v1Text(tag.artist));
-    takeIfEmpty(fields.title, id3v1Text(tag.title));
-    takeIfEmpty(fields.album, id3v1Text(tag.album));
-    takeIfEmpty(fields.track, numberText(unsigned(tag.track)));
-    takeIfEmpty(fields.year, id3v1Year(tag.year));
+    takeIfEmpty(fields[TagField::Artist], id3v1Text(tag.artist));
+    takeIfEmpty(fields[TagField::Title], id3v1Text(tag.title));
+    takeIfEmpty(fields[TagField::Album], id3v1Text(tag.album));
+    takeIfEmpty(fields[TagField::Track], numberText(unsigned(tag.track)));
+    takeIfEmpty(fields[TagField::Year], id3v1Year(tag.year));
     // The genre's name from TagLib's list; 255 and numbers past the list are no genre.
-    takeIfEmpty(fields.genre, {utf8Bytes(TagLib::ID3v1::genre(tag.genre)), TagText::Kind::Unicode});
+    takeIfEmpty(fields[TagField::Genre],
+                {utf8Bytes(TagLib::ID3v1::genre(tag.genre)), TagText::Kind::Unicode});
 }
 
 // The ID3v1 record found at a place in the file.
@@ -257,11 +260,6 @@ bool startsWithId3v2(TagLib::IOStream &stream)
 {
     stream.seek(0);
     return stream.readBlock(3) == "ID3";
-}
-
-void decodeInto(QString &out, const TagText &text, CodePage page)
-{
-    out = trimControl(decodeTagText(text, page));
 }
 
 void addText(CodePageDetector &detector, const TagText &text)
@@ -331,22 +329,16 @@ QString decodeTagText(const TagText &text, CodePage page)
 
 void addEightBitText(CodePageDetector &detector, const RawTagFields &fields)
 {
-    for (const TagText *text : {&fields.artist, &fields.title, &fields.album, &fields.track,
-                                &fields.disc, &fields.year, &fields.genre})
-        addText(detector, *text);
+    for (const TagFieldInfo &info : tagFieldTable)
+        addText(detector, fields[info.field]);
 }
 
 TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
 {
     TagFields fields;
     fields.status = raw.status;
-    decodeInto(fields.artist, raw.artist, page);
-    decodeInto(fields.title, raw.title, page);
-    decodeInto(fields.album, raw.album, page);
-    decodeInto(fields.track, raw.track, page);
-    decodeInto(fields.disc, raw.disc, page);
-    decodeInto(fields.year, raw.year, page);
-    decodeInto(fields.genre, raw.genre, page);
+    for (const TagFieldInfo &info : tagFieldTable)
+        fields[info.field] = trimControl(decodeTagText(raw[info.field], page));
     return fields;
 }
 
@@ -357,7 +349,8 @@ TagFileReader::TagFileReader(const QString &directory, const platform::FileSyste
 
 RawTagFields TagFileReader::read(const QByteArray &rawName) const
 {
-    const RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    RawTagFields cannotOpen;
+    cannotOpen.status = TagFields::Status::CannotOpen;
     // A directory that could not be opened as a handle is reached by full paths.
     const int fd = m_fileSystem.openRegularFile(
         m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
@@ -379,17 +372,19 @@ RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) c
     const Outcome<qsizetype> got = m_fileSystem.readEnd(
         m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName), record);
     // A directory in a file's place counts as a file that cannot be opened.
-    if (!got)
-        return {TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    RawTagFields fields;
+    if (!got) {
+        fields.status = TagFields::Status::CannotOpen;
+        return fields;
+    }
     if (got.value() != Id3v1Tag::recordSize)
-        return {};
+        return fields;
     const Id3v1Tag tag = parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
     if (!tag.tagged)
-        return {};
-    RawTagFields fields;
+        return fields;
     fields.status = TagFields::Status::Tagged;
-    fields.artist = id3v1Text(tag.artist);
-    fields.title = id3v1Text(tag.title);
+    fields[TagField::Artist] = id3v1Text(tag.artist);
+    fields[TagField::Title] = id3v1Text(tag.title);
     return fields;
 }
 

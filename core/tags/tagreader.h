@@ -29,15 +29,8 @@ struct TagText {
 
 // One file's tag fields before decoding. Each field comes from the first tag that has it:
 // ID3v2, then APE, then ID3v1.
-struct RawTagFields {
+struct RawTagFields : PerTagField<TagText> {
     TagFields::Status status = TagFields::Status::Untagged;
-    TagText artist;
-    TagText title;
-    TagText album;
-    TagText track;
-    TagText disc;
-    TagText year;
-    TagText genre;
 
     bool operator==(const RawTagFields &) const = default;
 };

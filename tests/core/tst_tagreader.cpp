@@ -37,7 +37,12 @@ TagFields tagged(const QString &artist, const QString &title, const QString &alb
                  const QString &track = {}, const QString &disc = {}, const QString &year = {},
                  const QString &genre = {})
 {
-    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+    TagFields fields;
+    fields.status = TagFields::Status::Tagged;
+    const QString texts[] = {artist, title, album, track, disc, year, genre};
+    for (const TagFieldInfo &info : tagFieldTable)
+        fields[info.field] = texts[std::size_t(info.field)];
+    return fields;
 }
 
 RawTagFields readFromMemory(const QByteArray &content)
@@ -115,14 +120,9 @@ Q_DECLARE_METATYPE(CodePage)
 
 char *toString(const TagFields &fields)
 {
-    const QStringList parts{QString::number(int(fields.status)),
-                            fields.artist,
-                            fields.title,
-                            fields.album,
-                            fields.track,
-                            fields.disc,
-                            fields.year,
-                            fields.genre};
+    QStringList parts{QString::number(int(fields.status))};
+    for (const TagFieldInfo &info : tagFieldTable)
+        parts.append(fields[info.field]);
     return QTest::toString(parts.join(u'|'));
 }
 
@@ -348,7 +348,7 @@ void TestTagReader::codePageOfAFolder()
     QStringList read;
     for (const TagFields &fields :
          readTagFields(dir.path(), names, chosen, dialogs, platform::systemFileSystem()))
-        read.append(fields.title);
+        read.append(fields[TagField::Title]);
     QCOMPARE(read, titles);
 }
 
