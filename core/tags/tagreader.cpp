@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <taglib/apefooter.h>
 #include <taglib/id3v1genres.h>
@@ -188,21 +189,13 @@ TagText id3v1Text(const QByteArray &field)
     return {trimControl(field), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
 }
 
-// The year as a number, read as TagLib reads it: blanks first, a sign and digits, whatever
-// follows ignored, 0 for none.
+// The year as a number, read as TagLib reads it (with wcstol): blanks first, a sign and
+// digits, whatever follows ignored, 0 for none. The field's bytes hold no zero byte and
+// QByteArray ends them with one.
 TagText id3v1Year(const QByteArray &field)
 {
-    qsizetype at = 0;
-    while (at < field.size() &&
-           (field.at(at) == ' ' || (field.at(at) >= '\t' && field.at(at) <= '\r')))
-        ++at;
-    const bool negative = at < field.size() && field.at(at) == '-';
-    if (at < field.size() && (field.at(at) == '-' || field.at(at) == '+'))
-        ++at;
-    int value = 0;
-    for (; at < field.size() && field.at(at) >= '0' && field.at(at) <= '9'; ++at)
-        value = value * 10 + (field.at(at) - '0'); // at most four digits
-    return numberText(static_cast<unsigned int>(negative ? -value : value));
+    const long year = std::strtol(field.constData(), nullptr, 10);
+    return numberText(static_cast<unsigned int>(static_cast<int>(year)));
 }
 
 void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
