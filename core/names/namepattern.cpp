@@ -27,22 +27,21 @@ QString fieldText(std::optional<TagField> field, const TagFields &tags, const QS
 {
     if (!field)
         return trimControl(fileName);
-    // A file without any tag has the two defaults and nothing else from tags.
-    const bool untagged = tags.status == TagFields::Status::Untagged;
+    // A file without any tag has nothing from tags, only its name.
+    if (tags.status == TagFields::Status::Untagged)
+        return QString();
     switch (*field) {
     case TagField::Artist:
-        return untagged ? QStringLiteral("Artist") : trimControl(tags[*field]);
     case TagField::Title:
-        return untagged ? QStringLiteral("Title") : trimControl(tags[*field]);
     case TagField::Album:
-        return untagged ? QString() : trimControl(tags[*field]);
+        return trimControl(tags[*field]);
     case TagField::Track:
     case TagField::Disc:
-        return untagged ? QString() : numberField(tags[*field]);
+        return numberField(tags[*field]);
     case TagField::Year:
-        return untagged ? QString() : yearField(tags[*field]);
+        return yearField(tags[*field]);
     case TagField::Genre:
-        return untagged ? QString() : genreField(tags[*field]);
+        return genreField(tags[*field]);
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "core/tags/tagnames.h"
 
+#include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
@@ -34,6 +35,13 @@ QString fieldName(const TagText &field, CodePage page)
     return text;
 }
 
+// One file's ID3v1 fields, and whether a file without the record carries ID3v2 or APE
+// tags instead.
+struct TagRead {
+    RawTagFields fields;
+    bool otherTags = false;
+};
+
 } // namespace
 
 QString tagNameLine(const RawTagFields &fields, CodePage page)
@@ -60,19 +68,33 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.
-    const QList<RawTagFields> tags = readInParallel<RawTagFields>(
-        total, [&](qsizetype i) { return reader.readId3v1ArtistAndTitle(files.at(i).name); },
+    const QList<TagRead> reads = readInParallel<TagRead>(
+        total,
+        [&](qsizetype i) {
+            TagRead read{reader.readId3v1ArtistAndTitle(files.at(i).name), false};
+            // Only a file without the record is looked at again, for the hint below.
+            if (read.fields.status == TagFields::Status::Untagged)
+                read.otherTags = reader.read(files.at(i).name).status == TagFields::Status::Tagged;
+            return read;
+        },
         progressTo(dialogs));
     if (page == CodePage::Auto) {
         CodePageDetector detector;
-        for (const RawTagFields &tag : tags)
-            addEightBitText(detector, tag);
+        for (const TagRead &read : reads)
+            addEightBitText(detector, read.fields);
         page = detector.result();
     }
     QStringList lines;
     lines.reserve(total);
-    for (const RawTagFields &tag : tags)
-        lines.append(tagNameLine(tag, page));
+    qsizetype withOtherTagsOnly = 0;
+    for (const TagRead &read : reads) {
+        lines.append(tagNameLine(read.fields, page));
+        withOtherTagsOnly += read.otherTags ? 1 : 0;
+    }
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    // Their lines say "Artist - Title" as this command always did; the hint tells where
+    // their names are to be had.
+    if (withOtherTagsOnly > 0)
+        dialogs.hint(Messages::otherTagsOnly(withOtherTagsOnly));
 }
