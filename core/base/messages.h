@@ -2,6 +2,8 @@
 
 #include "core/base/userdialogs.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The program's own texts that the core shows, as the user reads them.
@@ -65,6 +67,12 @@ inline QString cannotOpenFolder(const QString &folder)
 inline QString confirmUndo()
 {
     return QStringLiteral("Вернуть файлам прежние имена?");
+}
+// When a batch of the history ran, as its undo tells it.
+inline QString batchTime(const QDateTime &when)
+{
+    return QLocale(QLocale::Russian)
+        .toString(when.toLocalTime(), QStringLiteral("d MMMM yyyy, HH:mm:ss"));
 }
 // A batch of the history, as the undo names it: its folder and when it ran.
 inline QString batchDetails(const QString &folder, const QString &when)

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -102,10 +103,16 @@ RenameJournal RenameJournal::begin(const QByteArray &folder,
                                    std::chrono::system_clock::time_point when)
 {
     RenameJournal journal;
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    // Later batches of one process sort later even within one millisecond (or when the wall
+    // clock is set back).
+    static std::atomic<qint64> last{0};
+    qint64 ms = std::max<qint64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count(), 0);
+    for (qint64 seen = last.load(); !last.compare_exchange_weak(seen, std::max(ms, seen + 1));)
+        ;
+    ms = last.load();
     journal.batchId =
-        QByteArray::number(qint64(std::max<decltype(ms)>(ms, 0))).rightJustified(16, '0') + '-' +
+        QByteArray::number(ms).rightJustified(16, '0') + '-' +
         QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
     journal.folder = folder;
     return journal;

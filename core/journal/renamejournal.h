@@ -65,8 +65,9 @@ public:
     QList<Pair> pairs;
 
     // A fresh journal for a batch in folder begun at when: a new batch id, state running.
-    static RenameJournal begin(const QByteArray &folder,
-                               std::chrono::system_clock::time_point when);
+    static RenameJournal
+    begin(const QByteArray &folder,
+          std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
     // A temporary name for a letter-case-only change, unlikely to exist anywhere.
     static QByteArray temporaryName();
     static bool isTemporaryName(const QByteArray &name);
@@ -88,8 +89,7 @@ public:
     // not know them. Fails with ENOENT when there is none; with the reason, naming the
     // journal, when it cannot be read as one (cut short, edited, not a regular file, over
     // the size limit).
-    static Outcome<RenameJournal> load(const platform::FileStore &store,
-                                       const QByteArray &batchId);
+    static Outcome<RenameJournal> load(const platform::FileStore &store, const QByteArray &batchId);
     // The state of a batch's saved journal without reading its pairs; empty when there is
     // none or it cannot be read.
     static std::optional<State> savedState(const platform::FileStore &store,

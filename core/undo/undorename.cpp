@@ -10,11 +10,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-
 #include <cerrno>
 
 namespace {
@@ -54,8 +52,7 @@ QString shownFolder(const RenameJournal &journal)
 
 QString shownTime(const RenameJournal &journal)
 {
-    return QLocale(QLocale::Russian).toString(journal.startedAt().toLocalTime(),
-                                              QStringLiteral("d MMMM yyyy, HH:mm:ss"));
+    return Messages::batchTime(journal.startedAt());
 }
 
 } // namespace
@@ -107,8 +104,9 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Serv
             journal.dropMarks(services.store);
             return;
         }
-        if (!dialogs.confirm(Messages::confirmUndo(),
-                             Messages::undoDetails(shownFolder(journal), shownTime(journal), files))) {
+        if (!dialogs.confirm(
+                Messages::confirmUndo(),
+                Messages::undoDetails(shownFolder(journal), shownTime(journal), files))) {
             journal.dropMarks(services.store);
             return;
         }

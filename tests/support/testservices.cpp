@@ -20,16 +20,34 @@ QByteArray newestBatch(const platform::FileStore &store)
 }
 } // namespace
 
+QString TestServices::storeFolder() const
+{
+    return QFile::decodeName(m_store.pathOf({}));
+}
+
 QString TestServices::journalPath() const
 {
     const QByteArray id = newestBatch(m_store);
-    return id.isEmpty() ? QString() : QFile::decodeName(m_store.pathOf(RenameJournal::journalName(id)));
+    return id.isEmpty() ? QString()
+                        : QFile::decodeName(m_store.pathOf(RenameJournal::journalName(id)));
 }
 
 QString TestServices::marksPath() const
 {
     const QByteArray id = newestBatch(m_store);
-    return id.isEmpty() ? QString() : QFile::decodeName(m_store.pathOf(RenameJournal::marksName(id)));
+    return id.isEmpty() ? QString()
+                        : QFile::decodeName(m_store.pathOf(RenameJournal::marksName(id)));
+}
+
+std::optional<RenameJournal> TestServices::newestJournal() const
+{
+    const QByteArray id = newestBatch(m_store);
+    if (id.isEmpty())
+        return std::nullopt;
+    Outcome<RenameJournal> loaded = RenameJournal::load(m_store, id);
+    if (!loaded)
+        return std::nullopt;
+    return std::move(loaded).value();
 }
 
 void TestServices::clearJournals()
