@@ -4,7 +4,7 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--startup]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -16,6 +16,7 @@
 #include "bench/programsteps.h"
 #include "bench/report.h"
 #include "bench/scratchdirectory.h"
+#include "bench/startupbench.h"
 #include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/windowdriver.h"
@@ -48,6 +49,7 @@ struct Options {
     QString locale;
     bool core = false;     // the core's commands over stand-in lists instead of the window
     bool tags = false;     // the tag reading benchmark, warm and cold
+    bool startup = false;  // the start-up with and without a journal history
     bool warmOnly = false; // no cold passes of the whole job
     int child = 0;         // the size a child process runs, 0 in the parent
     bool numbered = false; // the child enters a folder of numbered names only
@@ -88,10 +90,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
                        "write /proc/sys/vm/drop_caches), and print its own table."));
+    const QCommandLineOption startup(
+        QStringLiteral("startup"),
+        QStringLiteral("Time the main window's start with no journals and with a full history, "
+                       "and print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child, numbered});
+    parser.addOptions(
+        {sizes, runs, dir, csv, locale, core, warmOnly, tags, startup, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -114,6 +121,7 @@ Options parse(const QStringList &arguments)
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
+    options.startup = parser.isSet(startup);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -313,6 +321,11 @@ int main(int argc, char *argv[])
         if (child) {
             QApplication app(argc, argv);
             return runChild(parse(arguments));
+        }
+        if (arguments.contains(QStringLiteral("--startup"))) {
+            QApplication app(argc, argv);
+            const Options options = parse(arguments);
+            return runStartupBench(options.directory, options.runs);
         }
         QCoreApplication app(argc, argv);
         const Options options = parse(arguments);

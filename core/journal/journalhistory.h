@@ -16,6 +16,10 @@ inline constexpr qsizetype kept = 50;
 
 // The batch ids of the journals in the store, oldest first.
 QList<QByteArray> batchIds(const platform::FileStore &store);
+// Those of them that still have their marks file, oldest first: the only ones that can be
+// under way or cut short, since a batch makes its marks before its journal and removes them
+// only once the journal is settled. One listing of the store, no journal read.
+QList<QByteArray> markedBatchIds(const platform::FileStore &store);
 
 // Removes the journals older than the last kept ones, except those of a batch still under
 // way or waiting to be recovered (state running or undoing).

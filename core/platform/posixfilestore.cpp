@@ -57,8 +57,8 @@ int createBeside(const QByteArray &path, QByteArray &temporaryPath)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporaryPath = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd =
-            ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(temporaryPath.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

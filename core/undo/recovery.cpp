@@ -50,7 +50,7 @@ bool settleBatch(RenameJournal &journal, bool takeBack, UserDialogs &dialogs,
 QByteArray recoverInterruptedRenames(UserDialogs &dialogs, const platform::Services &services)
 {
     QByteArray lastFolder;
-    for (const QByteArray &id : JournalHistory::batchIds(services.store)) {
+    for (const QByteArray &id : JournalHistory::markedBatchIds(services.store)) {
         const auto state = RenameJournal::savedState(services.store, id);
         if (state != RenameJournal::State::Running && state != RenameJournal::State::Undoing)
             continue;
@@ -69,15 +69,14 @@ QByteArray recoverInterruptedRenames(UserDialogs &dialogs, const platform::Servi
         RenameJournal journal = std::move(loaded).value();
         if (journal.isUnfinished(services.store)) {
             // Its marks tell what was done: an undo is finished, a batch kept as it is.
-            settleBatch(journal, journal.state == RenameJournal::State::Undoing, dialogs,
-                        services, false);
+            settleBatch(journal, journal.state == RenameJournal::State::Undoing, dialogs, services,
+                        false);
             dialogs.information(Messages::journalWasNotFinished(shownFolder(journal)));
             continue;
         }
         const qsizetype done = JournalReplay::countDone(journal, services.fileSystem);
-        const bool yes =
-            dialogs.ask(Messages::askRecover(shownFolder(journal)),
-                        Messages::renamedOf(done, journal.pairs.size()));
+        const bool yes = dialogs.ask(Messages::askRecover(shownFolder(journal)),
+                                     Messages::renamedOf(done, journal.pairs.size()));
         if (settleBatch(journal, yes, dialogs, services, yes))
             lastFolder = journal.folder;
     }

@@ -59,8 +59,9 @@ QString shownTime(const RenameJournal &journal)
 
 bool canUndoRename(const platform::FileStore &store)
 {
+    // Newest first: the one to undo is nearly always the newest.
     const QList<QByteArray> ids = JournalHistory::batchIds(store);
-    return std::any_of(ids.cbegin(), ids.cend(), [&](const QByteArray &id) {
+    return std::any_of(ids.crbegin(), ids.crend(), [&](const QByteArray &id) {
         return RenameJournal::savedState(store, id) == State::Finished;
     });
 }

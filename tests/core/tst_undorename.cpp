@@ -51,6 +51,9 @@ void markInterrupted()
     for (RenameJournal::Pair &pair : journal->pairs)
         pair.outcome = RenameJournal::PairOutcome::Unknown;
     QVERIFY(journal->save(testServices().store()).ok());
+    // A batch cut short leaves its marks file, here without a mark.
+    auto marks = testServices().store().startAppending(RenameJournal::marksName(journal->batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal->batchId + '\n').ok());
 }
 
 // The undo question's details for the newest batch of the history.

@@ -56,6 +56,13 @@ platform::PosixFileStore &programStore()
     return store;
 }
 
+// Leaves the marks file of a batch cut short, without a mark.
+void leaveMarks(const RenameJournal &journal)
+{
+    auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
+}
+
 // Removes every journal of the program's store.
 void clearProgramStore()
 {
@@ -864,6 +871,7 @@ void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
     QVERIFY(journal.save(programStore()).ok());
+    leaveMarks(journal);
 
     boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
@@ -898,6 +906,8 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
     QVERIFY(journal.settle(state, programStore()).ok());
+    if (state == RenameJournal::State::Running)
+        leaveMarks(journal);
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is

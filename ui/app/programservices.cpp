@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 ProgramServices::ProgramServices()
-    : m_store(QFile::encodeName(
-          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-          QStringLiteral("/journals")))
+    : m_store(
+          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                            QStringLiteral("/journals")))
 {}
