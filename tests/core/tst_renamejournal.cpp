@@ -2,7 +2,10 @@
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
+#include "core/undo/recovery.h"
 #include "core/undo/undoplan.h"
+#include "core/undo/undorename.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/testservices.h"
 
 #include <QDir>
@@ -201,6 +204,11 @@ void TestRenameJournal::unreadableJournalIsRefused()
     const Outcome<RenameJournal> loaded = RenameJournal::load(store, journal.batchId);
     QVERIFY(!loaded.ok());
     QVERIFY(loaded.failure().reason.contains(RenameJournal::journalPath(store, journal.batchId)));
+    // The start goes on past it, as if it were cut short, without waiting on it.
+    QVERIFY(JournalMarks().open(store, journal.batchId).ok());
+    ScriptedDialogs start;
+    QCOMPARE(recoverInterruptedRenames(start, testServices()), QByteArray());
+    QVERIFY(!canUndoRename(store));
     if (kind == u"symbolic link"_s) {
         // Replaced by a new file, never written through the link: its target keeps its text.
         journal.state = RenameJournal::State::Finished;
