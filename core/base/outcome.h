@@ -13,7 +13,8 @@ struct Failure {
     int systemError = 0; // errno; 0 when the refusal is the program's own
     QString reason;
 
-    // The system's text for an error number, in the language of the user's locale.
+    // The reason for a system error number: the program's own text for the common ones,
+    // the system's text otherwise (systemerrors.h).
     static Failure fromErrno(int error);
 };
 
