@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -99,7 +98,7 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     const Outcome<QList<ListedFile>> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
-    QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(missing.failure().reason, Failure::fromErrno(ENOENT).reason);
     const Outcome<DirectoryListing> notADirectory = scanDirectory(dir.filePath(u"readme.txt"_s));
     QVERIFY(!notADirectory);
     QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
