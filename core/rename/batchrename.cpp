@@ -1,12 +1,12 @@
 #include "core/rename/batchrename.h"
 
 #include "core/base/messages.h"
-#include "core/base/trim.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
+#include "core/names/writtenname.h"
 #include "core/rename/renamefailure.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
@@ -19,14 +19,14 @@
 
 namespace {
 
-// Trims every name in place, up to and including the first one left empty. Returns the
-// index of that empty name, or -1 when every name holds something; changed tells whether
-// any name lost a character.
+// Makes every name the name written (writtenname.h) in place, up to and including the first
+// one left empty. Returns the index of that empty name, or -1 when every name holds
+// something; changed tells whether any name lost a character.
 qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
 {
     changed = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        QString trimmed = trimControl(names.at(i));
+        QString trimmed = writtenName(names.at(i));
         if (trimmed.size() != names.at(i).size()) {
             changed = true;
             names[i] = std::move(trimmed);
@@ -57,7 +57,7 @@ struct BatchPlan {
     qsizetype needed = 0;
 };
 
-// A pair needs a rename where the new name's UTF-8 differs from the file's own bytes.
+// A pair needs a rename where the new name does not keep the file's name (listedfile.h).
 BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
                     const QStringList &names)
 {
@@ -65,7 +65,7 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
     plan.journal.pairs.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = names.at(j).toUtf8();
-        if (files.at(j).name == newName)
+        if (keepsItsName(files.at(j), names.at(j)))
             continue;
         ++plan.needed;
         // The same refusals as the rename's own, so that every pair that reaches the file
@@ -160,7 +160,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
         // name reads the same. A name the user left as it is shown is written as UTF-8.
         const QByteArray &oldName = files.at(j).name;
         const QString &newName = names.lines.at(j);
-        if (plan.safe.at(j) || oldName != newName.toUtf8()) {
+        if (plan.safe.at(j) || !keepsItsName(files.at(j), newName)) {
             // A pair refused for its name never reaches the file system or the journal.
             const Outcome<void> renamed = plan.safe.at(j)
                                               ? renameJournalled(plan.journal.pairs[journalIndex++],

@@ -7,9 +7,9 @@
 // how many files get a new name, the first pairs as "old → new", and a warning when some new
 // names lose the ".mp3" ending, since such files drop out of the file list afterwards.
 //
-// names are the name lines as they stand in the editor; they are trimmed here the way the
-// batch trims them, so the preview shows what will happen without the editor being touched
-// before the user has answered. One pass over the batch.
+// names are the name lines as they stand in the editor; they are made here the names the
+// batch writes (writtenname.h), so the preview shows what will happen without the editor
+// being touched before the user has answered. One pass over the batch.
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names);
 
 // How many pairs the preview spells out before it sums up the rest.
