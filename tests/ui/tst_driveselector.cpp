@@ -96,6 +96,23 @@ bool isMounted(const QString &mountPoint)
     });
 }
 
+// The fusefat process that serves the image: the one whose command line names it.
+pid_t fuseDaemonServing(const QString &image)
+{
+    const QByteArray imageBytes = QFile::encodeName(image);
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        QFile commandLine(u"/proc/"_s + entry + u"/cmdline"_s);
+        if (!isProcess || !commandLine.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        if (arguments.first().endsWith("fusefat") && arguments.contains(imageBytes))
+            return pid;
+    }
+    return 0;
+}
+
 } // namespace
 
 // The drive list never waits for a volume: one that does not answer is listed as such and
@@ -174,11 +191,7 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
         !isMounted(mountPoint))
         QSKIP("fusefat could not mount the image (no FUSE permission here?)");
 
-    // The daemon is the one fusefat process that serves this image.
-    QProcess find;
-    find.start(u"pgrep"_s, {u"-f"_s, u"-n"_s, u"fusefat .*"_s + image});
-    find.waitForFinished();
-    const pid_t daemon = find.readAllStandardOutput().trimmed().toInt();
+    const pid_t daemon = fuseDaemonServing(image);
     QVERIFY2(daemon > 0, "the fusefat daemon is not found");
     QCOMPARE(::kill(daemon, SIGSTOP), 0);
     // The thread that asked the stopped mount is let go once the daemon goes on.
