@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cerrno>
 #include <mutex>
 #include <sys/statvfs.h>
 #include <thread>
