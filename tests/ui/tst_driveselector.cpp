@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
@@ -94,6 +95,16 @@ bool isMounted(const QString &mountPoint)
     return std::any_of(mounts.cbegin(), mounts.cend(), [&](const MountEntry &entry) {
         return entry.mountPoint == QFile::encodeName(mountPoint);
     });
+}
+
+// Unmounts, trying again for a while: a statfs of another process still under way (every
+// drive list asks every mount) keeps the mount busy for a moment after the daemon goes on.
+void unmountWhenFree(const QString &unmount, const QString &mountPoint)
+{
+    for (int attempt = 0; attempt < 100 && isMounted(mountPoint); ++attempt) {
+        if (QProcess::execute(unmount, {u"-u"_s, u"-q"_s, mountPoint}) != 0)
+            QThread::msleep(50);
+    }
 }
 
 // The fusefat process that serves the image: the one whose command line names it.
@@ -197,7 +208,7 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
     // The thread that asked the stopped mount is let go once the daemon goes on.
     const auto unfreeze = qScopeGuard([&] {
         ::kill(daemon, SIGCONT);
-        QProcess::execute(unmount, {u"-u"_s, mountPoint});
+        unmountWhenFree(unmount, mountPoint);
     });
 
     DriveSelector drives;
