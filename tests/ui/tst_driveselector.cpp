@@ -169,8 +169,11 @@ void TestDriveSelector::hungVolumeIsAskedOnceHoweverOftenTheListOpens()
     const auto letGo = qScopeGuard([&] { volumes->letGo(); });
     DriveSelector drives([] { return table; }, queryOf(volumes), std::chrono::milliseconds(50));
     QTRY_COMPARE(drives.itemText(1), u"/media/hung  — не отвечает"_s);
+    QTRY_COMPARE(volumes->hungAsked.load(), 1);
     for (int i = 0; i < 5; ++i)
         drives.refreshDrives();
+    // Time for a second question's thread to start, were there one.
+    QTest::qWait(100);
     QCOMPARE(drives.itemText(1), u"/media/hung  — не отвечает"_s);
     QCOMPARE(volumes->hungAsked.load(), 1);
 }
