@@ -97,6 +97,18 @@ bool isMounted(const QString &mountPoint)
     });
 }
 
+// Whether the process is stopped by a signal: the state in /proc/<pid>/stat, after the
+// command name in parentheses, is "T".
+bool isStopped(pid_t pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end > 0 && line.mid(end + 2, 1) == "T";
+}
+
 // Unmounts, trying again for a while: a statfs of another process still under way (every
 // drive list asks every mount) keeps the mount busy for a moment after the daemon goes on.
 void unmountWhenFree(const QString &unmount, const QString &mountPoint)
@@ -205,9 +217,13 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
         !isMounted(mountPoint))
         QSKIP("fusefat could not mount the image (no FUSE permission here?)");
 
+    // Looked up before the daemon stops: a lookup in the mount would wait for it too.
+    const QString root = QDir(mountPoint).canonicalPath();
     const pid_t daemon = fuseDaemonServing(image);
     QVERIFY2(daemon > 0, "the fusefat daemon is not found");
     QCOMPARE(::kill(daemon, SIGSTOP), 0);
+    // Stopped for sure: every thread of it has reached the stop.
+    QTRY_VERIFY(isStopped(daemon));
     // The thread that asked the stopped mount is let go once the daemon goes on.
     const auto unfreeze = qScopeGuard([&] {
         ::kill(daemon, SIGCONT);
@@ -215,7 +231,6 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
     });
 
     DriveSelector drives;
-    const QString root = QDir(mountPoint).canonicalPath();
     const int row = drives.findData(root);
     QVERIFY2(row > 0, qPrintable(root));
     QTRY_COMPARE(drives.itemText(drives.findData(root)), root + u"  — не отвечает"_s);
