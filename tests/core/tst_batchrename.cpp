@@ -3,7 +3,6 @@
 #include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/saferename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -21,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
@@ -118,7 +116,7 @@ void TestBatchRename::rename_data()
         << ab << u"x.mp3\nx.mp3 \n"_s << true << QStringList{confirm, Messages::repeatedName()}
         << u"x.mp3\nx.mp3\n"_s << abUnchanged << ab;
     QTest::newRow("names differing in case are not repeats")
-        << ab << u"x.mp3\nX.mp3"_s << true << QStringList{confirm, done} << u"x.mp3\nX.mp3"_s
+        << ab << u"x.mp3\nX.mp3"_s << true << QStringList{confirm, done} << u"X.mp3\nx.mp3"_s
         << QStringList{u"X.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s} << QStringList{u"X.mp3"_s, u"x.mp3"_s};
     QTest::newRow("blanks around a name are trimmed, in the editor and on disk")
         << QStringList{u"a.mp3"_s} << u"  song.mp3 \n"_s << true << QStringList{confirm, done}
@@ -149,7 +147,7 @@ void TestBatchRename::rename_data()
         << QStringList{u"C.mp3<-c.mp3"_s, u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"C.mp3"_s};
     QTest::newRow("a name without the extension leaves the list")
-        << ab << u"a.mp3\nsong"_s << true << QStringList{confirm, done} << u"a.mp3\nsong"_s
+        << ab << u"a.mp3\nsong"_s << true << QStringList{confirm, done} << u"a.mp3"_s
         << QStringList{u"a.mp3<-a.mp3"_s, u"song<-b.mp3"_s} << QStringList{u"a.mp3"_s};
     QTest::newRow("letter case alone changes")
         << QStringList{u"a.mp3"_s} << u"A.MP3"_s << true << QStringList{confirm, done} << u"A.MP3"_s

@@ -1,8 +1,14 @@
 #include "ui/app/programwindows.h"
 
+#include "core/base/messages.h"
+#include "ui/app/commandline.h"
 #include "ui/windows/about.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
+
+#include <QDir>
+
+#include <chrono>
 
 Windows::Windows() = default;
 Windows::~Windows() = default;
@@ -12,9 +18,27 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>(startFolder);
+    // The progress window times a command on the system's steady clock.
+    const auto steadyClock = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    windows.FmMain = std::make_unique<TFmMain>(startFolder, steadyClock);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
+    return windows;
+}
+
+Windows startWindows(const StartOptions &start)
+{
+    Windows windows = createWindows(start.folder);
+    windows.FmMain->show();
+    if (!start.missing.isEmpty()) {
+        windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
+                                          Messages::folderShownInstead(QDir::toNativeSeparators(
+                                              windows.FmMain->workLists().currentDirectory())));
+    }
     return windows;
 }
