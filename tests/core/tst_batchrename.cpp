@@ -126,7 +126,8 @@ void TestBatchRename::rename_data()
         // A NUL among them: the system would read the name only up to it.
         << u"song\u202e3pm.exe\n\x1b[31mred\x07.mp3\n\u2066\u0085c\x7f\u200e.mp3\t\u202a"_s +
                QChar(0)
-        << true << QStringList{confirm, done} << u"song3pm.exe\n[31mred.mp3\nc.mp3"_s
+        // The ".exe" leaves the listing, and its line with it.
+        << true << QStringList{confirm, done} << u"[31mred.mp3\nc.mp3"_s
         << QStringList{u"[31mred.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s, u"song3pm.exe<-a.mp3"_s}
         << QStringList{u"[31mred.mp3"_s, u"c.mp3"_s};
     QTest::newRow("unchanged names are skipped silently")

@@ -4,7 +4,6 @@
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
@@ -13,9 +12,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-// The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 namespace {
 
@@ -68,7 +64,8 @@ void TestWrittenNames::namesFileKeepsTheMarksTheRenameLeavesOut()
 
     QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
     QVERIFY(dialogs.shown.first().informative.contains(u"a.mp3 → song3pm.exe"_s));
-    QCOMPARE(lists.namesText(), u"song3pm.exe\n[2Jclear.mp3\none.mp3\n"_s);
+    // The ".exe" has left the listing, and its line with it.
+    QCOMPARE(lists.namesText(), u"[2Jclear.mp3\none.mp3\n"_s);
     QCOMPARE(namesOnDisk(dir), (QStringList{u"[2Jclear.mp3"_s, u"one.mp3"_s, u"song3pm.exe"_s}));
 }
 

@@ -1019,8 +1019,8 @@ void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
     QFETCH(QString, mark);
     const StartedProgram s({});
     s.show();
-    s.main()->setNamesText(u"a"_s + mark + u"\nab"_s);
-    QCOMPARE(s.main()->namesText(), u"a"_s + mark + u"\nab"_s);
+    s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
+    QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
     QTextCursor cursor(s.editor()->document());
     const auto xAt = [&](int position) {
         cursor.setPosition(position);
