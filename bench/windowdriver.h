@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/benchservices.h"
 #include "bench/jobdriver.h"
 #include "ui/app/programwindows.h"
 
@@ -34,5 +35,6 @@ private:
 
     std::unique_ptr<ModalBoxes> m_boxes;
     Windows m_windows;
+    NullFileStore m_noJournal;
     QPlainTextEdit *m_editor;
 };

@@ -31,13 +31,12 @@ QString shownFileName(QByteArrayView name, CodePage page)
     return shown;
 }
 
-bool keepsItsName(const ListedFile &file, const QString &newName)
+bool isLeftAsShown(const ListedFile &file, const QString &newName)
 {
-    if (file.name == newName.toUtf8())
-        return true;
     // Only the symbols tell a name that cannot be written back from one that is shown as
     // it is: an 8-bit name shown as itself, left as shown, becomes UTF-8. A symbol in the
-    // shown text of a UTF-8 name that really holds it makes the bytes equal above; the
+    // shown text of a UTF-8 name that really holds it makes the bytes equal, which the
+    // caller has seen; the
     // 8-bit code pages decode to none of them but U+FFFD, for a byte they do not define,
     // which no rename should write either.
     const auto isSymbol = [](QChar c) {

@@ -28,10 +28,11 @@ struct ListedFile {
 // frame (U+FDD0, U+FDD1) as U+FFFD.
 QString shownFileName(QByteArrayView name, CodePage page = CodePage::Windows1251);
 
-// Whether newName leaves the file as it is: newName is the file's own name, or the file's
-// name holds characters that are shown as symbols and newName is the shown text. Such a
-// name can never be written back as it is, so a line left as shown means "leave it".
-bool keepsItsName(const ListedFile &file, const QString &newName);
+// Whether newName is the file's shown text and that text holds symbols standing for
+// characters of its name: such a name can never be written back as it is, so a line left
+// as shown means "leave the file alone". A name the same as the file's own bytes in UTF-8
+// leaves it alone too; the caller compares those.
+bool isLeftAsShown(const ListedFile &file, const QString &newName);
 
 // Gives the files whose names are not valid UTF-8 their shown text, all in one code page:
 // the one chosen, or for Auto the one the detector tells from all those names together.

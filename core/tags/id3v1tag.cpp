@@ -30,10 +30,11 @@ Id3v1Tag parseId3v1Record(QByteArrayView record)
 namespace {
 
 // Reads the record at the end of a file, name relative to directory.
-Id3v1Tag readRecordAt(const platform::DirectoryHandle &directory, const QByteArray &name)
+Id3v1Tag readRecordAt(const platform::FileSystem &fileSystem,
+                      const platform::DirectoryHandle &directory, const QByteArray &name)
 {
     char record[Id3v1Tag::recordSize];
-    const Outcome<qsizetype> got = platform::systemFileSystem().readEnd(directory, name, record);
+    const Outcome<qsizetype> got = fileSystem.readEnd(directory, name, record);
     // A directory in a file's place counts as a file that cannot be opened.
     if (!got)
         return {Id3v1Tag::Status::CannotOpen, {}, {}};
@@ -44,9 +45,10 @@ Id3v1Tag readRecordAt(const platform::DirectoryHandle &directory, const QByteArr
 
 } // namespace
 
-Id3v1DirectoryReader::Id3v1DirectoryReader(QString directory)
-    : m_directory(std::move(directory)),
-      m_handle(platform::systemFileSystem().openDirectory(QFile::encodeName(m_directory)))
+Id3v1DirectoryReader::Id3v1DirectoryReader(const platform::FileSystem &fileSystem,
+                                           QString directory)
+    : m_fileSystem(fileSystem), m_directory(std::move(directory)),
+      m_handle(fileSystem.openDirectory(QFile::encodeName(m_directory)))
 {}
 
 Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
@@ -54,6 +56,6 @@ Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
 Id3v1Tag Id3v1DirectoryReader::read(const QByteArray &name) const
 {
     if (!m_handle.isOpen())
-        return readRecordAt(m_handle, joinPath(QFile::encodeName(m_directory), name));
-    return readRecordAt(m_handle, name);
+        return readRecordAt(m_fileSystem, m_handle, joinPath(QFile::encodeName(m_directory), name));
+    return readRecordAt(m_fileSystem, m_handle, name);
 }

@@ -37,7 +37,7 @@ Id3v1Tag parseId3v1Record(QByteArrayView record);
 // directory joined with the name.
 class Id3v1DirectoryReader {
 public:
-    explicit Id3v1DirectoryReader(QString directory);
+    Id3v1DirectoryReader(const platform::FileSystem &fileSystem, QString directory);
     ~Id3v1DirectoryReader();
     Id3v1DirectoryReader(const Id3v1DirectoryReader &) = delete;
     Id3v1DirectoryReader &operator=(const Id3v1DirectoryReader &) = delete;
@@ -46,6 +46,7 @@ public:
     Id3v1Tag read(const QByteArray &name) const;
 
 private:
+    const platform::FileSystem &m_fileSystem;
     QString m_directory;
     platform::DirectoryHandle m_handle;
 };

@@ -61,11 +61,12 @@ QString tagNameLine(const Id3v1Tag &tag, CodePage page)
     return fieldName(tag.artist, page) + separator + fieldName(tag.title, page);
 }
 
-void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
+void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, const platform::FileSystem &fileSystem,
+                     CodePage page)
 {
     const QList<ListedFile> files = lists.listedFiles();
-    const Id3v1DirectoryReader reader(lists.currentDirectory());
-    const TagFileReader otherTags(lists.currentDirectory());
+    const Id3v1DirectoryReader reader(fileSystem, lists.currentDirectory());
+    const TagFileReader otherTags(lists.currentDirectory(), fileSystem);
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.

@@ -8,6 +8,10 @@ struct Id3v1Tag;
 class UserDialogs;
 class WorkLists;
 
+namespace platform {
+class FileSystem;
+}
+
 // The name line for one file's tag: artist, " - ", title, each field trimmed of codes 32
 // and below and decoded; "Artist - Title" for an untagged file; empty for a file that
 // could not be opened. Always a single line. 8-bit fields are read in the code page, valid
@@ -19,4 +23,5 @@ QString tagNameLine(const Id3v1Tag &tag, CodePage page = CodePage::Windows1251);
 // Auto the code page of the fields is detected once from all of them together. Where files
 // without the record carry ID3v2 or APE tags, a hint says how many and which command reads
 // them; their lines stay as above.
-void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page = CodePage::Auto);
+void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, const platform::FileSystem &fileSystem,
+                     CodePage page = CodePage::Auto);

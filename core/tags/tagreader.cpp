@@ -339,9 +339,10 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
 }
 
 QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs)
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem)
 {
-    const TagFileReader reader(directory);
+    const TagFileReader reader(directory, fileSystem);
     QList<RawTagFields> raw = readInParallel<RawTagFields>(
         rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); }, dialogs);
     if (page == CodePage::Auto) {

@@ -60,8 +60,7 @@ TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 // use from several threads at once.
 class TagFileReader {
 public:
-    explicit TagFileReader(const QString &directory,
-                           const platform::FileSystem &fileSystem = platform::systemFileSystem());
+    TagFileReader(const QString &directory, const platform::FileSystem &fileSystem);
 
     RawTagFields read(const QByteArray &rawName) const;
 
@@ -76,4 +75,5 @@ private:
 // decoded. Progress goes to the dialogs from the calling thread, which keeps the
 // interface responsive while the files are read.
 QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs);
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem);

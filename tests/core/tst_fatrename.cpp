@@ -3,6 +3,7 @@
 #include "core/undo/undorename.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ void TestFatRename::caseOnlyChangeTakes()
     lists.setNamesText(u"other.mp3\nSong.MP3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), (QStringList{u"Song.MP3<-song.mp3"_s, u"other.mp3<-other.mp3"_s}));
@@ -145,10 +146,10 @@ void TestFatRename::caseOnlyChangeIsUndone()
     StubWorkLists lists(m_mountPoint);
     lists.setNamesText(u"Track.MP3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(entries(), QStringList{u"Track.MP3<-track.mp3"_s});
 
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), QStringList{u"track.mp3<-track.mp3"_s});
 }
@@ -177,7 +178,7 @@ void TestFatRename::noRenameReplacesAFile()
     lists.setNamesText(names);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors().size(), failures);
     QCOMPARE(entries(), after);
@@ -203,7 +204,7 @@ void TestFatRename::refusedNameKeepsTheFile()
     lists.setNamesText(name + u"\nc.mp3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList{Messages::renameFailed()});
     QCOMPARE(entries(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}));

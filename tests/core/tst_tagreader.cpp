@@ -6,6 +6,7 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +236,7 @@ void TestTagReader::fieldsOfOneFile()
 
     TempDirectory dir;
     dir.write(u"song.mp3"_s, content);
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     const RawTagFields raw = reader.read("song.mp3");
     QCOMPARE(decodeTagFields(raw, CodePage::Windows1251), expected);
     // The same bytes from memory, as the fuzz target reads them.
@@ -259,7 +260,7 @@ void TestTagReader::filesThatCannotBeOpened()
     QCOMPARE(::write(fd, record.constData(), size_t(record.size())), ssize_t(record.size()));
     ::close(fd);
 
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     const auto status = [&](const QByteArray &name) { return reader.read(name).status; };
     QCOMPARE(status("song.mp3"), TagFields::Status::Tagged);
     QCOMPARE(status(rawName), TagFields::Status::Tagged);
@@ -270,7 +271,7 @@ void TestTagReader::filesThatCannotBeOpened()
         QCOMPARE(status("locked.mp3"), TagFields::Status::CannotOpen);
 
     // The directory itself gone: every file cannot be opened.
-    const TagFileReader nowhere(dir.filePath(u"missing"_s));
+    const TagFileReader nowhere(dir.filePath(u"missing"_s), TestServices::machine());
     QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
 }
 
@@ -347,7 +348,8 @@ void TestTagReader::codePageOfAFolder()
     }
     ScriptedDialogs dialogs;
     QStringList read;
-    for (const TagFields &fields : readTagFields(dir.path(), names, chosen, dialogs))
+    for (const TagFields &fields :
+         readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
         read.append(fields.title);
     QCOMPARE(read, titles);
 }
@@ -367,7 +369,7 @@ void TestTagReader::tagNamesFollowTheCodePage()
         StubWorkLists lists(dir.path());
         lists.setFiles(files);
         ScriptedDialogs dialogs;
-        readMp3TagNames(lists, dialogs, page);
+        readMp3TagNames(lists, dialogs, TestServices::machine(), page);
         return lists.namesText();
     };
     QCOMPARE(lines(CodePage::Auto),
@@ -394,7 +396,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     const QList<QByteArray> names = writeRandomFolder(dir, seed, count);
 
     // One file after the other, through the same steps.
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     QList<RawTagFields> raw;
     CodePageDetector detector;
     for (const QByteArray &name : names) {
@@ -407,7 +409,8 @@ void TestTagReader::parallelReadingMatchesOneByOne()
         oneByOne.append(decodeTagFields(fields, page));
 
     CountingDialogs dialogs;
-    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs), oneByOne);
+    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine()),
+             oneByOne);
     QCOMPARE(dialogs.reachedTotal, 1);
     QCOMPARE(dialogs.outOfOrder, 0);
     QCOMPARE(dialogs.lastProgress, count);
@@ -416,7 +419,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     QStringList files;
     for (const QByteArray &name : names)
         files.append(QString::fromLatin1(name));
-    const Id3v1DirectoryReader id3v1Reader(dir.path());
+    const Id3v1DirectoryReader id3v1Reader(TestServices::machine(), dir.path());
     CodePageDetector id3v1Detector;
     QList<Id3v1Tag> tags;
     for (const QString &file : files) {
@@ -431,7 +434,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     StubWorkLists lists(dir.path());
     lists.setFiles(files);
     CountingDialogs id3v1Dialogs;
-    readMp3TagNames(lists, id3v1Dialogs);
+    readMp3TagNames(lists, id3v1Dialogs, TestServices::machine());
     QCOMPARE(lists.namesText(), lines);
     QCOMPARE(lists.namesChangedCount, 1);
     QCOMPARE(id3v1Dialogs.reachedTotal, 1);

@@ -63,8 +63,9 @@ const CommandRule commandRules[] = {
 
 } // namespace
 
-TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+TFmMain::TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+                 QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
     m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
@@ -106,7 +107,8 @@ TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
     // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
     connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
-        runCommand(this, [this, &path] { readNamesFromPath(*m_lists, path); });
+        runCommand(this,
+                   [this, &path] { readNamesFromPath(*m_lists, path, m_services.fileSystem); });
     });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
@@ -120,7 +122,7 @@ TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent
     });
 
     // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*m_dialogs);
+    recoverInterruptedRename(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -153,7 +155,8 @@ QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
     rawNames.reserve(files.size());
     for (const ListedFile &file : files)
         rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs,
+                         m_services.fileSystem);
 }
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
@@ -222,7 +225,7 @@ void TFmMain::applyAvailability(int changed)
 
 void TFmMain::updateUndoAvailability()
 {
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
 void TFmMain::MmNewNameChange()
@@ -238,13 +241,13 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*m_lists, *m_dialogs, codePageFromName(tagCodePage()));
+    readMp3TagNames(*m_lists, *m_dialogs, m_services.fileSystem, codePageFromName(tagCodePage()));
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
-        this, *m_lists, *m_dialogs,
+        this, *m_lists, *m_dialogs, m_services.fileSystem,
         [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
             return readListedTagFields(directory, files, dialogs);
         });
@@ -257,7 +260,7 @@ void TFmMain::READFILENAMEExecute()
 
 void TFmMain::READFROMFILEExecute()
 {
-    readNamesFromFile(*m_lists, *m_dialogs);
+    readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
 }
 
 void TFmMain::_EXITExecute()
@@ -280,13 +283,13 @@ void TFmMain::RENAMEExecute()
     // The rename alone can end after any file and keep what is done.
     m_dialogs->setStoppable(true);
     const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
-    renameBatch(*m_lists, *m_dialogs);
+    renameBatch(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
-    undoLastRename(*m_lists, *m_dialogs);
+    undoLastRename(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
+#include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
 
@@ -29,8 +30,10 @@ class TFmMain : public QMainWindow {
 
 public:
     // Opens startFolder first where it is given and exists, else the working directory.
-    // The progress window of long commands reads the time from clock.
-    TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent = nullptr);
+    // Every command reaches the system through services, which outlive the window; the
+    // progress window of long commands reads the time from clock.
+    TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+            QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.
@@ -79,8 +82,9 @@ private:
     // Reads from the journal whether there is a batch to take back.
     void updateUndoAvailability();
 
+    platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{this};
+    CurrentFolder m_folder{m_services.fileSystem, this};
     std::unique_ptr<WindowWorkLists> m_lists;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TAboutDlg *m_about = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/windows/forms.h"
 #include "ui_tagpatterndlg.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -92,18 +93,19 @@ void TTagPatternDlg::showPreview()
 }
 
 void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                             const TagFieldsReader &reader)
+                             const platform::FileSystem &fileSystem, const TagFieldsReader &reader)
 {
     const QString directory = lists.currentDirectory();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
+    const FileNameRules rules =
+        FileNameRules::forDirectory(fileSystem, QFile::encodeName(directory));
     TTagPatternDlg dialog(parent);
-    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs),
-                      FileNameRules::forDirectory(directory));
+    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs), rules);
     int result = Rejected;
     {
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
         result = dialog.exec();
     }
     if (result == Accepted)
-        readPatternNames(lists, dialogs, dialog.pattern(), reader);
+        readPatternNames(lists, dialogs, dialog.pattern(), reader, rules);
 }
