@@ -25,7 +25,7 @@ struct MountEntry {
 QList<MountEntry> parseMountInfo(QByteArrayView text);
 
 // This process's mount table; empty where it cannot be read.
-QList<MountEntry> readMountTable(const FileSystem &fileSystem = systemFileSystem());
+QList<MountEntry> readMountTable(const FileSystem &fileSystem);
 
 // Whether a mount can hold the user's files: not one of the system's pseudo file systems
 // (proc, sysfs, cgroup...), not below /dev, /proc, /sys, /var/run or /var/lock, where

@@ -445,7 +445,7 @@ void TestBatchRename::nameLeftAsShownKeepsAFileWithControlCharacters()
     lists.setNamesText(edits.join(u'\n'));
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), boxes);
     QStringList onDisk;

@@ -1,4 +1,5 @@
 #include "core/platform/mounttable.h"
+#include "tests/support/testservices.h"
 
 #include <QTest>
 
@@ -81,7 +82,7 @@ void TestMountTable::systemMountsAreLeftOut()
 
 void TestMountTable::thisProcessHasARootMount()
 {
-    const QList<MountEntry> table = platform::readMountTable();
+    const QList<MountEntry> table = platform::readMountTable(TestServices::machine());
     QVERIFY(std::any_of(table.cbegin(), table.cend(),
                         [](const MountEntry &entry) { return entry.mountPoint == "/"; }));
 }

@@ -8,7 +8,9 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +32,7 @@ QList<TagFields> readWithTagLib(const QString &directory, const QList<ListedFile
     QList<QByteArray> rawNames;
     for (const ListedFile &file : files)
         rawNames.append(file.name);
-    return readTagFields(directory, rawNames, CodePage::Auto, dialogs);
+    return readTagFields(directory, rawNames, CodePage::Auto, dialogs, TestServices::machine());
 }
 
 } // namespace
@@ -57,10 +59,10 @@ void TestWrittenNames::namesFileKeepsTheMarksTheRenameLeavesOut()
     ScriptedDialogs dialogs;
     dialogs.nextTextFile = texts.filePath(u"names.txt"_s);
 
-    readNamesFromFile(lists, dialogs);
+    readNamesFromFile(lists, dialogs, TestServices::machine());
     // The editor holds the file as it is, so the user sees what it brought.
     QCOMPARE(lists.namesText(), u"song\u202e3pm.exe\n\x1b[2Jclear\x07.mp3\n\u2067one.mp3\n"_s);
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
     QVERIFY(dialogs.shown.first().informative.contains(u"a.mp3 → song3pm.exe"_s));
@@ -93,13 +95,15 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
     ScriptedDialogs dialogs;
 
     if (pattern)
-        readPatternNames(lists, dialogs, u"{artist} - {title}"_s, readWithTagLib);
+        readPatternNames(lists, dialogs, u"{artist} - {title}"_s, readWithTagLib,
+                         FileNameRules::forDirectory(TestServices::machine(),
+                                                     QFile::encodeName(lists.currentDirectory())));
     else
-        readMp3TagNames(lists, dialogs);
+        readMp3TagNames(lists, dialogs, TestServices::machine());
     // The line break inside the title leaves the name on its line.
     QCOMPARE(lists.nameCount(), 1);
     addExtensions(lists);
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
     QCOMPARE(namesOnDisk(dir), QStringList{u"A[0mB - T X.mp3"_s});

@@ -1,3 +1,4 @@
+#include "tests/support/testservices.h"
 #include "ui/widgets/driveselector.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ QString tool(const QString &name)
 
 bool isMounted(const QString &mountPoint)
 {
-    const QList<MountEntry> mounts = platform::readMountTable();
+    const QList<MountEntry> mounts = platform::readMountTable(TestServices::machine());
     return std::any_of(mounts.cbegin(), mounts.cend(), [&](const MountEntry &entry) {
         return entry.mountPoint == QFile::encodeName(mountPoint);
     });

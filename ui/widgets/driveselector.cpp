@@ -1,5 +1,7 @@
 #include "ui/widgets/driveselector.h"
 
+#include "core/platform/posixfilesystem.h"
+
 #include <QFile>
 #include <QStandardItemModel>
 
@@ -21,8 +23,14 @@ struct Row {
 } // namespace
 
 DriveSelector::DriveSelector(QWidget *parent)
-    : DriveSelector([] { return platform::readMountTable(); }, platform::queryVolume,
-                    platform::VolumeProbe::defaultDeadline, parent)
+    : DriveSelector(
+          [] {
+              // The layout builds the selector before the window is handed its services;
+              // reading /proc asks no mounted file system, so the system's own will do.
+              static const platform::PosixFileSystem system;
+              return platform::readMountTable(system);
+          },
+          platform::queryVolume, platform::VolumeProbe::defaultDeadline, parent)
 {}
 
 DriveSelector::DriveSelector(MountTable mounts, platform::VolumeQuery query,
