@@ -10,7 +10,7 @@ int CoreDriver::runCommand(const QString &action)
 {
     m_dialogs = BenchDialogs();
     if (action == QLatin1String("READMP3TAG"))
-        readMp3TagNames(m_lists, m_dialogs, m_services.fileSystem());
+        readMp3TagNames(m_lists, m_dialogs, CodePage::Auto, m_services.fileSystem());
     else if (action == QLatin1String("ADDNUMER"))
         addNumbers(m_lists);
     else if (action == QLatin1String("ADDEXTENSIONS"))

@@ -175,7 +175,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
                 steps[QStringLiteral("READMP3TAG, 16 threads")] = [&] {
                     PlainLists lists(scratch.path(), names);
-                    readMp3TagNames(lists, dialogs, fileSystem);
+                    readMp3TagNames(lists, dialogs, CodePage::Auto, fileSystem);
                 };
             }
             steps[QStringLiteral("TagLib, one by one") + suffix] = [&] {
@@ -200,7 +200,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                         const TagFileReader reader(scratch.path(), fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
-                            dialogs, threads);
+                            progressTo(dialogs), threads);
                     };
                 }
             }

@@ -74,7 +74,7 @@ int WindowDriver::runWithoutProgress(const QString &name)
     BenchDialogs quiet;
     WorkLists &window = m_windows.FmMain->workLists();
     if (name == QLatin1String("READMP3TAG"))
-        readMp3TagNames(window, quiet, m_windows.services->services().fileSystem);
+        readMp3TagNames(window, quiet, CodePage::Auto, m_windows.services->services().fileSystem);
     else if (name == QLatin1String("RENAME"))
         renameBatch(window, quiet, m_windows.services->services());
     else

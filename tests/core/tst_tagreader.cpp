@@ -1,4 +1,3 @@
-#include "core/tags/id3v1tag.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -39,7 +38,12 @@ TagFields tagged(const QString &artist, const QString &title, const QString &alb
                  const QString &track = {}, const QString &disc = {}, const QString &year = {},
                  const QString &genre = {})
 {
-    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+    TagFields fields;
+    fields.status = TagFields::Status::Tagged;
+    const QString texts[] = {artist, title, album, track, disc, year, genre};
+    for (const TagFieldInfo &info : tagFieldTable)
+        fields[info.field] = texts[std::size_t(info.field)];
+    return fields;
 }
 
 RawTagFields readFromMemory(const QByteArray &content)
@@ -117,14 +121,9 @@ Q_DECLARE_METATYPE(CodePage)
 
 char *toString(const TagFields &fields)
 {
-    const QStringList parts{QString::number(int(fields.status)),
-                            fields.artist,
-                            fields.title,
-                            fields.album,
-                            fields.track,
-                            fields.disc,
-                            fields.year,
-                            fields.genre};
+    QStringList parts{QString::number(int(fields.status))};
+    for (const TagFieldInfo &info : tagFieldTable)
+        parts.append(fields[info.field]);
     return QTest::toString(parts.join(u'|'));
 }
 
@@ -350,7 +349,7 @@ void TestTagReader::codePageOfAFolder()
     QStringList read;
     for (const TagFields &fields :
          readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
-        read.append(fields.title);
+        read.append(fields[TagField::Title]);
     QCOMPARE(read, titles);
 }
 
@@ -369,7 +368,7 @@ void TestTagReader::tagNamesFollowTheCodePage()
         StubWorkLists lists(dir.path());
         lists.setFiles(files);
         ScriptedDialogs dialogs;
-        readMp3TagNames(lists, dialogs, TestServices::machine(), page);
+        readMp3TagNames(lists, dialogs, page, TestServices::machine());
         return lists.namesText();
     };
     QCOMPARE(lines(CodePage::Auto),
@@ -419,22 +418,20 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     QStringList files;
     for (const QByteArray &name : names)
         files.append(QString::fromLatin1(name));
-    const Id3v1DirectoryReader id3v1Reader(TestServices::machine(), dir.path());
     CodePageDetector id3v1Detector;
-    QList<Id3v1Tag> tags;
-    for (const QString &file : files) {
-        tags.append(id3v1Reader.read(file.toLatin1()));
-        for (const QByteArray &field : {tags.last().artist, tags.last().title})
-            id3v1Detector.add(field.trimmed());
+    QList<RawTagFields> tags;
+    for (const QByteArray &name : names) {
+        tags.append(reader.readId3v1ArtistAndTitle(name));
+        addEightBitText(id3v1Detector, tags.last());
     }
     const CodePage id3v1Page = id3v1Detector.result();
     QString lines;
-    for (const Id3v1Tag &tag : tags)
+    for (const RawTagFields &tag : tags)
         lines += tagNameLine(tag, id3v1Page) + u'\n';
     StubWorkLists lists(dir.path());
     lists.setFiles(files);
     CountingDialogs id3v1Dialogs;
-    readMp3TagNames(lists, id3v1Dialogs, TestServices::machine());
+    readMp3TagNames(lists, id3v1Dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), lines);
     QCOMPARE(lists.namesChangedCount, 1);
     QCOMPARE(id3v1Dialogs.reachedTotal, 1);

@@ -27,7 +27,18 @@
 #include <QDir>
 #include <QScopeGuard>
 
-#include <malloc.h>
+namespace {
+
+QList<QByteArray> rawNames(const QList<ListedFile> &files)
+{
+    QList<QByteArray> names;
+    names.reserve(files.size());
+    for (const ListedFile &file : files)
+        names.append(file.name);
+    return names;
+}
+
+} // namespace
 
 namespace {
 
@@ -115,9 +126,9 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
-    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
-    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
-        m_folder.setNamesCodePage(codePageFromName(choice));
+    m_folder.setNamesCodePage(tagCodePage());
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
+        m_folder.setNamesCodePage(choice);
         m_folder.refresh();
     });
 
@@ -147,25 +158,13 @@ UserDialogs &TFmMain::dialogs()
     return *m_dialogs;
 }
 
-QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
-                                              const QList<ListedFile> &files,
-                                              UserDialogs &dialogs) const
-{
-    QList<QByteArray> rawNames;
-    rawNames.reserve(files.size());
-    for (const ListedFile &file : files)
-        rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs,
-                         m_services.fileSystem);
-}
-
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
 }
 
-QString TFmMain::tagCodePage() const
+CodePage TFmMain::tagCodePage() const
 {
     return m_codePages->choice();
 }
@@ -174,10 +173,6 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
-            // The tag commands read on worker threads, each allocating from a heap of its
-            // own; glibc keeps what they freed there and gives it back only when asked, which
-            // at 100,000 files leaves tens of megabytes behind every such command.
-            const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
@@ -241,15 +236,16 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*m_lists, *m_dialogs, m_services.fileSystem, codePageFromName(tagCodePage()));
+    readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
         this, *m_lists, *m_dialogs, m_services.fileSystem,
-        [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
-            return readListedTagFields(directory, files, dialogs);
+        [page = tagCodePage(), &fileSystem = m_services.fileSystem](
+            const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
+            return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
         });
 }
 

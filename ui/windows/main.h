@@ -43,12 +43,8 @@ public:
     WorkLists &workLists();
     UserDialogs &dialogs();
 
-    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
-    // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
-    QString tagCodePage() const;
-    // The tag fields of the listed files, read in the code page the menu gives.
-    QList<TagFields> readListedTagFields(const QString &directory, const QList<ListedFile> &files,
-                                         UserDialogs &dialogs) const;
+    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu.
+    CodePage tagCodePage() const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
     bool openDirectory(const QString &path);

@@ -37,8 +37,8 @@ public:
     void setSamples(const QStringList &files, const QList<TagFields> &fields,
                     const FileNameRules &rules);
     QString pattern() const;
-    // Inserts "{field}" at the cursor, in place of any selection.
-    void insertField(NamePattern::Field field);
+    // Inserts a field in braces ("{artist}") at the cursor, in place of any selection.
+    void insertField(const QString &placeholder);
 
     void accept() override;
 
