@@ -99,7 +99,7 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
                          FileNameRules::forDirectory(TestServices::machine(),
                                                      QFile::encodeName(lists.currentDirectory())));
     else
-        readMp3TagNames(lists, dialogs, TestServices::machine());
+        readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     // The line break inside the title leaves the name on its line.
     QCOMPARE(lists.nameCount(), 1);
     addExtensions(lists);
