@@ -54,7 +54,8 @@ void addEightBitText(CodePageDetector &detector, const RawTagFields &fields);
 // page (Auto reads as Windows-1251). Blanks and control characters at either end go.
 TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 
-// Reads the files of one directory by their raw names, each opened read-only and
+// Reads the files of one directory by their raw names, each by the reader of the format its
+// extension names (core/tags/formattags.h), opened read-only and
 // non-blocking relative to the directory, so a pipe put in a file's place cannot hang the
 // command. A name that cannot be opened, or is not a regular file, is CannotOpen. Safe to
 // use from several threads at once.
