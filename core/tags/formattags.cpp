@@ -127,6 +127,15 @@ void takeIfEmpty(TagText &field, TagText &&candidate)
         field = std::move(candidate);
 }
 
+bool hasAnyField(const RawTagFields &fields)
+{
+    for (const TagText *text : {&fields.artist, &fields.title, &fields.album, &fields.track,
+                                &fields.disc, &fields.year, &fields.genre})
+        if (!text->bytes.isEmpty())
+            return true;
+    return false;
+}
+
 // Fields one tag lacks are taken from the next.
 void fillFrom(RawTagFields &fields, RawTagFields &&next)
 {
@@ -403,8 +412,10 @@ RawTagFields readOwnTags(AudioFormat format, BudgetStream &budget)
     }
     case AudioFormat::Ogg:
     case AudioFormat::Opus:
-    case AudioFormat::Speex:
-        switch (oggCodec(budget)) {
+    case AudioFormat::Speex: {
+        const OggCodec codec = oggCodec(budget);
+        budget.seek(0, TagLib::IOStream::Beginning);
+        switch (codec) {
         case OggCodec::Vorbis: {
             TagLib::Ogg::Vorbis::File file(&budget, noProperties);
             return file.isValid() ? fromXiph(file.tag()) : RawTagFields{};
@@ -425,6 +436,7 @@ RawTagFields readOwnTags(AudioFormat format, BudgetStream &budget)
             return {};
         }
         return {};
+    }
     case AudioFormat::Mp4: {
         TagLib::MP4::File file(&budget, noProperties);
         return file.isValid() ? fromMp4(file.tag()) : RawTagFields{};
@@ -473,10 +485,15 @@ RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream)
     if (!looksLike(format, stream))
         return {};
     BudgetStream budget(stream);
+    // Some of TagLib's readers (RIFF, ASF) begin where the stream stands.
+    budget.seek(0, TagLib::IOStream::Beginning);
     RawTagFields fields = readOwnTags(format, budget);
     // A reading cut short by the budget may have stopped anywhere: none of it counts.
     if (budget.spent())
         return {};
+    // A tag counts when it gives a field: a Vorbis comment or an MP4 tag that holds no
+    // more than the encoder's name is none.
+    fields.status = hasAnyField(fields) ? TagFields::Status::Tagged : TagFields::Status::Untagged;
     if (hasMp3Tags(format))
         fillFrom(fields, readRawTagFields(stream));
     return fields;
