@@ -16,6 +16,7 @@ class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
+class FileKindsMenu;
 
 // The main window. It holds the work lists: the current directory (read once per change
 // or refresh, its subdirectories shown in the directory list and its MP3 files in the file
@@ -51,6 +52,7 @@ public:
     void setNamesText(const QString &text) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
+    FileKinds listedKinds() const override { return m_folder.fileKinds(); }
 
     // UserDialogs as modal boxes owned by this window.
     bool confirm(const QString &text, const QString &informative) override;
@@ -93,4 +95,5 @@ private:
     TFmHelp *m_help = nullptr;
     BatchProgress m_progress{this};
     CodePageMenu *m_codePages = nullptr;
+    FileKindsMenu *m_fileKinds = nullptr;
 };
