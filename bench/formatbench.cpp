@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -210,9 +211,12 @@ int runFormatBench(const QString &parent, const QString &fixtures, int files, in
     list(mixed.path(), FileKinds::Audio)();
     ours();
     fileRefs();
-    for (int r = 0; r < runs; ++r) {
+    // The listings are short and easily disturbed: many passes, the two interleaved.
+    for (int r = 0; r < std::max(runs, 25); ++r) {
         mp3Listing.push_back(timeMs(list(mp3s.path(), FileKinds::Mp3Only)));
         mixedListing.push_back(timeMs(list(mixed.path(), FileKinds::Audio)));
+    }
+    for (int r = 0; r < runs; ++r) {
         oursWarm.push_back(timeMs(ours));
         refWarm.push_back(timeMs(fileRefs));
         if (cold) {
