@@ -1,6 +1,5 @@
 #include "core/tags/formattags.h"
 
-#include <algorithm>
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
@@ -305,10 +304,8 @@ RawTagFields fromId3v2Bytes(const TagLib::ByteVector &bytes)
 {
     if (!bytes.startsWith("ID3"))
         return {};
-    TagLib::ByteVector copy = bytes;
-    TagLib::ByteVectorStream stream(copy);
-    RawTagFields fields = readRawTagFields(stream);
-    return fields;
+    TagLib::ByteVectorStream stream(bytes);
+    return readRawTagFields(stream);
 }
 
 template <typename RiffFile> RawTagFields fromRiff(BudgetStream &budget, bool withInfo)
