@@ -6,6 +6,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/directoryscan.h"
 #include "core/listing/filekinds.h"
+#include "core/platform/posixfilesystem.h"
 #include "core/tags/tagreader.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ public:
     void information(const QString &, const QString &) override {}
     QString chooseTextFile(const FileFilter &) override { return {}; }
 };
+
+const platform::PosixFileSystem fileSystem;
 
 constexpr qint64 bigFileSize = 100LL << 20;
 
@@ -122,7 +125,7 @@ void worstCases(const QString &parent)
     ScratchDirectory scratch(parent);
     std::printf("## Worst cases, 100 MB each (warm, ms)\n\n");
     std::printf("| File | Kolvane | TagLib::FileRef, no audio properties |\n|---|---:|---:|\n");
-    const TagFileReader reader(scratch.path());
+    const TagFileReader reader(scratch.path(), fileSystem);
     const auto row = [&](const QString &label, const QString &name) {
         const QString path = scratch.path() + u'/' + name;
         (void)reader.read(QFile::encodeName(name)); // warm the page cache
@@ -194,11 +197,15 @@ int runFormatBench(const QString &parent, const QString &fixtures, int files, in
     std::vector<double> mp3Listing, mixedListing, oursWarm, refWarm, oursCold, refCold;
     const auto list = [](const QString &dir, FileKinds kinds) {
         return [dir, kinds] {
-            if (scanDirectory(dir, CodePage::Auto, kinds).valueOr({}).mp3Files.isEmpty())
+            if (scanDirectory(fileSystem, dir, CodePage::Auto, kinds)
+                    .valueOr({})
+                    .mp3Files.isEmpty())
                 throw std::runtime_error("nothing listed");
         };
     };
-    const auto ours = [&] { (void)readTagFields(mixed.path(), raw, CodePage::Auto, dialogs); };
+    const auto ours = [&] {
+        (void)readTagFields(mixed.path(), raw, CodePage::Auto, dialogs, fileSystem);
+    };
     const auto fileRefs = [&] {
         const QByteArray dir = QFile::encodeName(mixed.path()) + '/';
         for (const QByteArray &name : raw) {

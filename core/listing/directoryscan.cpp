@@ -89,8 +89,8 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-Outcome<void> listEntries(const QString &directory, FileKinds kinds, QList<ListedFile> *mp3Files,
-                          QStringList *subdirectories)
+Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString &directory,
+                          FileKinds kinds, QList<ListedFile> *mp3Files, QStringList *subdirectories)
 {
     const auto listed = [kinds](QByteArrayView name) { return isListedName(name, kinds); };
     const auto wanted = [&](QByteArrayView name) {
@@ -107,28 +107,30 @@ Outcome<void> listEntries(const QString &directory, FileKinds kinds, QList<Liste
             subdirectories->append(
                 QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
     };
-    return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
+    return fileSystem.readDirectory(QFile::encodeName(directory), wanted, add);
 }
 
 } // namespace
 
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory, CodePage namesPage,
+Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
+                                        const QString &directory, CodePage namesPage,
                                         FileKinds kinds)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(directory, kinds, &names, nullptr); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &names, nullptr); !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
     return names;
 }
 
-Outcome<DirectoryListing> scanDirectory(const QString &directory, CodePage namesPage,
+Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
+                                        const QString &directory, CodePage namesPage,
                                         FileKinds kinds)
 {
     DirectoryListing listing;
     if (Outcome<void> read =
-            listEntries(directory, kinds, &listing.mp3Files, &listing.subdirectories);
+            listEntries(fileSystem, directory, kinds, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

@@ -3,6 +3,7 @@
 #include "core/base/outcome.h"
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
+#include "core/platform/filesystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,8 @@
 // sorted by their shown names without regard to letter case. Each keeps its name's bytes.
 // A directory that cannot be read, or whose reading breaks off, gives the system's reason.
 // Names that are not valid UTF-8 are shown in namesPage (Auto: told from all of them).
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory,
+Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
+                                        const QString &directory,
                                         CodePage namesPage = CodePage::Auto,
                                         FileKinds kinds = FileKinds::Mp3Only);
 
@@ -26,6 +28,7 @@ struct DirectoryListing {
     // order as the files.
     QStringList subdirectories;
 };
-Outcome<DirectoryListing> scanDirectory(const QString &directory,
+Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
+                                        const QString &directory,
                                         CodePage namesPage = CodePage::Auto,
                                         FileKinds kinds = FileKinds::Mp3Only);

@@ -128,10 +128,10 @@ void takeIfEmpty(TagText &field, TagText &&candidate)
 
 bool hasAnyField(const RawTagFields &fields)
 {
-    for (const TagText *text : {&fields.artist, &fields.title, &fields.album, &fields.track,
-                                &fields.disc, &fields.year, &fields.genre})
-        if (!text->bytes.isEmpty())
+    for (const TagFieldInfo &info : tagFieldTable) {
+        if (!fields[info.field].bytes.isEmpty())
             return true;
+    }
     return false;
 }
 
@@ -140,13 +140,8 @@ void fillFrom(RawTagFields &fields, RawTagFields &&next)
 {
     if (next.status == TagFields::Status::Tagged)
         fields.status = TagFields::Status::Tagged;
-    takeIfEmpty(fields.artist, std::move(next.artist));
-    takeIfEmpty(fields.title, std::move(next.title));
-    takeIfEmpty(fields.album, std::move(next.album));
-    takeIfEmpty(fields.track, std::move(next.track));
-    takeIfEmpty(fields.disc, std::move(next.disc));
-    takeIfEmpty(fields.year, std::move(next.year));
-    takeIfEmpty(fields.genre, std::move(next.genre));
+    for (const TagFieldInfo &info : tagFieldTable)
+        takeIfEmpty(fields[info.field], std::move(next[info.field]));
 }
 
 RawTagFields fromXiph(const TagLib::Ogg::XiphComment *comment)
@@ -166,13 +161,15 @@ RawTagFields fromXiph(const TagLib::Ogg::XiphComment *comment)
         takeIfEmpty(text, field(other));
         return text;
     };
-    fields.artist = field("ARTIST");
-    fields.title = field("TITLE");
-    fields.album = field("ALBUM");
-    fields.track = numberWithTotal(field("TRACKNUMBER"), firstOf("TRACKTOTAL", "TOTALTRACKS"));
-    fields.disc = numberWithTotal(field("DISCNUMBER"), firstOf("DISCTOTAL", "TOTALDISCS"));
-    fields.year = firstOf("DATE", "YEAR");
-    fields.genre = field("GENRE", true);
+    fields[TagField::Artist] = field("ARTIST");
+    fields[TagField::Title] = field("TITLE");
+    fields[TagField::Album] = field("ALBUM");
+    fields[TagField::Track] =
+        numberWithTotal(field("TRACKNUMBER"), firstOf("TRACKTOTAL", "TOTALTRACKS"));
+    fields[TagField::Disc] =
+        numberWithTotal(field("DISCNUMBER"), firstOf("DISCTOTAL", "TOTALDISCS"));
+    fields[TagField::Year] = firstOf("DATE", "YEAR");
+    fields[TagField::Genre] = field("GENRE", true);
     return fields;
 }
 
@@ -196,16 +193,16 @@ RawTagFields fromMp4(const TagLib::MP4::Tag *tag)
         return tag->contains(key) ? joined(tag->item(key).toStringList(), firstValueOnly)
                                   : TagText{};
     };
-    fields.artist = text("\251ART");
-    fields.title = text("\251nam");
-    fields.album = text("\251alb");
+    fields[TagField::Artist] = text("\251ART");
+    fields[TagField::Title] = text("\251nam");
+    fields[TagField::Album] = text("\251alb");
     if (tag->contains("trkn"))
-        fields.track = pairText(tag->item("trkn").toIntPair());
+        fields[TagField::Track] = pairText(tag->item("trkn").toIntPair());
     if (tag->contains("disk"))
-        fields.disc = pairText(tag->item("disk").toIntPair());
-    fields.year = text("\251day");
+        fields[TagField::Disc] = pairText(tag->item("disk").toIntPair());
+    fields[TagField::Year] = text("\251day");
     // TagLib gives the ID3v1 number of "gnre" as its name under "©gen".
-    fields.genre = text("\251gen", true);
+    fields[TagField::Genre] = text("\251gen", true);
     return fields;
 }
 
@@ -239,14 +236,14 @@ RawTagFields fromAsf(const TagLib::ASF::Tag *tag)
     if (!tag || tag->isEmpty())
         return fields;
     fields.status = TagFields::Status::Tagged;
-    fields.artist = unicode(utf8Of(tag->artist()));
-    fields.title = unicode(utf8Of(tag->title()));
-    fields.album = asfText(*tag, "WM/AlbumTitle");
-    fields.track = asfText(*tag, "WM/TrackNumber");
-    takeIfEmpty(fields.track, asfText(*tag, "WM/Track"));
-    fields.disc = asfText(*tag, "WM/PartOfSet");
-    fields.year = asfText(*tag, "WM/Year");
-    fields.genre = asfText(*tag, "WM/Genre", true);
+    fields[TagField::Artist] = unicode(utf8Of(tag->artist()));
+    fields[TagField::Title] = unicode(utf8Of(tag->title()));
+    fields[TagField::Album] = asfText(*tag, "WM/AlbumTitle");
+    fields[TagField::Track] = asfText(*tag, "WM/TrackNumber");
+    takeIfEmpty(fields[TagField::Track], asfText(*tag, "WM/Track"));
+    fields[TagField::Disc] = asfText(*tag, "WM/PartOfSet");
+    fields[TagField::Year] = asfText(*tag, "WM/Year");
+    fields[TagField::Genre] = asfText(*tag, "WM/Genre", true);
     return fields;
 }
 
@@ -284,12 +281,12 @@ RawTagFields fromRiffInfo(const TagLib::ByteVector &list)
         at += size + (size & 1);
         if (const qsizetype end = text.indexOf('\0'); end >= 0)
             text.truncate(end);
-        TagText *field = id == "IART"                   ? &fields.artist
-                         : id == "INAM"                 ? &fields.title
-                         : id == "IPRD"                 ? &fields.album
-                         : id == "IPRT" || id == "ITRK" ? &fields.track
-                         : id == "ICRD"                 ? &fields.year
-                         : id == "IGNR"                 ? &fields.genre
+        TagText *field = id == "IART"                   ? &fields[TagField::Artist]
+                         : id == "INAM"                 ? &fields[TagField::Title]
+                         : id == "IPRD"                 ? &fields[TagField::Album]
+                         : id == "IPRT" || id == "ITRK" ? &fields[TagField::Track]
+                         : id == "ICRD"                 ? &fields[TagField::Year]
+                         : id == "IGNR"                 ? &fields[TagField::Genre]
                                                         : nullptr;
         if (!field || text.isEmpty() || !field->bytes.isEmpty())
             continue;

@@ -5,6 +5,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ QByteArray fixture(const QString &name)
 // The fields of one file as READTAGS shows them, 8-bit text in Windows-1251.
 TagFields readFile(const QString &directory, const QString &name)
 {
-    const TagFileReader reader(directory);
+    const TagFileReader reader(directory, TestServices::machine());
     return decodeTagFields(reader.read(QFile::encodeName(name)), CodePage::Windows1251);
 }
 
@@ -45,7 +46,16 @@ TagFields tagged(const QString &artist, const QString &title, const QString &alb
                  const QString &track, const QString &disc, const QString &year,
                  const QString &genre)
 {
-    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+    TagFields fields;
+    fields.status = TagFields::Status::Tagged;
+    fields[TagField::Artist] = artist;
+    fields[TagField::Title] = title;
+    fields[TagField::Album] = album;
+    fields[TagField::Track] = track;
+    fields[TagField::Disc] = disc;
+    fields[TagField::Year] = year;
+    fields[TagField::Genre] = genre;
+    return fields;
 }
 
 const TagFields untagged{};
@@ -117,13 +127,8 @@ void TestFormatTags::readsEachFormatsOwnTags()
     QFETCH(QString, file);
     QFETCH(TagFields, expected);
     const TagFields fields = readFile(fixtures, file);
-    QCOMPARE(fields.artist, expected.artist);
-    QCOMPARE(fields.title, expected.title);
-    QCOMPARE(fields.album, expected.album);
-    QCOMPARE(fields.track, expected.track);
-    QCOMPARE(fields.disc, expected.disc);
-    QCOMPARE(fields.year, expected.year);
-    QCOMPARE(fields.genre, expected.genre);
+    for (const TagFieldInfo &info : tagFieldTable)
+        QCOMPARE(fields[info.field], expected[info.field]);
     QCOMPARE(fields.status, expected.status);
 }
 
@@ -224,7 +229,7 @@ void TestFormatTags::lyingHeadersEndInNoTags()
     QFETCH(QByteArray, content);
     QFETCH(bool, readable);
     const TagFields fields = readBytes(name, content);
-    QCOMPARE(fields.artist, readable ? u"Кино"_s : QString());
+    QCOMPARE(fields[TagField::Artist], readable ? u"Кино"_s : QString());
     QCOMPARE(fields.status, readable ? TagFields::Status::Tagged : TagFields::Status::Untagged);
 }
 
@@ -237,7 +242,7 @@ void TestFormatTags::id3v1CommandReadsEveryListedFile()
     StubWorkLists lists(dir.path());
     lists.setListedKinds(FileKinds::Audio);
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs, CodePage::Auto);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     // The ID3v1 record where a file has one, in the folder's code page; "Artist - Title"
     // for the others, whatever tags of their own they carry.
     QCOMPARE(lists.namesText(), u"Кино - Blood Type\nArtist - Title\nArtist - Title\n"_s);
