@@ -70,7 +70,7 @@ class TagFileReader {
 public:
     TagFileReader(const QString &directory, const platform::FileSystem &fileSystem);
 
-    // Every tag of the file: readRawTagFields() over the open file. A pipe or a device in
+    // Every tag of the file: readTagFieldsOfName() over the open file. A pipe or a device in
     // the file's place is CannotOpen too.
     RawTagFields read(const QByteArray &rawName) const;
 
