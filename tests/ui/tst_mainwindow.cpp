@@ -516,7 +516,7 @@ void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
         // MP3 alone by default, as ever.
         QVERIFY(s.action("FILES_MP3")->isChecked());
         QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
-        QCOMPARE(caption(s), u"Выбранные файлы (MP3)"_s);
+        QCOMPARE(caption(s), u"Выбранные файлы"_s);
 
         // The other choice lists the folder again at once.
         s.action("FILES_AUDIO")->trigger();

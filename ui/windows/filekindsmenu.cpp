@@ -74,6 +74,5 @@ FileKinds FileKindsMenu::remembered()
 
 QString FileKindsMenu::listCaption(FileKinds kinds)
 {
-    return kinds == FileKinds::Mp3Only ? u"Выбранные файлы (MP3)"_s
-                                       : u"Выбранные файлы (все звуковые)"_s;
+    return kinds == FileKinds::Mp3Only ? u"Выбранные файлы"_s : u"Выбранные файлы (все звуковые)"_s;
 }
