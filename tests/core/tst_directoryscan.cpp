@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +30,7 @@ class TestDirectoryScan : public QObject {
 
 private slots:
     void listsOnlyMp3FilesInAnyCase();
+    void listsEverySoundFileByChoice();
     void sortsWithoutRegardToCase_data();
     void sortsWithoutRegardToCase();
     void emptyAndMissingDirectories();
@@ -56,6 +56,22 @@ void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
 
     QCOMPARE(mp3Files(dir.path()),
              (QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.Mp3"_s, u"link.mp3"_s}));
+}
+
+void TestDirectoryScan::listsEverySoundFileByChoice()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.FLAC"_s, u"b.ogg"_s, u"c.Opus"_s, u"d.mp3"_s, u"e.m4a"_s, u"f.WMA"_s,
+                  u"g.wv"_s, u"h.aiff"_s, u"notes.txt"_s, u"i.flac.bak"_s, u"film.m4v"_s,
+                  u".hidden.flac"_s, u"flac"_s, u"j.wav"_s});
+    const auto listed = [&](FileKinds kinds) {
+        return shownNames(
+            scanMp3Files(TestServices::machine(), dir.path(), CodePage::Auto, kinds).valueOr({}));
+    };
+    QCOMPARE(listed(FileKinds::Mp3Only), QStringList{u"d.mp3"_s});
+    QCOMPARE(listed(FileKinds::Audio),
+             (QStringList{u"a.FLAC"_s, u"b.ogg"_s, u"c.Opus"_s, u"d.mp3"_s, u"e.m4a"_s, u"f.WMA"_s,
+                          u"g.wv"_s, u"h.aiff"_s, u"j.wav"_s}));
 }
 
 void TestDirectoryScan::sortsWithoutRegardToCase_data()
@@ -101,7 +117,7 @@ void TestDirectoryScan::emptyAndMissingDirectories()
         scanMp3Files(TestServices::machine(), dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
-    QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(missing.failure().reason, Failure::fromErrno(ENOENT).reason);
     const Outcome<DirectoryListing> notADirectory =
         scanDirectory(TestServices::machine(), dir.filePath(u"readme.txt"_s));
     QVERIFY(!notADirectory);

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +86,7 @@ private slots:
     void numbersGrowPastTwoDigits_data();
     void numbersGrowPastTwoDigits();
     void fileNamesInListOrder();
+    void extensionsOfEachPairedSoundFile();
     void namesFromTextFile_data();
     void namesFromTextFile();
     void cancelledOpenLeavesTheNames();
@@ -201,6 +201,21 @@ void TestNameListCommands::fileNamesInListOrder()
     QVERIFY(availability(lists.fileCount(), lists.nameCount()).rename);
 }
 
+void TestNameListCommands::extensionsOfEachPairedSoundFile()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.FLAC"_s, u"b.ogg"_s, u"c.Mp3"_s, u"d.txt"_s});
+    StubWorkLists lists(dir.path());
+    lists.setListedKinds(FileKinds::Audio);
+    // The file names keep their own extensions.
+    readFileNames(lists);
+    QCOMPARE(lists.namesText(), u"a.FLAC\nb.ogg\nc.Mp3\n"_s);
+    // Each line gets its file's extension in lower case; a line without a file gets none.
+    lists.setNamesText(u"x\ny\n\nextra\n"_s);
+    addExtensions(lists);
+    QCOMPARE(lists.namesText(), u"x.flac\ny.ogg\n.mp3\nextra\n"_s);
+}
+
 void TestNameListCommands::namesFromTextFile_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -277,7 +292,7 @@ void TestNameListCommands::unreadableTextFileIsAnError_data()
     using Messages::SpecialFile;
     // Root reads any file whatever its permissions: a missing file fails for everyone.
     QTest::newRow("missing file") << u"missing"_s << QByteArray() << ENOENT
-                                  << QString::fromLocal8Bit(std::strerror(ENOENT));
+                                  << Failure::fromErrno(ENOENT).reason;
     QTest::newRow("directory") << u"directory"_s << QByteArray() << EISDIR
                                << Messages::notARegularFile(SpecialFile::Directory);
     // A named pipe nobody writes to would block a plain open for ever.

@@ -201,6 +201,7 @@ private slots:
     void droppedFolderOpens();
     void droppedTextFileIsReadAsFromTheMenu();
     void controlsActionsAndMenusAreTheDesigned();
+    void fileKindsMenuListsEverySoundFileAndRemembersIt();
     void cannotBeResizedOrMaximized();
     void shortcutsTriggerTheirActions_data();
     void shortcutsTriggerTheirActions();
@@ -223,6 +224,8 @@ private slots:
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorShowsWhatANameLeavesOut_data();
+    void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
@@ -503,11 +506,57 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         titleKeys.append(mnemonic(menu->text()));
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus,
-             (QStringList{
-                 u"&Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
-                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                 u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    QCOMPARE(
+        menus,
+        (QStringList{
+            u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
+            "_EXIT"_s,
+            u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME UNDORENAME"_s,
+            u"П&омощь: _HELP - ABOUT"_s}));
+}
+
+void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
+{
+    const QStringList files{u"b.flac"_s, u"a.mp3"_s, u"C.OGG"_s, u"notes.txt"_s, u"d.m4a"_s};
+    const auto caption = [](const StartedProgram &s) {
+        return s.control<QLabel>("Label2")->text();
+    };
+    {
+        const StartedProgram s(files);
+        auto *menu = s.main()->findChild<QMenu *>(u"menuFileKinds"_s);
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), u"Ти&п файлов"_s);
+        QStringList shown;
+        for (const QAction *item : menu->actions())
+            shown.append(item->objectName() + u' ' + item->text());
+        QCOMPARE(shown, (QStringList{u"FILES_MP3 Только MP3 (*.mp3)"_s,
+                                     u"FILES_AUDIO Все звуковые файлы"_s}));
+        // MP3 alone by default, as ever.
+        QVERIFY(s.action("FILES_MP3")->isChecked());
+        QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
+        QCOMPARE(caption(s), u"Выбранные файлы"_s);
+
+        // The other choice lists the folder again at once.
+        s.action("FILES_AUDIO")->trigger();
+        QVERIFY(!s.action("FILES_MP3")->isChecked());
+        QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.flac"_s, u"C.OGG"_s, u"d.m4a"_s}));
+        QCOMPARE(s.filesShown(), u"4"_s);
+        QCOMPARE(caption(s), u"Выбранные файлы (все звуковые)"_s);
+        // ADDEXTENSIONS follows each file.
+        s.editor()->setPlainText(u"w\nx\ny\nz\n"_s);
+        s.action("ADDEXTENSIONS")->trigger();
+        QCOMPARE(s.lists().namesText(), u"w.mp3\nx.flac\ny.ogg\nz.m4a\n"_s);
+    }
+    {
+        // The next run starts with the choice.
+        const StartedProgram again(files);
+        QVERIFY(again.action("FILES_AUDIO")->isChecked());
+        QCOMPARE(again.fileItems().size(), 4);
+        again.action("FILES_MP3")->trigger();
+        QCOMPARE(again.fileItems(), QStringList{u"a.mp3"_s});
+    }
+    const StartedProgram last(files);
+    QVERIFY(last.action("FILES_MP3")->isChecked());
 }
 
 void TestMainWindow::shortcutsTriggerTheirActions_data()
@@ -1040,6 +1089,32 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QVERIFY(!s.editor()->document()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
+}
+
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("left-to-right mark") << u"\u200e"_s;
+    QTest::newRow("right-to-left override") << u"\u202e"_s;
+    QTest::newRow("first strong isolate") << u"\u2068"_s;
+    QTest::newRow("a C1 control") << u"\u009b"_s;
+}
+
+// Characters Qt draws as nothing take room of their own, so the user sees that the line
+// holds one where it holds it.
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
+{
+    QFETCH(QString, mark);
+    const StartedProgram s({});
+    s.show();
+    s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
+    QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
+    QTextCursor cursor(s.editor()->document());
+    const auto xAt = [&](int position) {
+        cursor.setPosition(position);
+        return s.editor()->cursorRect(cursor).x();
+    };
+    QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()

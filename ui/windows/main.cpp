@@ -10,9 +10,11 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
@@ -95,6 +97,8 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     ui->centralwidget->setBackgroundRole(QPalette::Button);
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
+    // What a new name leaves out is shown where the editor keeps it.
+    new LeftOutMarks(ui->MmNewName->document());
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);
@@ -127,6 +131,18 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     m_folder.setNamesCodePage(tagCodePage());
     connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
         m_folder.setNamesCodePage(choice);
+        m_folder.refresh();
+    });
+    // The kinds of file listed: another choice re-reads the folder at once.
+    m_fileKinds = new FileKindsMenu(ui->menuFileKinds, this);
+    const auto listKinds = [this](FileKinds kinds) {
+        m_folder.setFileKinds(kinds);
+        ui->Label2->setText(FileKindsMenu::listCaption(kinds));
+        ui->Label2->adjustSize();
+    };
+    listKinds(m_fileKinds->choice());
+    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this, listKinds](FileKinds kinds) {
+        listKinds(kinds);
         m_folder.refresh();
     });
 
