@@ -74,10 +74,14 @@ Outcome<int> openOwnFile(const QByteArray &path, int flags)
     if (fd < 0)
         return Failure::fromErrno(errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        Failure failure = Failure::fromErrno(S_ISREG(info.st_mode) ? error : EINVAL);
+        return Failure::fromErrno(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Failure failure = Failure::fromErrno(EINVAL);
         failure.refusal = int(S_ISDIR(info.st_mode)    ? Refusal::Directory
                               : S_ISFIFO(info.st_mode) ? Refusal::Pipe
                               : S_ISSOCK(info.st_mode) ? Refusal::Socket
