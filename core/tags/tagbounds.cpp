@@ -1,0 +1,103 @@
+#include "core/tags/tagbounds.h"
+
+#include <utility>
+
+namespace TagBounds {
+
+namespace {
+
+std::uint32_t littleEndian32(QByteArrayView bytes, qsizetype at)
+{
+    return std::uint32_t(uchar(bytes[at])) | std::uint32_t(uchar(bytes[at + 1])) << 8 |
+           std::uint32_t(uchar(bytes[at + 2])) << 16 | std::uint32_t(uchar(bytes[at + 3])) << 24;
+}
+
+} // namespace
+
+// The header is read by hand rather than by TagLib::ID3v2::Header, which takes a size with
+// a byte of 0x80 or more as 0 (no tag) and would have the check pass for a tag it then
+// refuses anyway; the sizes agree for every header TagLib reads.
+std::optional<std::int64_t> id3v2TagSize(QByteArrayView header, std::int64_t rest)
+{
+    if (header.size() < id3v2HeaderSize || !header.startsWith("ID3"))
+        return std::nullopt;
+    std::int64_t size = 0;
+    for (qsizetype i = 6; i < 10; ++i) {
+        const uchar byte = uchar(header[i]);
+        if (byte >= 0x80)
+            return std::nullopt;
+        size = size << 7 | byte;
+    }
+    // TagLib counts a footer wherever the flag is set, whatever the version.
+    const bool footer = (uchar(header[5]) & 0x10) != 0;
+    const std::int64_t whole = id3v2HeaderSize + size + (footer ? id3v2HeaderSize : 0);
+    if (whole > maxId3v2TagSize || whole > rest)
+        return std::nullopt;
+    return whole;
+}
+
+std::optional<std::int64_t> apeItemsSize(QByteArrayView footer, std::int64_t footerAt)
+{
+    if (footer.size() < apeFooterSize || !footer.startsWith("APETAGEX"))
+        return std::nullopt;
+    // The tag's size counts its items and the footer, not a header before them.
+    const std::int64_t tagSize = littleEndian32(footer, 12);
+    if (tagSize < apeFooterSize || tagSize > maxApeTagSize || tagSize - apeFooterSize > footerAt)
+        return std::nullopt;
+    return tagSize - apeFooterSize;
+}
+
+TagMemoryBudget::TagMemoryBudget(std::int64_t bytes) : m_size(bytes), m_free(bytes) {}
+
+TagMemoryBudget::Reservation TagMemoryBudget::reserve(std::int64_t bytes)
+{
+    if (bytes < 0 || bytes > m_size)
+        return {};
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t ticket = m_nextTicket++;
+    m_changed.wait(lock, [&] { return m_serving == ticket && m_free >= bytes; });
+    m_free -= bytes;
+    ++m_serving;
+    lock.unlock();
+    // The next in line may fit in what is left.
+    m_changed.notify_all();
+    return Reservation(this, bytes);
+}
+
+void TagMemoryBudget::giveBack(std::int64_t bytes)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free += bytes;
+    }
+    m_changed.notify_all();
+}
+
+TagMemoryBudget::Reservation::Reservation(Reservation &&other) noexcept
+    : m_budget(std::exchange(other.m_budget, nullptr)), m_bytes(std::exchange(other.m_bytes, 0))
+{}
+
+TagMemoryBudget::Reservation &TagMemoryBudget::Reservation::operator=(Reservation &&other) noexcept
+{
+    if (this != &other) {
+        if (m_budget)
+            m_budget->giveBack(m_bytes);
+        m_budget = std::exchange(other.m_budget, nullptr);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
+
+TagMemoryBudget::Reservation::~Reservation()
+{
+    if (m_budget)
+        m_budget->giveBack(m_bytes);
+}
+
+TagMemoryBudget &sharedReadBudget()
+{
+    static TagMemoryBudget budget(readBudgetSize);
+    return budget;
+}
+
+} // namespace TagBounds
