@@ -64,6 +64,12 @@ TagMemoryBudget::Reservation TagMemoryBudget::reserve(std::int64_t bytes)
     return Reservation(this, bytes);
 }
 
+int TagMemoryBudget::waiting() const
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_nextTicket - m_serving);
+}
+
 void TagMemoryBudget::giveBack(std::int64_t bytes)
 {
     {

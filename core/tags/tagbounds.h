@@ -68,12 +68,14 @@ public:
     Reservation reserve(std::int64_t bytes);
 
     std::int64_t size() const { return m_size; }
+    // The requests waiting for their bytes now.
+    int waiting() const;
 
 private:
     void giveBack(std::int64_t bytes);
 
     const std::int64_t m_size;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::int64_t m_free;
     std::uint64_t m_nextTicket = 0;
