@@ -1,5 +1,6 @@
 #include "core/tags/tagbounds.h"
 
+#include <malloc.h>
 #include <utility>
 
 namespace TagBounds {
@@ -102,7 +103,16 @@ TagMemoryBudget::Reservation::~Reservation()
 
 TagMemoryBudget &sharedReadBudget()
 {
+    // A tag's buffer must leave the process when the thread that read it frees it, or the
+    // budget would bound only what is in use. glibc maps blocks of 128 KB and more on their
+    // own and unmaps them when freed, but after the first such free it raises that size to
+    // the freed block's (up to 32 MB): later tags of that size then come from the thread's
+    // own heap and stay there, so sixteen threads would keep sixteen of them beside the
+    // budget (measured: 384 MB at the peak where the budget holds 256). A fixed size of
+    // 1 MB keeps every big block mapped on its own.
+    static const bool mappedOnTheirOwn = ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
     static TagMemoryBudget budget(readBudgetSize);
+    (void)mappedOnTheirOwn;
     return budget;
 }
 

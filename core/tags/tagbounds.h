@@ -82,7 +82,9 @@ private:
     std::uint64_t m_serving = 0;
 };
 
-// The budget every tag read of the program draws from: readBudgetSize bytes.
+// The budget every tag read of the program draws from: readBudgetSize bytes. Its first use
+// has the C library map every block of 1 MB or more on its own, so that a tag's memory
+// goes back to the system as soon as it is freed.
 TagMemoryBudget &sharedReadBudget();
 
 } // namespace TagBounds
