@@ -15,6 +15,13 @@ std::uint32_t littleEndian32(QByteArrayView bytes, qsizetype at)
 
 } // namespace
 
+std::optional<std::int64_t> readableSize(std::int64_t declared, std::int64_t max, std::int64_t room)
+{
+    if (declared < 0 || declared > max || declared > room)
+        return std::nullopt;
+    return declared;
+}
+
 // The header is read by hand rather than by TagLib::ID3v2::Header, which takes a size with
 // a byte of 0x80 or more as 0 (no tag) and would have the check pass for a tag it then
 // refuses anyway; the sizes agree for every header TagLib reads.
@@ -31,10 +38,8 @@ std::optional<std::int64_t> id3v2TagSize(QByteArrayView header, std::int64_t res
     }
     // TagLib counts a footer wherever the flag is set, whatever the version.
     const bool footer = (uchar(header[5]) & 0x10) != 0;
-    const std::int64_t whole = id3v2HeaderSize + size + (footer ? id3v2HeaderSize : 0);
-    if (whole > maxId3v2TagSize || whole > rest)
-        return std::nullopt;
-    return whole;
+    return readableSize(id3v2HeaderSize + size + (footer ? id3v2HeaderSize : 0), maxId3v2TagSize,
+                        rest);
 }
 
 std::optional<std::int64_t> apeItemsSize(QByteArrayView footer, std::int64_t footerAt)
@@ -43,9 +48,9 @@ std::optional<std::int64_t> apeItemsSize(QByteArrayView footer, std::int64_t foo
         return std::nullopt;
     // The tag's size counts its items and the footer, not a header before them.
     const std::int64_t tagSize = littleEndian32(footer, 12);
-    if (tagSize < apeFooterSize || tagSize > maxApeTagSize || tagSize - apeFooterSize > footerAt)
+    if (tagSize < apeFooterSize || tagSize > maxApeTagSize)
         return std::nullopt;
-    return tagSize - apeFooterSize;
+    return readableSize(tagSize - apeFooterSize, maxApeTagSize - apeFooterSize, footerAt);
 }
 
 TagMemoryBudget::TagMemoryBudget(std::int64_t bytes) : m_size(bytes), m_free(bytes) {}

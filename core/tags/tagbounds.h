@@ -23,6 +23,12 @@ inline constexpr std::int64_t readBudgetSize = 256 * 1024 * 1024;
 inline constexpr std::int64_t id3v2HeaderSize = 10;
 inline constexpr std::int64_t apeFooterSize = 32;
 
+// The declared size of a tag or a block of one, if it is one to read: not below zero, not
+// more than `max` and not more than the `room` the file has for it. For every reader of a
+// container's tag (a FLAC metadata block, an MP4 atom, a RIFF chunk) before it reads.
+std::optional<std::int64_t> readableSize(std::int64_t declared, std::int64_t max,
+                                         std::int64_t room);
+
 // The whole size of the ID3v2 tag whose 10-byte header is given (header, frames and a
 // footer where the header says there is one), found `rest` bytes before the end of the file:
 // nothing when the bytes are not an ID3v2 header, when the tag declares more than maxId3v2TagSize,
