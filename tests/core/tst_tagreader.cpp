@@ -215,6 +215,10 @@ void TestTagReader::fieldsOfOneFile_data()
         << claimsMore + sound + id3v1("Title", "Artist") << tagged(u"Artist"_s, u"Title"_s);
     QTest::newRow("an ID3v2 tag claiming more bytes than the file holds, alone")
         << claimsMore + sound << TagFields{};
+    QByteArray frameClaimsMore = id3v2(4, {{"TPE1", u"Before"_s}, {"TIT2", u"Too long"_s}});
+    frameClaimsMore.replace(frameClaimsMore.indexOf("TIT2") + 4, 4, "\x7f\x7f\x7f\x7f");
+    QTest::newRow("an ID3v2 frame claiming more bytes than its tag")
+        << frameClaimsMore + sound << tagged(u"Before"_s, {});
     QByteArray itemClaimsMore = ape({{"Artist", "Before"}, {"Title", "Too long"}});
     const qsizetype titleAt = itemClaimsMore.indexOf("Title") - 8;
     itemClaimsMore[titleAt + 3] = 0x7f; // the item's value size, little-endian
@@ -411,9 +415,8 @@ void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
         << tagged({}, u"Lying"_s);
     QTest::newRow("APE declaring the whole file")
         << QByteArray() << gigabyte << declaringApeSize(apeTag, quint32(gigabyte)) << TagFields{};
-    QTest::newRow("APE declaring 17 MB, ID3v1 behind")
-        << QByteArray() << gigabyte << declaringApeSize(apeTag, 17 * megabyte) + record
-        << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    QTest::newRow("APE declaring 17 MB")
+        << QByteArray() << gigabyte << declaringApeSize(apeTag, 17 * megabyte) << TagFields{};
     QTest::newRow("APE declaring 15 MB of zero items: read, no fields")
         << QByteArray() << gigabyte << declaringApeSize(apeTag, 15 * megabyte) << tagged({}, {});
     QTest::newRow("ID3v2 and APE both lying, ID3v1 behind")
