@@ -4,7 +4,7 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
 //                 [--startup]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
@@ -13,6 +13,7 @@
 #include "bench/coredriver.h"
 #include "bench/floor.h"
 #include "bench/formatbench.h"
+#include "bench/lyingtagbench.h"
 #include "bench/mp3set.h"
 #include "bench/pagecache.h"
 #include "bench/programsteps.h"
@@ -49,13 +50,13 @@ struct Options {
     QString directory;
     QString csv;
     QString locale;
-    bool core = false;     // the core's commands over stand-in lists instead of the window
-    bool tags = false;     // the tag reading benchmark, warm and cold
-    bool formats = false;  // the sound formats benchmark
-    bool startup = false;  // the start-up with and without a journal history
-    bool warmOnly = false; // no cold passes of the whole job
-    int child = 0;         // the size a child process runs, 0 in the parent
-    bool numbered = false; // the child enters a folder of numbered names only
+    bool core = false;      // the core's commands over stand-in lists instead of the window
+    bool tags = false;      // the tag reading benchmark, warm and cold
+    bool formats = false;   // the sound formats benchmark
+    bool lyingTags = false; // the tag fields of sparse files with lying tag sizes
+    bool warmOnly = false;  // no cold passes of the whole job
+    int child = 0;          // the size a child process runs, 0 in the parent
+    bool numbered = false;  // the child enters a folder of numbered names only
 };
 
 void say(const QString &text)
@@ -97,6 +98,10 @@ Options parse(const QStringList &arguments)
         QStringLiteral("formats"),
         QStringLiteral("Time each sound format's worst case, and the listing and the tag "
                        "reading of the largest size in mixed formats; print its own table."));
+    const QCommandLineOption lyingTags(
+        QStringLiteral("lying-tags"),
+        QStringLiteral("Read the tag fields of sixteen sparse 1 GB files whose tags declare "
+                       "sizes past their bounds; print the time and the peak memory."));
     const QCommandLineOption startup(
         QStringLiteral("startup"),
         QStringLiteral("Time the main window's start with no journals and with a full history, "
@@ -104,8 +109,8 @@ Options parse(const QStringList &arguments)
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions(
-        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, startup, child, numbered});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags,
+                       startup, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -129,7 +134,7 @@ Options parse(const QStringList &arguments)
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
     options.formats = parser.isSet(formats);
-    options.startup = parser.isSet(startup);
+    options.lyingTags = parser.isSet(lyingTags);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -337,6 +342,8 @@ int main(int argc, char *argv[])
         }
         QCoreApplication app(argc, argv);
         const Options options = parse(arguments);
+        if (options.lyingTags)
+            return runLyingTagBench(options.directory, options.runs);
         if (options.tags)
             return runTagBench(options.directory, options.sizes, options.runs);
         if (options.formats)
