@@ -53,6 +53,9 @@ public:
     // The file's first maxBytes bytes, or all of a shorter one; fails with ENOENT where
     // there is no such file, and with a refusal where it is not a regular file.
     virtual Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const = 0;
+    // When the file was last modified, in ms since 1970; fails with ENOENT where there is
+    // no such file.
+    virtual Outcome<qint64> modifiedAt(const QByteArray &name) const = 0;
     // The names of the files in the store's folder, in no order; none while it is missing.
     virtual Outcome<QList<QByteArray>> list() const = 0;
     // Removes the file where there is one.

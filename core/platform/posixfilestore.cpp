@@ -208,6 +208,14 @@ Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBy
     return bytes;
 }
 
+Outcome<qint64> PosixFileStore::modifiedAt(const QByteArray &name) const
+{
+    struct stat status {};
+    if (::lstat(pathOf(name).constData(), &status) != 0)
+        return Failure::fromErrno(errno);
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
 Outcome<QList<QByteArray>> PosixFileStore::list() const
 {
     DIR *dir = ::opendir(m_folder.constData());

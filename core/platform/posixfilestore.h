@@ -16,6 +16,7 @@ public:
     Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) override;
     Outcome<std::unique_ptr<AppendedFile>> lock(const QByteArray &name) override;
     Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const override;
+    Outcome<qint64> modifiedAt(const QByteArray &name) const override;
     Outcome<QList<QByteArray>> list() const override;
     void remove(const QByteArray &name) override;
 

@@ -1,6 +1,7 @@
 #include "core/base/messages.h"
 #include "core/base/outcome.h"
 #include "core/journal/journalhistory.h"
+#include "core/journal/legacyjournal.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
 #include "core/platform/services.h"
@@ -13,6 +14,7 @@
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -102,6 +104,8 @@ private slots:
     void unreadableJournalIsSkippedWithABox();
     void recoveryOffersEachBatchNoOtherProcessHolds();
     void unfinishedJournalIsSettledWithoutAQuestion();
+    void previousVersionsJournalJoinsTheHistoryAtItsTime_data();
+    void previousVersionsJournalJoinsTheHistoryAtItsTime();
 };
 
 void TestUndoRename::undo_data()
@@ -465,6 +469,75 @@ void TestUndoRename::unfinishedJournalIsSettledWithoutAQuestion()
     undoLastRename(lists, undo, testServices());
     QCOMPARE(undo.shown.first().informative, newestDetails(dir.path(), 1));
     QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime_data()
+{
+    QTest::addColumn<bool>("cutShort");
+    QTest::newRow("cut short: offered at the start") << true;
+    QTest::newRow("finished: undone after the newer batch") << false;
+}
+
+// The previous version kept one journal, "rename.journal" with a 16-hex batch id and its
+// marks, in the data folder itself.
+void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime()
+{
+    QFETCH(bool, cutShort);
+
+    TempDirectory old;
+    old.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(old.path());
+    renameAll(lists, u"x.mp3"_s);
+    std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    testServices().clearJournals();
+    journal->batchId = "00c0ffee12345678";
+    if (cutShort) {
+        journal->state = RenameJournal::State::Running;
+        journal->pairs[0].outcome = RenameJournal::PairOutcome::Unknown;
+    }
+    TempDirectory dataFolder;
+    dataFolder.write(u"rename.journal"_s, journal->serialize());
+    dataFolder.write(u"rename.marks"_s, journal->batchId + "\nD");
+    const QDateTime changed = QDateTime::fromSecsSinceEpoch(1600000000);
+    QFile legacyFile(dataFolder.filePath(u"rename.journal"_s));
+    QVERIFY(legacyFile.open(QIODevice::ReadWrite));
+    QVERIFY(legacyFile.setFileTime(changed, QFileDevice::FileModificationTime));
+    legacyFile.close();
+
+    TempDirectory newer;
+    newer.writeAll({u"b.mp3"_s});
+    lists.setDirectory(newer.path());
+    renameAll(lists, u"y.mp3"_s);
+
+    platform::PosixFileStore legacy(QFile::encodeName(dataFolder.path()));
+    QVERIFY(adoptLegacyJournal(legacy, testServices().store()));
+    QCOMPARE(dataFolder.entries(), QStringList());
+    QVERIFY(!adoptLegacyJournal(legacy, testServices().store()));
+    const QList<QByteArray> ids = JournalHistory::batchIds(testServices().store());
+    QCOMPARE(ids.size(), 2);
+    const Outcome<RenameJournal> adopted = RenameJournal::load(testServices().store(), ids.first());
+    QVERIFY(adopted.ok());
+    QCOMPARE(adopted.value().folder, QFile::encodeName(old.path()));
+    QCOMPARE(adopted.value().startedAt(), changed);
+    QCOMPARE(adopted.value().pairs.first().outcome, RenameJournal::PairOutcome::Done);
+
+    if (cutShort) {
+        ScriptedDialogs dialogs;
+        QCOMPARE(recoverInterruptedRenames(dialogs, testServices()), QFile::encodeName(old.path()));
+        QCOMPARE(dialogs.shown.first(),
+                 (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(old.path()),
+                                         Messages::renamedOf(1, 1)}));
+    } else {
+        ScriptedDialogs first;
+        undoLastRename(lists, first, testServices());
+        QCOMPARE(newer.traced(), (QStringList{u"b.mp3<-b.mp3"_s}));
+        ScriptedDialogs second;
+        undoLastRename(lists, second, testServices());
+        QCOMPARE(second.shown.first().informative,
+                 Messages::undoDetails(old.path(), Messages::batchTime(changed), 1));
+    }
+    QCOMPARE(old.traced(), (QStringList{u"a.mp3<-a.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)
