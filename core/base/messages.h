@@ -111,6 +111,27 @@ inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
         .arg(done)
         .arg(needed);
 }
+// A pair of the history whose new name now holds another file than the one renamed.
+inline QString fileReplaced()
+{
+    return QStringLiteral("Файл заменён другим после переименования");
+}
+// The pairs an undo or a recovery left alone, told once at its end; the list is in the
+// box's details, one line per pair.
+inline QString pairsLeftAlone(qsizetype count)
+{
+    return QStringLiteral("Файлов, оставленных как есть: %1. Их список — в подробностях.")
+        .arg(count);
+}
+inline QString pairLeftAlone(const QString &name, const QString &oldName, const QString &reason)
+{
+    return QStringLiteral("%1 → %2: %3").arg(name, oldName, reason);
+}
+// The closing box of a recovery that left pairs alone, where no other box closes it.
+inline QString recoveryLeftPairs()
+{
+    return QStringLiteral("Не все файлы прерванного переименования удалось обработать.");
+}
 // How far a batch that never reached its end got.
 inline QString renamedOf(qsizetype done, qsizetype planned)
 {

@@ -27,6 +27,14 @@ public:
     virtual void warning(const QString &text, const QString &informative = {}) = 0;
     // An information box with OK.
     virtual void information(const QString &text, const QString &informative = {}) = 0;
+    // A warning box with OK and details the user may unfold (one line per item, as many as
+    // there are). The default shows a plain warning box.
+    virtual void warningWithDetails(const QString &text, const QString &informative,
+                                    const QString &details)
+    {
+        Q_UNUSED(details);
+        warning(text, informative);
+    }
     // The open dialog for a names text file; an empty result means the user cancelled.
     virtual QString chooseTextFile(const FileFilter &filter) = 0;
 

@@ -92,6 +92,26 @@ const QByteArray unfinishedSuffix = QByteArrayLiteral(".unfinished");
 // limit keeps a stray huge file from being read into memory.
 constexpr qsizetype maxJournalBytes = qsizetype(64) * 1024 * 1024;
 
+QByteArray identityField(const platform::FileIdentity &identity)
+{
+    return QByteArray::number(identity.device) + ':' + QByteArray::number(identity.inode) + ':' +
+           QByteArray::number(identity.size) + ':' + QByteArray::number(identity.modifiedNs);
+}
+
+std::optional<platform::FileIdentity> identityOfField(const QByteArray &field)
+{
+    const QList<QByteArray> parts = field.split(':');
+    if (parts.size() != 4)
+        return std::nullopt;
+    bool ok[4] = {};
+    platform::FileIdentity identity{parts.at(0).toULongLong(&ok[0]),
+                                    parts.at(1).toULongLong(&ok[1]), parts.at(2).toLongLong(&ok[2]),
+                                    parts.at(3).toLongLong(&ok[3])};
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+        return std::nullopt;
+    return identity;
+}
+
 QString shownPath(const QByteArray &path)
 {
     return QDir::toNativeSeparators(QFile::decodeName(path));
@@ -188,6 +208,10 @@ bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) con
         appendEncoded(out, pair.newName);
         out += '/';
         appendEncoded(out, pair.temporaryName);
+        if (pair.identity) {
+            out += '/';
+            out += identityField(*pair.identity);
+        }
         out += '\n';
         if (out.size() >= chunkSize) {
             if (!sink(out))
@@ -234,7 +258,7 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QList<QByteArray> fields = lines.at(5 + i).split('/');
-        if (fields.size() != 4 || fields.at(0).size() != 1)
+        if ((fields.size() != 4 && fields.size() != 5) || fields.at(0).size() != 1)
             return std::nullopt;
         const char outcome = fields.at(0).at(0);
         if (outcome != '?' && outcome != 'D' && outcome != 'F')
@@ -243,6 +267,11 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
                   PairOutcome(outcome)};
         if (pair.oldName.isEmpty() || pair.newName.isEmpty())
             return std::nullopt;
+        if (fields.size() == 5) {
+            pair.identity = identityOfField(fields.at(4));
+            if (!pair.identity)
+                return std::nullopt;
+        }
         journal.pairs.append(std::move(pair));
     }
     return journal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/outcome.h"
+#include "core/platform/filesystem.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -38,10 +39,15 @@ class FileStore;
 //   state running            running | finished | undoing | undone
 //   folder /home/u/Music     the folder's path
 //   pairs 3                  the number of pair lines that follow
-//   D/a.mp3/b.mp3/           outcome / old name / new name / temporary name (or nothing)
-//   F/c.mp3/b.mp3/
-//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp
+//   D/a.mp3/b.mp3//2049:1835:4096:1766245010123456789
+//   F/c.mp3/b.mp3/           outcome / old name / new name / temporary name (or nothing)
+//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp    [/ identity]
 //   end
+//
+// The fifth field, where there is one, is the file's identity as the batch found it before
+// renaming: device, inode, size and modification time in ns, in decimal, parted by ":".
+// Journals without it (those of earlier versions) read as before: their pairs are taken
+// back by name alone.
 //
 // Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"
 // the rename was done, "F" it failed. The marks file is the batch id and a line feed, then
@@ -56,6 +62,8 @@ public:
         QByteArray newName;
         QByteArray temporaryName; // empty unless the pair changes letter case only
         PairOutcome outcome = PairOutcome::Unknown;
+        // The renamed file, as the batch found it; undo and recovery move only that file.
+        std::optional<platform::FileIdentity> identity = std::nullopt;
         bool operator==(const Pair &) const = default;
     };
 

@@ -47,6 +47,17 @@ private:
     int m_descriptor = -1;
 };
 
+// What tells a file apart from another one put under its name later: the device and inode
+// it is on, its size and its last modification (in ns since 1970). A rename changes none
+// of them.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
 class FileSystem {
 public:
     // Decides from its name alone whether an entry is wanted; what an unwanted entry is
@@ -86,6 +97,11 @@ public:
 
     // What path names, links followed; fails where nothing can be reached by it.
     virtual Outcome<EntryKind> kindOf(const QByteArray &path) const = 0;
+
+    // The identity of the entry name names in directory, a link taken as itself (it is the
+    // link a rename moves); one system call.
+    virtual Outcome<FileIdentity> identityOf(const DirectoryHandle &directory,
+                                             const QByteArray &name) const = 0;
 
     // Whether path names an entry of any kind, a broken link included.
     virtual bool exists(const QByteArray &path) const = 0;

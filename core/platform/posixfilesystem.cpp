@@ -285,4 +285,15 @@ Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) cons
     return storage.fileSystemType();
 }
 
+Outcome<FileIdentity> PosixFileSystem::identityOf(const DirectoryHandle &directory,
+                                                  const QByteArray &name) const
+{
+    struct stat info {};
+    if (::fstatat(directory.isOpen() ? directory.descriptor() : AT_FDCWD, name.constData(), &info,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return Failure::fromErrno(errno);
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 } // namespace platform

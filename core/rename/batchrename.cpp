@@ -96,6 +96,23 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
     return plan;
 }
 
+// Each pair's file as the batch finds it, one lookup per pair, before the journal is first
+// written: so the journal on disk knows the files also when the batch is cut short. A
+// rename leaves device, inode, size and modification time as they are, so the file found
+// here under the old name is the one the rename moves to the new name. A pair whose file
+// cannot be looked at keeps no identity (its rename will most likely fail).
+void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSystem)
+{
+    const platform::DirectoryHandle directory = fileSystem.openDirectory(journal.folder);
+    if (!directory.isOpen())
+        return;
+    for (RenameJournal::Pair &pair : journal.pairs) {
+        if (const Outcome<platform::FileIdentity> found =
+                fileSystem.identityOf(directory, pair.oldName))
+            pair.identity = found.value();
+    }
+}
+
 // What a batch did, for the closing box.
 struct BatchCounts {
     qsizetype done = 0;
@@ -148,6 +165,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
+        recordIdentities(plan.journal, services.fileSystem);
         Outcome<void> written = marks.open(services.store, plan.journal.batchId);
         if (written)
             written = plan.journal.save(services.store);

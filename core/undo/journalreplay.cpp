@@ -6,6 +6,7 @@
 #include "core/platform/services.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
+#include "core/undo/identitycheck.h"
 #include "core/undo/undoplan.h"
 
 #include <QFile>
@@ -18,6 +19,11 @@ void tell(UserDialogs &dialogs, const QByteArray &from, const QByteArray &to,
 {
     dialogs.error(Messages::renameFailed(),
                   RenameFailure::informative(shownFileName(from), shownFileName(to), failure));
+}
+
+QString leftAloneLine(const UndoStep &step, const QString &reason)
+{
+    return Messages::pairLeftAlone(shownFileName(step.from), shownFileName(step.to), reason);
 }
 
 } // namespace
@@ -35,6 +41,7 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
         result.stopped = true;
         return result;
     }
+    IdentityCheck identity(services.fileSystem, journal.folder);
     const qsizetype n = journal.pairs.size();
     dialogs.progress(0, n);
     for (qsizetype i = n - 1; i >= 0; --i) {
@@ -46,7 +53,13 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
             continue;
         ++result.needed;
         if (step.kind == UndoStep::Kind::Refuse) {
-            tell(dialogs, step.from, step.to, Failure::fromErrno(step.error));
+            result.leftAlone.append(leftAloneLine(step, Failure::fromErrno(step.error).reason));
+            continue;
+        }
+        // Only the file the batch renamed goes back: another one put under its name since
+        // stays where it is.
+        if (pair.identity && !identity.stillIs(step.from, *pair.identity)) {
+            result.leftAlone.append(leftAloneLine(step, Messages::fileReplaced()));
             continue;
         }
         Outcome<void> renamed = context.rename(step.from, step.to, step.temporaryName, i);
@@ -84,8 +97,20 @@ void JournalReplay::tellOutcome(const Result &result, UserDialogs &dialogs)
 {
     if (result.done == result.needed && !result.stopped)
         dialogs.information(Messages::undoDone(result.done));
-    else
+    else if (result.leftAlone.isEmpty())
         dialogs.warning(Messages::undoDoneWithErrors(result.done, result.needed));
+    else
+        dialogs.warningWithDetails(Messages::undoDoneWithErrors(result.done, result.needed),
+                                   Messages::pairsLeftAlone(result.leftAlone.size()),
+                                   result.leftAlone.join(u'\n'));
+}
+
+void JournalReplay::tellLeftAlone(const Result &result, UserDialogs &dialogs)
+{
+    if (!result.leftAlone.isEmpty())
+        dialogs.warningWithDetails(Messages::recoveryLeftPairs(),
+                                   Messages::pairsLeftAlone(result.leftAlone.size()),
+                                   result.leftAlone.join(u'\n'));
 }
 
 qsizetype JournalReplay::countDone(RenameJournal &journal, const platform::FileSystem &fileSystem,

@@ -2,6 +2,8 @@
 
 #include "core/journal/renamejournal.h"
 
+#include <QStringList>
+
 class UserDialogs;
 
 namespace platform {
@@ -11,7 +13,10 @@ struct Services;
 
 // Goes through a journal's pairs, last first, and performs what each pair needs, deciding
 // from the names the folder holds as it goes. A rename that fails is told with the rename
-// failed box and the rest go on, except after a failure of the folder itself.
+// failed box and the rest go on, except after a failure of the folder itself. A pair whose
+// file is gone, or whose new name now holds another file than the one the batch renamed,
+// is left alone and listed in the result: a journal of a folder since emptied gives one
+// box, not one per file.
 class JournalReplay {
 public:
     enum class Mode {
@@ -22,6 +27,9 @@ public:
         qsizetype needed = 0; // the pairs that needed a rename
         qsizetype done = 0;   // those renamed
         bool stopped = false; // ended early on a failure of the folder itself
+        // The pairs that needed a rename but were left alone (their file missing, replaced
+        // by another, or their old name taken), one line each, told in one box at the end.
+        QStringList leftAlone;
     };
 
     static Result run(const RenameJournal &journal, Mode mode, UserDialogs &dialogs,
@@ -32,8 +40,10 @@ public:
     // back. The journal must already say that an undo is under way.
     static Result undo(RenameJournal &journal, UserDialogs &dialogs,
                        const platform::Services &services);
-    // The closing box of an undo.
+    // The closing box of an undo, with the pairs left alone in its details.
     static void tellOutcome(const Result &result, UserDialogs &dialogs);
+    // One box listing the pairs left alone, where no closing box follows; none without.
+    static void tellLeftAlone(const Result &result, UserDialogs &dialogs);
 
     // How many pairs are done, their outcome known or, where it is not, seen on the disk
     // (the new name there, the old one gone). With resolve, the unknown outcomes are set so,

@@ -32,9 +32,12 @@ bool settleBatch(RenameJournal &journal, bool takeBack, UserDialogs &dialogs,
         const JournalReplay::Result result = JournalReplay::undo(journal, dialogs, services);
         if (tell)
             JournalReplay::tellOutcome(result, dialogs);
+        else
+            JournalReplay::tellLeftAlone(result, dialogs);
         return !result.stopped;
     }
-    JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs, services);
+    JournalReplay::tellLeftAlone(
+        JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs, services), dialogs);
     // Kept for a later undo, which then knows which pairs were done.
     JournalReplay::countDone(journal, services.fileSystem, true);
     if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished, services.store);

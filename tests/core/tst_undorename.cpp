@@ -31,9 +31,9 @@ Q_DECLARE_METATYPE(Tamper)
 
 namespace {
 
-QString refusal(const QString &from, const QString &to, int error)
+QString leftAlone(const QString &name, const QString &oldName, int error)
 {
-    return RenameFailure::informative(from, to, Failure::fromErrno(error));
+    return Messages::pairLeftAlone(name, oldName, Failure::fromErrno(error).reason);
 }
 
 // Runs a batch that the user confirms, checking that it got through.
@@ -118,7 +118,6 @@ void TestUndoRename::undo_data()
 
     const Tamper none = [](TempDirectory &) {};
     const QString confirm = Messages::confirmUndo();
-    const QString failed = Messages::renameFailed();
     QTest::newRow("plain") << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s << none
                            << QList<ScriptedDialogs::Shown>{{Kind::Information,
                                                              Messages::undoDone(2)}}
@@ -138,17 +137,34 @@ void TestUndoRename::undo_data()
     QTest::newRow("a file has taken the old name: refused, never replaced")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
         << Tamper([](TempDirectory &dir) { dir.write(u"a.mp3"_s, "intruder"); })
-        << QList<ScriptedDialogs::Shown>{{Kind::Error, failed,
-                                          refusal(u"x.mp3"_s, u"a.mp3"_s, EEXIST)},
-                                         {Kind::Warning, Messages::undoDoneWithErrors(1, 2)}}
+        << QList<ScriptedDialogs::Shown>{{Kind::Warning, Messages::undoDoneWithErrors(1, 2),
+                                          Messages::pairsLeftAlone(1),
+                                          leftAlone(u"x.mp3"_s, u"a.mp3"_s, EEXIST)}}
         << QStringList{u"a.mp3<-intruder"_s, u"b.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s};
     QTest::newRow("the renamed file is gone")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
         << Tamper([](TempDirectory &dir) { QFile::remove(dir.filePath(u"y.mp3"_s)); })
-        << QList<ScriptedDialogs::Shown>{{Kind::Error, failed,
-                                          refusal(u"y.mp3"_s, u"b.mp3"_s, ENOENT)},
-                                         {Kind::Warning, Messages::undoDoneWithErrors(1, 2)}}
+        << QList<ScriptedDialogs::Shown>{{Kind::Warning, Messages::undoDoneWithErrors(1, 2),
+                                          Messages::pairsLeftAlone(1),
+                                          leftAlone(u"y.mp3"_s, u"b.mp3"_s, ENOENT)}}
         << QStringList{u"a.mp3<-a.mp3"_s};
+    // Other files put under two of the new names (removed and written anew, or written
+    // over in place): those stay, listed in one box; the third file goes back.
+    QTest::newRow("other files under the new names: left alone, one box")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"x.mp3\ny.mp3\nz.mp3"_s
+        << Tamper([](TempDirectory &dir) {
+               QFile::remove(dir.filePath(u"x.mp3"_s));
+               dir.write(u"x.mp3"_s, "a.mp3");
+               dir.write(u"z.mp3"_s, "another file");
+           })
+        << QList<ScriptedDialogs::Shown>{{Kind::Warning, Messages::undoDoneWithErrors(1, 3),
+                                          Messages::pairsLeftAlone(2),
+                                          Messages::pairLeftAlone(u"z.mp3"_s, u"c.mp3"_s,
+                                                                  Messages::fileReplaced()) +
+                                              u'\n' +
+                                              Messages::pairLeftAlone(u"x.mp3"_s, u"a.mp3"_s,
+                                                                      Messages::fileReplaced())}}
+        << QStringList{u"b.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s, u"z.mp3<-another file"_s};
     QTest::newRow("a file taken back under its old name by hand is left alone")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
         << Tamper([](TempDirectory &dir) {

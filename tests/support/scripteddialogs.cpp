@@ -17,6 +17,12 @@ void ScriptedDialogs::error(const QString &text, const QString &informative)
     shown.append({Kind::Error, text, informative});
 }
 
+void ScriptedDialogs::warningWithDetails(const QString &text, const QString &informative,
+                                         const QString &details)
+{
+    shown.append({Kind::Warning, text, informative, details});
+}
+
 void ScriptedDialogs::warning(const QString &text, const QString &informative)
 {
     shown.append({Kind::Warning, text, informative});

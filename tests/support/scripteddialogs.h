@@ -13,12 +13,16 @@ public:
         Kind kind;
         QString text;
         QString informative = {};
+        QString details = {};
         bool operator==(const Shown &) const = default;
     };
 
     bool confirm(const QString &text, const QString &informative) override;
     bool ask(const QString &text, const QString &informative) override;
     void error(const QString &text, const QString &informative) override;
+    // Recorded as a warning box with its details.
+    void warningWithDetails(const QString &text, const QString &informative,
+                            const QString &details) override;
     void warning(const QString &text, const QString &informative) override;
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
