@@ -2,6 +2,7 @@
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
+#include "core/undo/identitycheck.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undoplan.h"
 #include "core/undo/undorename.h"
@@ -26,15 +27,22 @@ using Kind = UndoStep::Kind;
 
 Q_DECLARE_METATYPE(RenameJournal::Pair)
 Q_DECLARE_METATYPE(UndoStep)
+Q_DECLARE_METATYPE(platform::FileIdentity)
 
 namespace {
 RenameJournal sample()
 {
     RenameJournal journal = RenameJournal::begin("/music/Альбом 1 \xff%");
     // Raw bytes that are not UTF-8, blanks, a line feed, a percent sign, a dash alone.
-    journal.pairs = {{"a.mp3", "01 - Intro.mp3", {}, Mark::Done},
+    // Pairs with the file's identity and, as earlier versions wrote them, without.
+    journal.pairs = {{"a.mp3",
+                      "01 - Intro.mp3",
+                      {},
+                      Mark::Done,
+                      platform::FileIdentity{2049, 1835, 4096, 1766245010123456789}},
                      {"b \xe0\xe1.mp3", "line\nfeed%20.mp3", {}, Mark::Failed},
-                     {"c.mp3", "C.mp3", RenameJournal::temporaryName(), Mark::Unknown},
+                     {"c.mp3", "C.mp3", RenameJournal::temporaryName(), Mark::Unknown,
+                      platform::FileIdentity{~quint64(0), 0, 0, -1}},
                      {"-", "--", {}, Mark::Unknown}};
     return journal;
 }
@@ -65,6 +73,8 @@ private slots:
     void journalThatCannotBeWrittenFails();
     void undoPlan_data();
     void undoPlan();
+    void sameFile_data();
+    void sameFile();
     void keepPlan_data();
     void keepPlan();
 };
@@ -98,6 +108,10 @@ void TestRenameJournal::damagedTextIsRefused_data()
     QTest::newRow("pair count wrong") << QByteArray(good).replace("pairs 4", "pairs 5");
     QTest::newRow("a pair line with a field too many")
         << QByteArray(good).replace("\nD/a.mp3/", "\nD/a.mp3//");
+    QTest::newRow("an identity of three numbers")
+        << QByteArray(good).replace("//2049:1835:4096:", "//2049:1835:");
+    QTest::newRow("an identity that is not a number")
+        << QByteArray(good).replace("//2049:1835:4096:", "//2049:x:4096:");
     QTest::newRow("unknown outcome") << QByteArray(good).replace("\nD/a.mp3", "\nX/a.mp3");
 }
 
@@ -371,6 +385,39 @@ void TestRenameJournal::undoPlan()
     QFETCH(QSet<QByteArray>, present);
     QFETCH(UndoStep, step);
     QCOMPARE(planUndo(pair, present), step);
+}
+
+void TestRenameJournal::sameFile_data()
+{
+    QTest::addColumn<platform::FileIdentity>("now");
+    QTest::addColumn<bool>("stableInodes");
+    QTest::addColumn<bool>("same");
+    const platform::FileIdentity was{7, 100, 4096, 1000};
+    const auto with = [&](auto change) {
+        platform::FileIdentity identity = was;
+        change(identity);
+        return identity;
+    };
+    QTest::newRow("unchanged") << was << true << true;
+    QTest::newRow("another inode") << with([](auto &i) { i.inode = 101; }) << true << false;
+    QTest::newRow("another device") << with([](auto &i) { i.device = 8; }) << true << false;
+    QTest::newRow("written over: size") << with([](auto &i) { i.size = 10; }) << true << false;
+    QTest::newRow("written over: time")
+        << with([](auto &i) { i.modifiedNs = 2000; }) << true << false;
+    // FAT after a remount: the driver numbers the files anew.
+    QTest::newRow("FAT: another inode and device") << with([](auto &i) {
+        i.inode = 5;
+        i.device = 9;
+    }) << false << true;
+    QTest::newRow("FAT: written over") << with([](auto &i) { i.size = 10; }) << false << false;
+}
+
+void TestRenameJournal::sameFile()
+{
+    QFETCH(platform::FileIdentity, now);
+    QFETCH(bool, stableInodes);
+    QFETCH(bool, same);
+    QCOMPARE(IdentityCheck::sameFile({7, 100, 4096, 1000}, now, stableInodes), same);
 }
 
 void TestRenameJournal::keepPlan_data()

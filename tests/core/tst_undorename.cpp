@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,15 @@ using Tamper = std::function<void(TempDirectory &)>;
 Q_DECLARE_METATYPE(Tamper)
 
 namespace {
+
+// Puts a copy of a file in its place: the same name, size and contents, another inode (made
+// while the first still holds its own, so the file system cannot hand the same one out).
+void replaceWithCopy(TempDirectory &dir, const QString &name)
+{
+    dir.write(name + u".copy"_s, dir.read(name));
+    ::rename(QFile::encodeName(dir.filePath(name + u".copy"_s)).constData(),
+             QFile::encodeName(dir.filePath(name)).constData());
+}
 
 QString leftAlone(const QString &name, const QString &oldName, int error)
 {
@@ -104,6 +114,9 @@ private slots:
     void unreadableJournalIsSkippedWithABox();
     void recoveryOffersEachBatchNoOtherProcessHolds();
     void unfinishedJournalIsSettledWithoutAQuestion();
+    void missingFilesOfAnotherFolderAreToldInOneBox_data();
+    void missingFilesOfAnotherFolderAreToldInOneBox();
+    void recoveryLeavesAReplacedFileAlone();
     void previousVersionsJournalJoinsTheHistoryAtItsTime_data();
     void previousVersionsJournalJoinsTheHistoryAtItsTime();
 };
@@ -153,8 +166,7 @@ void TestUndoRename::undo_data()
     QTest::newRow("other files under the new names: left alone, one box")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"x.mp3\ny.mp3\nz.mp3"_s
         << Tamper([](TempDirectory &dir) {
-               QFile::remove(dir.filePath(u"x.mp3"_s));
-               dir.write(u"x.mp3"_s, "a.mp3");
+               replaceWithCopy(dir, u"x.mp3"_s);
                dir.write(u"z.mp3"_s, "another file");
            })
         << QList<ScriptedDialogs::Shown>{{Kind::Warning, Messages::undoDoneWithErrors(1, 3),
@@ -485,6 +497,76 @@ void TestUndoRename::unfinishedJournalIsSettledWithoutAQuestion()
     undoLastRename(lists, undo, testServices());
     QCOMPARE(undo.shown.first().informative, newestDetails(dir.path(), 1));
     QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+void TestUndoRename::missingFilesOfAnotherFolderAreToldInOneBox_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("undo") << false;
+    QTest::newRow("recovery at the start") << true;
+}
+
+// A journal of another folder whose 3,000 renamed files are all gone since.
+void TestUndoRename::missingFilesOfAnotherFolderAreToldInOneBox()
+{
+    QFETCH(bool, atStart);
+    constexpr int files = 3000;
+    TempDirectory current;
+    current.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(current.path());
+    TempDirectory other;
+    RenameJournal journal = RenameJournal::begin(QFile::encodeName(other.path()));
+    journal.state = atStart ? RenameJournal::State::Running : RenameJournal::State::Finished;
+    for (int i = 0; i < files; ++i)
+        journal.pairs.append({"old" + QByteArray::number(i) + ".mp3",
+                              "new" + QByteArray::number(i) + ".mp3",
+                              {},
+                              RenameJournal::PairOutcome::Done,
+                              platform::FileIdentity{1, quint64(i), 10, 1000}});
+    QVERIFY(journal.save(testServices().store()).ok());
+    if (atStart) {
+        auto marks =
+            testServices().store().startAppending(RenameJournal::marksName(journal.batchId));
+        QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
+    }
+
+    ScriptedDialogs dialogs;
+    if (atStart)
+        recoverInterruptedRenames(dialogs, testServices());
+    else
+        undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown.first().kind, atStart ? Kind::Ask : Kind::Confirm);
+    const ScriptedDialogs::Shown &box = dialogs.shown.last();
+    QCOMPARE(box.kind, Kind::Warning);
+    QCOMPARE(box.text, Messages::undoDoneWithErrors(0, files));
+    QCOMPARE(box.informative, Messages::pairsLeftAlone(files));
+    const QStringList lines = box.details.split(u'\n');
+    QCOMPARE(lines.size(), files);
+    QCOMPARE(lines.first(), leftAlone(u"new2999.mp3"_s, u"old2999.mp3"_s, ENOENT));
+    QCOMPARE(lines.last(), leftAlone(u"new0.mp3"_s, u"old0.mp3"_s, ENOENT));
+    QCOMPARE(current.traced(), (QStringList{u"a.mp3<-a.mp3"_s}));
+    QCOMPARE(other.entries(), QStringList());
+}
+
+// Cut short after both renames; before the start, another file took one of the new names.
+void TestUndoRename::recoveryLeavesAReplacedFileAlone()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"x.mp3\ny.mp3"_s);
+    markInterrupted();
+    replaceWithCopy(dir, u"y.mp3"_s);
+
+    ScriptedDialogs dialogs;
+    recoverInterruptedRenames(dialogs, testServices());
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown.last(),
+             (ScriptedDialogs::Shown{
+                 Kind::Warning, Messages::undoDoneWithErrors(1, 2), Messages::pairsLeftAlone(1),
+                 Messages::pairLeftAlone(u"y.mp3"_s, u"b.mp3"_s, Messages::fileReplaced())}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"y.mp3<-b.mp3"_s}));
 }
 
 void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime_data()
