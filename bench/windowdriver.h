@@ -4,6 +4,7 @@
 #include "ui/app/programwindows.h"
 
 class QAction;
+class NamesEditor;
 class QPlainTextEdit;
 
 // The program's own windows, created as the program creates them and shown on the
@@ -24,11 +25,15 @@ public:
     QString namesText() const override;
     void setNamesText(const QString &text) override;
     void setPlainText(const QString &text) override;
+    void setUpNames(const QString &text) override;
 
 private:
     QAction *action(const QString &name) const;
     int errorBoxes() const;
 
     Windows m_windows;
-    QPlainTextEdit *m_editor;
+    NamesEditor *m_editor;
+    // A plain-text editor of the names editor's font and size, shown beside the window:
+    // what the names editor was before it held its text as lines.
+    std::unique_ptr<QPlainTextEdit> m_baseline;
 };

@@ -40,5 +40,5 @@ void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pat
     QStringList lines = patternNameLines(pattern, shownNames(files), fields,
                                          FileNameRules::forDirectory(directory));
     // One change for the whole list, as the editor's per-line append would leave it.
-    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    lists.setNameLines(NameLines::appended(std::move(lines)));
 }

@@ -80,5 +80,5 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
     for (const Id3v1Tag &tag : std::as_const(tags))
         lines.append(tagNameLine(tag, page));
     // One change for the whole list, as the editor's per-line append would leave it.
-    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    lists.setNameLines(NameLines::appended(std::move(lines)));
 }

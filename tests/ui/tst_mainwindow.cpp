@@ -9,6 +9,7 @@
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -67,7 +67,7 @@ struct StartedProgram {
         return found;
     }
     QAction *action(const char *name) const { return control<QAction>(name); }
-    QPlainTextEdit *editor() const { return control<QPlainTextEdit>("MmNewName"); }
+    NamesEditor *editor() const { return control<NamesEditor>("MmNewName"); }
     QString names() const { return control<QLabel>("LbColNames")->text(); }
     QString filesShown() const { return control<QLabel>("LbColFiles")->text(); }
     QStringList fileItems() const
@@ -529,7 +529,7 @@ void TestMainWindow::availabilityFollowsTyping()
 {
     const StartedProgram s(threeMp3);
     s.show();
-    QPlainTextEdit *editor = s.editor();
+    NamesEditor *editor = s.editor();
     editor->setFocus();
     const auto rename = [&] { return s.action("RENAME")->isEnabled(); };
 
@@ -829,7 +829,7 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QCOMPARE(s.names(), u"1"_s);
     // Only the last command stays undoable: the steps before it are forgotten, so long
     // lists do not pile up in the undo history.
-    QVERIFY(!s.editor()->document()->isUndoAvailable());
+    QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.main()->namesText(), u"before"_s);
 }
@@ -894,7 +894,7 @@ void TestMainWindow::waitCursorWhileACommandRuns()
 {
     const StartedProgram s(threeMp3);
     std::optional<Qt::CursorShape> during;
-    QObject::connect(s.editor(), &QPlainTextEdit::textChanged, s.main(), [&] {
+    QObject::connect(s.editor(), &NamesEditor::textChanged, s.main(), [&] {
         if (const QCursor *cursor = QGuiApplication::overrideCursor())
             during = cursor->shape();
     });

@@ -3,6 +3,7 @@
 #include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 #include "ui/windows/tagpatterndlg.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +52,7 @@ struct StartedProgram {
     {
         return main()->findChild<QAction *>(QLatin1String(name));
     }
-    QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
+    NamesEditor *editor() const { return main()->findChild<NamesEditor *>(u"MmNewName"_s); }
 
     // Triggers READTAGS and runs code in its dialog once it is up. Fails, rather than hangs,
     // when no dialog comes.

@@ -11,6 +11,8 @@
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/widgets/nameseditor/namelinesmodel.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
@@ -24,8 +26,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <malloc.h>
 
@@ -59,7 +59,7 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
-    connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
+    connect(ui->MmNewName, &NamesEditor::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
     auto *drops = new FolderDrop(this);
@@ -284,36 +284,41 @@ qsizetype TFmMain::fileCount() const
     return ui->FileList->listedFiles().size();
 }
 
-// The editor's blocks are its lines; a last line that is empty is not counted. Reading
-// the block count keeps typing fast on long lists.
 qsizetype TFmMain::nameCount() const
 {
-    const QTextDocument *document = ui->MmNewName->document();
-    const int blocks = document->blockCount();
-    return document->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+    return ui->MmNewName->nameCount();
 }
 
 QString TFmMain::namesText() const
 {
-    // The raw text keeps every character as typed (plain text would turn no-break spaces
-    // into blanks); only the block separators become line feeds.
-    QString text = ui->MmNewName->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return ui->MmNewName->toPlainText();
 }
 
 // One edit step: the user can undo a whole command at once. Only the last command stays
-// undoable: every replacement keeps the removed and the inserted text in the undo history,
-// some 20 MB per command at 100,000 lines, which would otherwise pile up for as long as
-// the program runs.
+// undoable (the editor forgets the steps before a whole new text), so long lists do not
+// pile up in the undo history for as long as the program runs.
 void TFmMain::setNamesText(const QString &text)
 {
-    ui->MmNewName->document()->clearUndoRedoStacks();
-    QTextCursor cursor(ui->MmNewName->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    ui->MmNewName->setPlainText(text);
+}
+
+// The editor's lines are the names with an empty last line where the text ends in a break.
+NameLines TFmMain::nameLines() const
+{
+    NameLines names{ui->MmNewName->lines()->lines(), false};
+    if (names.lines.constLast().isEmpty()) {
+        names.lines.removeLast();
+        names.trailingBreak = !names.lines.isEmpty();
+    }
+    return names;
+}
+
+void TFmMain::setNameLines(NameLines names)
+{
+    QStringList lines = std::move(names.lines);
+    if (!lines.isEmpty() && (names.trailingBreak || lines.constLast().isEmpty()))
+        lines.append(QString());
+    ui->MmNewName->setLines(std::move(lines));
 }
 
 bool TFmMain::confirm(const QString &text, const QString &informative)

@@ -49,6 +49,8 @@ public:
     void refreshFiles() override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
+    NameLines nameLines() const override;
+    void setNameLines(NameLines names) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
 

@@ -372,7 +372,7 @@ void NamesEditor::paintEvent(QPaintEvent *event)
             painter.fillRect(row, m_lineTint);
         QTextLayout layout;
         layOut(layout, line);
-        widest = std::max(widest, int(std::ceil(layout.lineAt(0).naturalTextWidth())));
+        widest = std::max(widest, int(layout.lineAt(0).naturalTextWidth()));
         QList<QTextLayout::FormatRange> selections;
         if (from != to && line >= from.line && line <= to.line) {
             const qsizetype start = line == from.line ? from.column : 0;
@@ -672,7 +672,7 @@ void NamesEditor::updateScrollBars()
     vertical->setPageStep(rows);
     QScrollBar *horizontal = horizontalScrollBar();
     const int width = viewport()->width();
-    horizontal->setRange(0, std::max(0, m_widest + caretWidth - width));
+    horizontal->setRange(0, std::max(0, m_widest - width));
     horizontal->setPageStep(width);
 }
 
@@ -690,8 +690,8 @@ void NamesEditor::ensureCaretVisible()
     const int width = viewport()->width();
     if (x < horizontal->value())
         horizontal->setValue(x);
-    else if (x + caretWidth > horizontal->value() + width)
-        horizontal->setValue(x + caretWidth - width);
+    else if (x > horizontal->value() + width)
+        horizontal->setValue(x - width);
 }
 
 void NamesEditor::restartBlink()
@@ -708,7 +708,7 @@ void NamesEditor::noteWidth(qsizetype line) const
 {
     QTextLayout layout;
     layOut(layout, line);
-    const int width = int(std::ceil(layout.lineAt(0).naturalTextWidth()));
+    const int width = int(layout.lineAt(0).naturalTextWidth());
     if (width > m_widest) {
         m_widest = width;
         const_cast<NamesEditor *>(this)->updateScrollBars();
