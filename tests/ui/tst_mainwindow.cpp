@@ -8,6 +8,7 @@
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
+#include "ui/widgets/filelistbox.h"
 #include "ui/widgets/messageboxes.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
@@ -15,13 +16,13 @@
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -73,9 +74,9 @@ struct StartedProgram {
     QStringList fileItems() const
     {
         QStringList items;
-        const auto *list = control<QListWidget>("FileList");
+        const auto *list = control<FileListBox>("FileList");
         for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
+            items.append(list->model()->index(i, 0).data().toString());
         return items;
     }
     // The actions that can be started, by name.
@@ -601,7 +602,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         qFatal("no entry for the folder");
     };
     // The file list tells of its new contents once, not once per file.
-    const QSignalSpy fileListChanges(s.control<QListWidget>("FileList"), SIGNAL(changed()));
+    const QSignalSpy fileListChanges(s.control<FileListBox>("FileList"), SIGNAL(changed()));
     if (how == u"drive"_s) {
         auto *drives = s.control<QComboBox>("DriveComboBox1");
         drives->setFocus();

@@ -42,7 +42,7 @@ struct PairedWindow {
     {
         return windows.FmMain->findChild<QAction *>(QLatin1String(name));
     }
-    int rowHeight() const { return list->visualItemRect(list->item(0)).height(); }
+    int rowHeight() const { return list->rowRect(0).height(); }
     // The line at the editor's top edge and the row at the list's.
     int editorFirst() const { return int(editor->positionAt(QPoint(1, 1)).line); }
     int listFirst() const { return list->verticalScrollBar()->value() / rowHeight(); }
@@ -59,8 +59,8 @@ void verifyPaired(const PairedWindow &w, const char *step)
     const int last =
         std::min({first + shown, w.list->count(), int(w.editor->lines()->lineCount())});
     for (int row = first; row < last; ++row) {
-        QCOMPARE(w.list->visualItemRect(w.list->item(row)).top(), w.editorLineTop(row));
-        QCOMPARE(w.list->visualItemRect(w.list->item(row)).height(), w.rowHeight());
+        QCOMPARE(w.list->rowRect(row).top(), w.editorLineTop(row));
+        QCOMPARE(w.list->rowRect(row).height(), w.rowHeight());
     }
 }
 
@@ -91,7 +91,7 @@ void TestPairedRows::oneRowHeightForBoth()
     QCOMPARE(w.editor->cursorRect().height(), height);
     for (int line = 0; line < 3; ++line)
         QCOMPARE(w.editorLineTop(line), line * height);
-    QCOMPARE(w.list->visualItemRect(w.list->item(2)).top(), 2 * height);
+    QCOMPARE(w.list->rowRect(2).top(), 2 * height);
     qInfo("%d dpi: rows of %d px", w.list->logicalDpiY(), height);
 }
 
@@ -136,7 +136,7 @@ void TestPairedRows::scrollingEitherMovesTheOther()
     verifyPaired(w, "cursor keys in the list");
     QTest::keyClick(w.list, Qt::Key_End);
     verifyPaired(w, "end of the list");
-    QVERIFY(w.list->visualItemRect(w.list->item(59)).bottom() <= w.list->viewport()->height());
+    QVERIFY(w.list->rowRect(59).bottom() <= w.list->viewport()->height());
     QTest::keyClick(w.list, Qt::Key_Home);
     QCOMPARE(w.editorFirst(), 0);
     verifyPaired(w, "start of the list");
@@ -185,7 +185,7 @@ void TestPairedRows::currentLineIsMarkedInTheFileList()
     QCOMPARE(w.list->markedRow(), 4);
     // A mark, not a selection: the list's own current item and its notification stay.
     QCOMPARE(w.list->currentRow(), -1);
-    QVERIFY(w.list->selectedItems().isEmpty());
+    QVERIFY(w.list->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(filesChanged.count(), 0);
     // The editor shows the same line as its current one.
     QVERIFY(w.editor->currentLineTint().isValid());
@@ -203,8 +203,7 @@ void TestPairedRows::fewerNamesThanFilesLeaveTheListFree()
     w.editor->setFocus();
     QTest::keyClick(w.editor, Qt::Key_End);
     QCOMPARE(w.editorFirst(), 0);
-    QCOMPARE(w.list->visualItemRect(w.list->item(59)).bottom() < w.list->viewport()->height(),
-             true);
+    QCOMPARE(w.list->rowRect(59).bottom() < w.list->viewport()->height(), true);
 }
 
 QTEST_MAIN(TestPairedRows)
