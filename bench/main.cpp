@@ -4,7 +4,7 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--editor]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -18,6 +18,7 @@
 #include "bench/scratchdirectory.h"
 #include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
+#include "bench/editorbench.h"
 #include "bench/windowdriver.h"
 #endif
 
@@ -48,6 +49,7 @@ struct Options {
     QString locale;
     bool core = false;     // the core's commands over stand-in lists instead of the window
     bool tags = false;     // the tag reading benchmark, warm and cold
+    bool editor = false;   // the names editor against QPlainTextEdit
     bool warmOnly = false; // no cold passes of the whole job
     int child = 0;         // the size a child process runs, 0 in the parent
     bool numbered = false; // the child enters a folder of numbered names only
@@ -88,10 +90,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
                        "write /proc/sys/vm/drop_caches), and print its own table."));
+    const QCommandLineOption editor(
+        QStringLiteral("editor"),
+        QStringLiteral("Time the names editor against QPlainTextEdit on lists of as many lines "
+                       "as --sizes gives (load, numbering, one typed key, memory)."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child, numbered});
+    parser.addOptions(
+        {sizes, runs, dir, csv, locale, core, warmOnly, tags, editor, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -114,6 +121,7 @@ Options parse(const QStringList &arguments)
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
+    options.editor = parser.isSet(editor);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -309,6 +317,16 @@ int main(int argc, char *argv[])
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+#if KOLVANE_BENCH_WINDOW
+        const qsizetype editor = arguments.indexOf(QStringLiteral("--editor-child"));
+        if (editor > 0 && editor + 1 < arguments.size()) {
+            QApplication app(argc, argv);
+            const QString kind = arguments.at(editor + 1);
+            arguments.remove(editor, 2);
+            const Options options = parse(arguments);
+            return runEditorChild(kind, options.sizes.constFirst(), options.runs);
+        }
+#endif
         bool child = arguments.contains(QStringLiteral("--child"));
         if (child) {
             QApplication app(argc, argv);
@@ -318,6 +336,10 @@ int main(int argc, char *argv[])
         const Options options = parse(arguments);
         if (options.tags)
             return runTagBench(options.directory, options.sizes, options.runs);
+#if KOLVANE_BENCH_WINDOW
+        if (options.editor)
+            return runEditorBench(options.sizes, options.runs);
+#endif
         return runParent(options);
     } catch (const std::exception &e) {
         say(QStringLiteral("kolvane_bench: %1").arg(QString::fromLocal8Bit(e.what())));
