@@ -621,6 +621,10 @@ void NamesEditor::onLinesChanged(qsizetype, qsizetype, qsizetype)
     updateScrollBars();
     viewport()->update();
     emit textChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_model->line(m_caret.line));
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void NamesEditor::onReset()
@@ -870,10 +874,14 @@ bool NamesEditor::handleMove(QKeyEvent *event)
         if (!extend)
             m_anchor = m_caret;
         caretMoved(selectionWas || hasSelection());
+        if (extend)
+            copyToSelectionClipboard();
         return true;
     }
     m_preferredX = -1;
     setCursorPosition(target, extend);
+    if (extend)
+        copyToSelectionClipboard();
     return true;
 }
 
