@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -289,6 +290,21 @@ void TestNamesEditor::aWriteOfTheWholeTextIsTheOnlyStepKept()
     e.editor.undo();
     e.editor.undo();
     QCOMPARE(e.text(), u"typed"_s);
+
+    // A new list leaves the view where the user reads; the caret goes to its end.
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many.append(QString::number(i));
+    e.editor.setLines(many);
+    e.editor.verticalScrollBar()->setValue(50);
+    many.append(u"more"_s);
+    e.editor.setLines(many);
+    QCOMPARE(e.editor.firstVisibleLine(), 50);
+    QCOMPARE(e.editor.cursorPosition(), (TextPosition{200, 4}));
+    // Undone, it is shown where it changed.
+    e.editor.undo();
+    QCOMPARE(e.editor.cursorPosition(), (TextPosition{199, 3}));
+    QVERIFY(e.editor.firstVisibleLine() > 150);
 }
 
 void TestNamesEditor::inputMethodsComposeAndCommit()

@@ -12,14 +12,14 @@ void LineEdit::redo()
 {
     const TextPosition after =
         m_model->replace(m_from, NameLinesModel::endOf(m_from, m_removed), m_inserted);
-    m_placeCaret(after);
+    m_placeCaret(after, true);
 }
 
 void LineEdit::undo()
 {
     const TextPosition after =
         m_model->replace(m_from, NameLinesModel::endOf(m_from, m_inserted), m_removed);
-    m_placeCaret(m_kind == Kind::Erasing ? after : m_from);
+    m_placeCaret(m_kind == Kind::Erasing ? after : m_from, true);
 }
 
 bool LineEdit::mergeWith(const QUndoCommand *command)
@@ -59,5 +59,5 @@ void ReplaceLines::swap()
     // Let go of the model's reference first, so the list handed in is not shared.
     m_model->setLines(std::exchange(m_other, {}));
     m_other = std::move(shown);
-    m_placeCaret(m_model->end());
+    m_placeCaret(m_model->end(), std::exchange(m_done, true));
 }

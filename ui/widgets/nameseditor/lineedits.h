@@ -9,8 +9,8 @@
 
 class NameLinesModel;
 
-// Where the caret goes once a step is done or undone.
-using PlaceCaret = std::function<void(TextPosition)>;
+// Where the caret goes once a step is done or undone, and whether the view follows it.
+using PlaceCaret = std::function<void(TextPosition, bool reveal)>;
 
 // One edit of the names: the text between from and its end replaced by other text. Typed
 // characters that follow each other make one step, and so do erasures one after the other
@@ -38,7 +38,9 @@ private:
 
 // Every line replaced at once, as a command or a write of the whole text does it. The step
 // holds only the version not shown: the model's own lines are never shared with it, so
-// the first keystroke after a command does not copy a long list.
+// the first keystroke after a command does not copy a long list. The caret goes to the
+// end; the view stays where it is when the step is first done, as the user is reading
+// there, and follows the caret on undo and redo.
 class ReplaceLines : public QUndoCommand {
 public:
     ReplaceLines(NameLinesModel *model, PlaceCaret placeCaret, QStringList lines);
@@ -52,4 +54,5 @@ private:
     NameLinesModel *m_model;
     PlaceCaret m_placeCaret;
     QStringList m_other;
+    bool m_done = false;
 };

@@ -136,7 +136,7 @@ void NamesEditor::setLines(QStringList lines)
 {
     m_undo->clear();
     m_undo->push(new ReplaceLines(
-        m_model, [this](TextPosition p) { placeCaret(p); }, std::move(lines)));
+        m_model, [this](TextPosition p, bool reveal) { placeCaret(p, reveal); }, std::move(lines)));
 }
 
 qsizetype NamesEditor::nameCount() const
@@ -633,16 +633,19 @@ void NamesEditor::onReset()
     onLinesChanged(0, 0, 0);
 }
 
-void NamesEditor::placeCaret(TextPosition position)
+void NamesEditor::placeCaret(TextPosition position, bool reveal)
 {
     m_preferredX = -1;
-    setCursorPosition(position);
+    const bool selectionWas = hasSelection();
+    m_caret = m_anchor = m_model->clamped(position);
+    caretMoved(selectionWas, reveal);
 }
 
-void NamesEditor::caretMoved(bool selectionChanged)
+void NamesEditor::caretMoved(bool selectionChanged, bool reveal)
 {
     restartBlink();
-    ensureCaretVisible();
+    if (reveal)
+        ensureCaretVisible();
     viewport()->update();
     emit cursorPositionChanged();
     if (selectionChanged)
@@ -731,8 +734,8 @@ void NamesEditor::replaceSelection(const QString &text, int kind)
             ? NameLinesModel::splitLines(text).join(QLatin1Char('\n'))
             : text;
     m_undo->push(new LineEdit(
-        m_model, [this](TextPosition p) { placeCaret(p); }, from, m_model->text(from, to), inserted,
-        kindOf(kind)));
+        m_model, [this](TextPosition p, bool reveal) { placeCaret(p, reveal); }, from,
+        m_model->text(from, to), inserted, kindOf(kind)));
 }
 
 void NamesEditor::eraseTo(TextPosition other)

@@ -125,8 +125,8 @@ private:
 
     void onLinesChanged(qsizetype firstLine, qsizetype removed, qsizetype inserted);
     void onReset();
-    void placeCaret(TextPosition position);
-    void caretMoved(bool selectionWas);
+    void placeCaret(TextPosition position, bool reveal);
+    void caretMoved(bool selectionChanged, bool reveal = true);
     void updateRowHeight();
     void updateScrollBars();
     void ensureCaretVisible();
