@@ -120,7 +120,12 @@ NamesEditor::NamesEditor(QWidget *parent)
     updateRowHeight();
 }
 
-NamesEditor::~NamesEditor() = default;
+NamesEditor::~NamesEditor()
+{
+    // The undo stack says it can no longer undo as it goes, after this editor is gone.
+    m_undo->disconnect(this);
+    m_model->disconnect(this);
+}
 
 QString NamesEditor::toPlainText() const
 {
