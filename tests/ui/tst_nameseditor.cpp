@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -353,6 +354,11 @@ void TestNamesEditor::mouseSelectsByDragAndWordByDoubleClick()
 
     QTest::mouseDClick(e.editor.viewport(), Qt::LeftButton, Qt::NoModifier, e.pointOf({1, 8}));
     QCOMPARE(e.editor.selectedText(), u"line"_s);
+    // A third click selects the whole line.
+    QTest::mouseClick(e.editor.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      e.editor.cursorRect().center());
+    QCOMPARE(e.editor.selectedText(), u"second line"_s);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     // A click below the last line goes to the last line.
     QTest::mouseClick(e.editor.viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(300, e.editor.viewport()->height() - 2));

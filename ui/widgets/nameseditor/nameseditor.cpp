@@ -461,6 +461,17 @@ void NamesEditor::mousePressEvent(QMouseEvent *event)
     const TextPosition at = positionAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
+        if (!extend && m_sinceDoubleClick.isValid() &&
+            m_sinceDoubleClick.elapsed() <
+                QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+            m_sinceDoubleClick.invalidate();
+            m_anchor = {at.line, 0};
+            m_caret = {at.line, m_model->line(at.line).size()};
+            m_preferredX = -1;
+            caretMoved(true);
+            copyToSelectionClipboard();
+            return;
+        }
         if (!extend && hasSelection() && at > std::min(m_caret, m_anchor) &&
             at < std::max(m_caret, m_anchor)) {
             m_mayDrag = true;
@@ -518,6 +529,7 @@ void NamesEditor::mouseDoubleClickEvent(QMouseEvent *event)
     m_selecting = false;
     selectWordAt(positionAt(event->position().toPoint()));
     copyToSelectionClipboard();
+    m_sinceDoubleClick.start();
 }
 
 void NamesEditor::contextMenuEvent(QContextMenuEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QPoint>
 
@@ -172,5 +173,6 @@ private:
     bool m_selecting = false; // a mouse button held down selects
     bool m_mayDrag = false;   // pressed inside the selection: a drag may start
     QPoint m_pressPoint;
+    QElapsedTimer m_sinceDoubleClick; // a third click soon after selects the line
     TextPosition m_dropCaret{-1, -1}; // where a dragged text would go; line -1: none
 };
