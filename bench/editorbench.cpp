@@ -3,8 +3,8 @@
 #include "bench/stopwatch.h"
 #include "core/names/namelines.h"
 #include "core/names/namelistcommands.h"
+#include "tests/support/modalboxes.h"
 #include "ui/app/programwindows.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
@@ -76,20 +76,21 @@ void runNames(int count, int runs)
 {
     const QStringList lines = tagLikeNames(count);
     const QString text = NameLines::appended(lines).toText();
-    MessageBoxes::setScripted(true);
+    const ModalBoxes boxes;
     const Windows windows = createWindows();
     TFmMain &window = *windows.FmMain;
+    WorkLists &lists = window.workLists();
     window.show();
     auto *editor = window.findChild<NamesEditor *>(QStringLiteral("MmNewName"));
     QApplication::processEvents();
     const long before = residentKb();
     for (int r = 0; r < runs; ++r) {
-        report(QStringLiteral("load.text"), timeStep([&] { window.setNamesText(text); }));
+        report(QStringLiteral("load.text"), timeStep([&] { lists.setNamesText(text); }));
         report(QStringLiteral("load.lines"),
-               timeStep([&] { window.setNameLines(NameLines::appended(lines)); }));
+               timeStep([&] { lists.setNameLines(NameLines::appended(lines)); }));
         if (r == 0)
             std::printf("held_kb %ld\n", residentKb() - before);
-        report(QStringLiteral("ADDNUMER"), timeStep([&] { addNumbers(window); }));
+        report(QStringLiteral("ADDNUMER"), timeStep([&] { addNumbers(lists); }));
         editor->setCursorPosition({count / 2, lines.at(count / 2).size() + 64});
         QApplication::processEvents();
         report(QStringLiteral("key"), typeKey(editor));

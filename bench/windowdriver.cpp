@@ -3,7 +3,7 @@
 #include "bench/benchdialogs.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
-#include "ui/widgets/messageboxes.h"
+#include "tests/support/modalboxes.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
@@ -27,7 +27,7 @@ template <typename T> T *control(QObject *window, const QString &name)
 
 WindowDriver::WindowDriver()
 {
-    MessageBoxes::setScripted(true);
+    m_boxes = std::make_unique<ModalBoxes>();
     m_windows = createWindows();
     m_editor = control<NamesEditor>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
     m_baseline = std::make_unique<QPlainTextEdit>();
@@ -55,7 +55,7 @@ void WindowDriver::enterDirectory(const QString &directory)
 int WindowDriver::errorBoxes() const
 {
     int errors = 0;
-    for (const MessageBoxes::Shown &shown : MessageBoxes::takeShown())
+    for (const ModalBoxes::Shown &shown : m_boxes->takeShown())
         errors += shown.icon == QMessageBox::Critical;
     return errors;
 }
@@ -65,9 +65,9 @@ int WindowDriver::runCommand(const QString &name)
     QAction *command = action(name);
     if (!command->isEnabled())
         throw std::runtime_error(name.toStdString() + " is not available");
-    MessageBoxes::takeShown();
+    m_boxes->takeShown();
     if (name == QLatin1String("RENAME"))
-        MessageBoxes::answerNext(QMessageBox::Ok);
+        m_boxes->answerNext(QMessageBox::Ok);
     command->trigger();
     return errorBoxes();
 }
@@ -77,7 +77,7 @@ int WindowDriver::runCommand(const QString &name)
 int WindowDriver::runWithoutProgress(const QString &name)
 {
     BenchDialogs quiet;
-    TFmMain &window = *m_windows.FmMain;
+    WorkLists &window = m_windows.FmMain->workLists();
     if (name == QLatin1String("READMP3TAG"))
         readMp3TagNames(window, quiet);
     else if (name == QLatin1String("RENAME"))
@@ -90,28 +90,29 @@ int WindowDriver::runWithoutProgress(const QString &name)
 int WindowDriver::renameQuietly(bool journal)
 {
     BenchDialogs quiet;
-    renameBatch(*m_windows.FmMain, quiet, journal ? BatchJournal::Kept : BatchJournal::None);
+    renameBatch(m_windows.FmMain->workLists(), quiet,
+                journal ? BatchJournal::Kept : BatchJournal::None);
     return quiet.errors;
 }
 
 void WindowDriver::refreshFiles()
 {
-    m_windows.FmMain->refreshFiles();
+    m_windows.FmMain->workLists().refreshFiles();
 }
 
 QStringList WindowDriver::files() const
 {
-    return m_windows.FmMain->files();
+    return m_windows.FmMain->workLists().files();
 }
 
 QString WindowDriver::namesText() const
 {
-    return m_windows.FmMain->namesText();
+    return m_windows.FmMain->workLists().namesText();
 }
 
 void WindowDriver::setNamesText(const QString &text)
 {
-    m_windows.FmMain->setNamesText(text);
+    m_windows.FmMain->workLists().setNamesText(text);
 }
 
 void WindowDriver::setPlainText(const QString &text)

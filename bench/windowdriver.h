@@ -3,13 +3,16 @@
 #include "bench/jobdriver.h"
 #include "ui/app/programwindows.h"
 
+#include <memory>
+
+class ModalBoxes;
 class QAction;
 class NamesEditor;
 class QPlainTextEdit;
 
 // The program's own windows, created as the program creates them and shown on the
 // offscreen platform. Commands run through the main window's actions; the message boxes
-// are answered through their scripted mode, OK to every question.
+// are answered from outside as they appear, OK to the rename's question.
 class WindowDriver : public JobDriver {
 public:
     WindowDriver();
@@ -31,6 +34,7 @@ private:
     QAction *action(const QString &name) const;
     int errorBoxes() const;
 
+    std::unique_ptr<ModalBoxes> m_boxes;
     Windows m_windows;
     NamesEditor *m_editor;
     // A plain-text editor of the names editor's font and size, shown beside the window:

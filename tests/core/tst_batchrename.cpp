@@ -2,7 +2,6 @@
 #include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/saferename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -20,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();

@@ -1,7 +1,6 @@
 #include "core/journal/renamejournal.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -49,7 +48,6 @@ int runBatchAsChild(const QString &folder, const QByteArray &home)
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // A batch killed with SIGKILL at a random moment (fixed seeds), then settled by a fresh
 // instance at start-up: Yes leaves the folder exactly as before the batch, No leaves every

@@ -1,7 +1,6 @@
 #include "core/base/messages.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/undorename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 
@@ -15,7 +14,6 @@
 using namespace Qt::StringLiterals;
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Renames on a real FAT file system, which does not tell letter case apart: a FAT image
 // mounted through FUSE. Where that cannot be done here the suite says why and skips.

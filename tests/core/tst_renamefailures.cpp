@@ -3,7 +3,6 @@
 #include "core/journal/renamejournal.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/renamefailure.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -56,7 +55,6 @@ int renameAsChild(const QString &folder)
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // What the user is told when renames fail, and where a batch stops.
 class TestRenameFailures : public QObject {
@@ -151,8 +149,19 @@ void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
         boxes = afterConfirm(dialogs);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
-        // Root may write anywhere: the batch runs in a child that dropped to "nobody".
+        // Root may write anywhere: the batch runs in a child that dropped to "nobody", with
+        // a home of its own that it can keep its journal in.
+        const TempDirectory childHome;
+        QFile::setPermissions(childHome.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::WriteOther | QFile::ExeOther);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                     "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.remove(QLatin1String(variable));
+        environment.insert(u"HOME"_s, childHome.path());
         QProcess child;
+        child.setProcessEnvironment(environment);
         child.setChildProcessModifier([] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);

@@ -1,6 +1,5 @@
 #include "core/journal/renamejournal.h"
 #include "core/undo/undoplan.h"
-#include "tests/support/isolateduserfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +34,6 @@ QSet<QByteArray> names(std::initializer_list<QByteArray> list)
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // The journal's text form and files, and what undo and recovery decide for each pair.
 class TestRenameJournal : public QObject {

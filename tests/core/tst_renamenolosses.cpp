@@ -1,5 +1,4 @@
 #include "core/rename/batchrename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -11,7 +10,6 @@
 using namespace Qt::StringLiterals;
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Whatever names the user gives, a rename batch never loses or duplicates a file: the
 // directory holds the same contents before and after, only under other names.

@@ -5,7 +5,6 @@
 #include "core/rename/renamefailure.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -52,7 +51,6 @@ void markInterrupted()
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Taking the last batch back: the undo command and the start-up recovery, on a real
 // directory.

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <chrono>
+
 Windows::Windows() = default;
 Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
@@ -16,7 +18,13 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>(startFolder);
+    // The progress window times a command on the system's steady clock.
+    const auto steadyClock = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    windows.FmMain = std::make_unique<TFmMain>(startFolder, steadyClock);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
@@ -28,9 +36,9 @@ Windows startWindows(const StartOptions &start)
     Windows windows = createWindows(start.folder);
     windows.FmMain->show();
     if (!start.missing.isEmpty()) {
-        windows.FmMain->warning(Messages::startPathMissing(start.missing),
-                                Messages::folderShownInstead(
-                                    QDir::toNativeSeparators(windows.FmMain->currentDirectory())));
+        windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
+                                          Messages::folderShownInstead(QDir::toNativeSeparators(
+                                              windows.FmMain->workLists().currentDirectory())));
     }
     return windows;
 }

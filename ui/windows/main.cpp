@@ -10,8 +10,6 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
-#include "ui/widgets/messageboxes.h"
-#include "ui/widgets/nameseditor/namelinesmodel.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
@@ -21,19 +19,56 @@
 #include "ui/windows/keyboard.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
+#include "ui/windows/windowdialogs.h"
+#include "ui/windows/windowworklists.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QScopeGuard>
-#include <QToolTip>
 
 #include <malloc.h>
 
-TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
+namespace {
+
+// Which list a counter or a command follows.
+enum ListChange { FilesChanged = 1, NamesChanged = 2, BothChanged = FilesChanged | NamesChanged };
+
+struct CounterRule {
+    QLabel *Ui::TFmMain::*label;
+    QString Availability::*text;
+    int follows;
+};
+struct CommandRule {
+    QAction *Ui::TFmMain::*action;
+    bool Availability::*available;
+    int follows;
+};
+
+// The availability rules, in the order the window applies them at start-up: the file
+// counter, the names counter, then the commands. A change of the names list applies the
+// rows that follow the names, one of the file list those that follow the files.
+const CounterRule counterRules[] = {
+    {&Ui::TFmMain::LbColFiles, &Availability::filesCounter, FilesChanged},
+    {&Ui::TFmMain::LbColNames, &Availability::namesCounter, NamesChanged},
+};
+const CommandRule commandRules[] = {
+    {&Ui::TFmMain::READMP3TAG, &Availability::readMp3Tag, FilesChanged},
+    {&Ui::TFmMain::READTAGS, &Availability::readTags, FilesChanged},
+    {&Ui::TFmMain::READFILENAME, &Availability::readFileName, FilesChanged},
+    {&Ui::TFmMain::ADDEXTENSIONS, &Availability::addExtensions, NamesChanged},
+    {&Ui::TFmMain::ADDNUMER, &Availability::addNumer, NamesChanged},
+    {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
+};
+
+} // namespace
+
+TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
+    m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
+    m_dialogs = std::make_unique<WindowDialogs>(*this, *ui->LbColNames, std::move(clock));
     // The layout places every control at a fixed spot, so the window keeps its size and
     // offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -69,7 +104,7 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
     // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
     connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
-        runCommand(this, [this, &path] { readNamesFromPath(*this, path); });
+        runCommand(this, [this, &path] { readNamesFromPath(*m_lists, path); });
     });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
@@ -83,7 +118,7 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     });
 
     // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*this);
+    recoverInterruptedRename(*m_dialogs);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -91,11 +126,22 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     if ((startFolder.isEmpty() || !openDirectory(startFolder)) &&
         !openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
-    applyStartUpRule();
+    applyAvailability(BothChanged);
+    updateUndoAvailability();
     Forms::centreOnScreen(this);
 }
 
 TFmMain::~TFmMain() = default;
+
+WorkLists &TFmMain::workLists()
+{
+    return *m_lists;
+}
+
+UserDialogs &TFmMain::dialogs()
+{
+    return *m_dialogs;
+}
 
 QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
                                               const QList<ListedFile> &files,
@@ -129,7 +175,7 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
             const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
-            const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
+            const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
             (this->*handler)();
         });
     });
@@ -156,53 +202,47 @@ void TFmMain::showListing(const QString &directory, const DirectoryListing &list
     ui->FileList->showFiles(listing.mp3Files);
 }
 
-void TFmMain::applyStartUpRule()
+void TFmMain::applyAvailability(int changed)
 {
-    const Availability a = availability(fileCount(), nameCount());
-    ui->LbColFiles->setText(a.filesCounter);
-    ui->LbColNames->setText(a.namesCounter);
-    ui->READMP3TAG->setEnabled(a.readMp3Tag);
-    ui->READTAGS->setEnabled(a.readTags);
-    ui->READFILENAME->setEnabled(a.readFileName);
-    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
-    ui->ADDNUMER->setEnabled(a.addNumer);
-    ui->RENAME->setEnabled(a.rename);
+    const Availability a = availability(m_lists->fileCount(), m_lists->nameCount());
+    for (const CounterRule &rule : counterRules) {
+        if (rule.follows & changed) {
+            QLabel *label = (*ui).*rule.label;
+            label->setText(a.*rule.text);
+            label->adjustSize();
+        }
+    }
+    for (const CommandRule &rule : commandRules) {
+        if (rule.follows & changed)
+            ((*ui).*rule.action)->setEnabled(a.*rule.available);
+    }
+}
+
+void TFmMain::updateUndoAvailability()
+{
     ui->UNDORENAME->setEnabled(canUndoRename());
-    ui->LbColFiles->adjustSize();
-    ui->LbColNames->adjustSize();
 }
 
 void TFmMain::MmNewNameChange()
 {
-    const Availability a = availability(fileCount(), nameCount());
     ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
-    ui->LbColNames->setText(a.namesCounter);
-    ui->LbColNames->adjustSize();
-    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
-    ui->ADDNUMER->setEnabled(a.addNumer);
-    ui->RENAME->setEnabled(a.rename);
+    applyAvailability(NamesChanged);
 }
 
 void TFmMain::FileListChange()
 {
-    const Availability a = availability(fileCount(), nameCount());
-    ui->LbColFiles->setText(a.filesCounter);
-    ui->LbColFiles->adjustSize();
-    ui->READMP3TAG->setEnabled(a.readMp3Tag);
-    ui->READTAGS->setEnabled(a.readTags);
-    ui->READFILENAME->setEnabled(a.readFileName);
-    ui->RENAME->setEnabled(a.rename);
+    applyAvailability(FilesChanged);
 }
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+    readMp3TagNames(*m_lists, *m_dialogs, codePageFromName(tagCodePage()));
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
-        this, *this, *this,
+        this, *m_lists, *m_dialogs,
         [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
             return readListedTagFields(directory, files, dialogs);
         });
@@ -210,12 +250,12 @@ void TFmMain::READTAGSExecute()
 
 void TFmMain::READFILENAMEExecute()
 {
-    readFileNames(*this);
+    readFileNames(*m_lists);
 }
 
 void TFmMain::READFROMFILEExecute()
 {
-    readNamesFromFile(*this, *this);
+    readNamesFromFile(*m_lists, *m_dialogs);
 }
 
 void TFmMain::_EXITExecute()
@@ -225,27 +265,27 @@ void TFmMain::_EXITExecute()
 
 void TFmMain::ADDNUMERExecute()
 {
-    addNumbers(*this);
+    addNumbers(*m_lists);
 }
 
 void TFmMain::ADDEXTENSIONSExecute()
 {
-    addExtensions(*this);
+    addExtensions(*m_lists);
 }
 
 void TFmMain::RENAMEExecute()
 {
     // The rename alone can end after any file and keep what is done.
-    m_progress.setStoppable(true);
-    const auto notStoppable = qScopeGuard([this] { m_progress.setStoppable(false); });
-    renameBatch(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    m_dialogs->setStoppable(true);
+    const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
+    renameBatch(*m_lists, *m_dialogs);
+    updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
-    undoLastRename(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    undoLastRename(*m_lists, *m_dialogs);
+    updateUndoAvailability();
 }
 
 void TFmMain::ABOUTExecute()
@@ -268,114 +308,4 @@ void TFmMain::closeEvent(QCloseEvent *event)
     if (m_about)
         m_about->close();
     QMainWindow::closeEvent(event);
-}
-
-QString TFmMain::currentDirectory() const
-{
-    return m_folder.directory();
-}
-
-QList<ListedFile> TFmMain::listedFiles() const
-{
-    return ui->FileList->listedFiles();
-}
-
-void TFmMain::refreshFiles()
-{
-    m_folder.refresh();
-}
-
-qsizetype TFmMain::fileCount() const
-{
-    return ui->FileList->listedFiles().size();
-}
-
-qsizetype TFmMain::nameCount() const
-{
-    return ui->MmNewName->nameCount();
-}
-
-QString TFmMain::namesText() const
-{
-    return ui->MmNewName->toPlainText();
-}
-
-// One edit step: the user can undo a whole command at once. Only the last command stays
-// undoable (the editor forgets the steps before a whole new text), so long lists do not
-// pile up in the undo history for as long as the program runs.
-void TFmMain::setNamesText(const QString &text)
-{
-    ui->MmNewName->setPlainText(text);
-}
-
-// The editor's lines are the names with an empty last line where the text ends in a break.
-NameLines TFmMain::nameLines() const
-{
-    NameLines names{ui->MmNewName->lines()->lines(), false};
-    if (names.lines.constLast().isEmpty()) {
-        names.lines.removeLast();
-        names.trailingBreak = !names.lines.isEmpty();
-    }
-    return names;
-}
-
-void TFmMain::setNameLines(NameLines names)
-{
-    QStringList lines = std::move(names.lines);
-    if (!lines.isEmpty() && (names.trailingBreak || lines.constLast().isEmpty()))
-        lines.append(QString());
-    ui->MmNewName->setLines(std::move(lines));
-}
-
-bool TFmMain::confirm(const QString &text, const QString &informative)
-{
-    return MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text,
-                              QMessageBox::Ok | QMessageBox::Cancel,
-                              informative) == QMessageBox::Ok;
-}
-
-bool TFmMain::ask(const QString &text, const QString &informative)
-{
-    return MessageBoxes::show(this, QMessageBox::Question, windowTitle(), text,
-                              QMessageBox::Yes | QMessageBox::No, informative) == QMessageBox::Yes;
-}
-
-void TFmMain::error(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-void TFmMain::warning(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-void TFmMain::information(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Information, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-QString TFmMain::chooseTextFile(const FileFilter &filter)
-{
-    return MessageBoxes::openFile(this, filter);
-}
-
-void TFmMain::progress(qsizetype done, qsizetype total)
-{
-    m_progress.report(done, total);
-}
-
-bool TFmMain::stopRequested() const
-{
-    return m_progress.stopRequested();
-}
-
-void TFmMain::hint(const QString &text)
-{
-    QLabel *counter = ui->LbColNames;
-    counter->setToolTip(text);
-    QToolTip::showText(counter->mapToGlobal(QPoint(0, 0)), text, counter, {}, 10000);
 }

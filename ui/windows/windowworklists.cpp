@@ -1,0 +1,73 @@
+#include "ui/windows/windowworklists.h"
+
+#include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/namelinesmodel.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
+#include "ui/windows/currentfolder.h"
+
+WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, NamesEditor &names)
+    : m_folder(folder), m_files(files), m_names(names)
+{}
+
+QString WindowWorkLists::currentDirectory() const
+{
+    return m_folder.directory();
+}
+
+QList<ListedFile> WindowWorkLists::listedFiles() const
+{
+    return m_files.listedFiles();
+}
+
+void WindowWorkLists::refreshFiles()
+{
+    m_folder.refresh();
+}
+
+bool WindowWorkLists::openDirectory(const QString &directory)
+{
+    return m_folder.open(directory);
+}
+
+qsizetype WindowWorkLists::fileCount() const
+{
+    return m_files.listedFiles().size();
+}
+
+qsizetype WindowWorkLists::nameCount() const
+{
+    return m_names.nameCount();
+}
+
+QString WindowWorkLists::namesText() const
+{
+    return m_names.toPlainText();
+}
+
+// One edit step: the user can undo a whole command at once. Only the last command stays
+// undoable (the editor forgets the steps before a whole new text), so long lists do not
+// pile up in the undo history for as long as the program runs.
+void WindowWorkLists::setNamesText(const QString &text)
+{
+    m_names.setPlainText(text);
+}
+
+// The editor's lines are the names, with an empty last line where the text ends in a
+// line break.
+NameLines WindowWorkLists::nameLines() const
+{
+    NameLines names{m_names.lines()->lines(), false};
+    if (names.lines.constLast().isEmpty()) {
+        names.lines.removeLast();
+        names.trailingBreak = !names.lines.isEmpty();
+    }
+    return names;
+}
+
+void WindowWorkLists::setNameLines(NameLines names)
+{
+    QStringList lines = std::move(names.lines);
+    if (!lines.isEmpty() && (names.trailingBreak || lines.constLast().isEmpty()))
+        lines.append(QString());
+    m_names.setLines(std::move(lines));
+}
