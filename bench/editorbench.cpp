@@ -55,8 +55,8 @@ QStringList tagLikeNames(int count)
     return lines;
 }
 
-// One key typed at the end of the list's middle line: its press and release handled and
-// the rows it changed repainted.
+// One key typed at the start of the list's middle line (where the view need not scroll
+// sideways): its press and release handled and the rows it changed repainted.
 double typeKey(QWidget *editor)
 {
     return timeStep([&] {
@@ -91,9 +91,35 @@ void runNames(int count, int runs)
         if (r == 0)
             std::printf("held_kb %ld\n", residentKb() - before);
         report(QStringLiteral("ADDNUMER"), timeStep([&] { addNumbers(lists); }));
-        editor->setCursorPosition({count / 2, lines.at(count / 2).size() + 64});
+        editor->setCursorPosition({count / 2, 0});
         QApplication::processEvents();
         report(QStringLiteral("key"), typeKey(editor));
+    }
+}
+
+// The names editor alone, as the plain-text editor below runs alone: what the window's
+// counters and paired list add to a keystroke is the difference to runNames.
+void runAlone(int count, int runs)
+{
+    const QStringList lines = tagLikeNames(count);
+    const QString text = NameLines::appended(lines).toText();
+    NamesEditor editor;
+    editor.resize(340, 268);
+    editor.show();
+    QApplication::processEvents();
+    const long before = residentKb();
+    for (int r = 0; r < runs; ++r) {
+        report(QStringLiteral("load.text"), timeStep([&] { editor.setPlainText(text); }));
+        report(QStringLiteral("load.lines"), timeStep([&] {
+                   QStringList shown = lines;
+                   shown.append(QString());
+                   editor.setLines(std::move(shown));
+               }));
+        if (r == 0)
+            std::printf("held_kb %ld\n", residentKb() - before);
+        editor.setCursorPosition({count / 2, 0});
+        QApplication::processEvents();
+        report(QStringLiteral("key"), typeKey(&editor));
     }
 }
 
@@ -127,7 +153,6 @@ void runPlain(int count, int runs)
                    cursor.endEditBlock();
                }));
         QTextCursor middle(editor.document()->findBlockByNumber(count / 2));
-        middle.movePosition(QTextCursor::EndOfBlock);
         editor.setTextCursor(middle);
         QApplication::processEvents();
         report(QStringLiteral("key"), typeKey(&editor));
@@ -140,6 +165,8 @@ int runEditorChild(const QString &editor, int lines, int runs)
 {
     if (editor == QLatin1String("names"))
         runNames(lines, runs);
+    else if (editor == QLatin1String("alone"))
+        runAlone(lines, runs);
     else if (editor == QLatin1String("plain"))
         runPlain(lines, runs);
     else
@@ -155,7 +182,8 @@ int runEditorBench(const QList<int> &sizes, int runs)
     std::printf("%-8s %-6s %12s %12s %12s %10s %10s %10s\n", "lines", "editor", "load text",
                 "load lines", "ADDNUMER", "key ms", "held MB", "peak MB");
     for (const int n : sizes) {
-        for (const QString &editor : {QStringLiteral("plain"), QStringLiteral("names")}) {
+        for (const QString &editor :
+             {QStringLiteral("plain"), QStringLiteral("alone"), QStringLiteral("names")}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(),

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -87,6 +89,7 @@ private slots:
     void contextMenuOffersTheUsualEntries();
     void screenReadersReadTheCurrentLine();
     void keepsThePlainTextEditorsProperties();
+    void theScreenShowsEveryChange();
 };
 
 void TestNamesEditor::namesAreCountedAsTheProgramCountsThem_data()
@@ -442,6 +445,42 @@ void TestNamesEditor::keepsThePlainTextEditorsProperties()
     QVERIFY(editor.isReadOnly());
     QCOMPARE(editor.property("lineWrapMode").value<NamesEditor::LineWrapMode>(),
              NamesEditor::NoWrap);
+}
+
+// The editor repaints only the rows a change touches: what is on the screen after a series
+// of edits, moves and selections is what a full repaint draws.
+void TestNamesEditor::theScreenShowsEveryChange()
+{
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines.append(QString::asprintf("line %02d", i));
+    ShownEditor e(lines.join(u'\n'));
+    e.editor.setCurrentLineTint(QColor(0, 0, 255, 48));
+    const auto shownOnScreen = [&] {
+        QTest::qWait(20);
+        const QPoint origin = e.editor.mapTo(e.editor.window(), QPoint());
+        return e.editor.screen()
+            ->grabWindow(e.editor.window()->winId(), origin.x(), origin.y(), e.editor.width(),
+                         e.editor.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fullyPainted = [&] {
+        return e.editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QVERIFY(!shownOnScreen().isNull());
+    // A caret shown in one and not the other is the blink, not a fault.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto restoreFlash =
+        qScopeGuard([flash] { QGuiApplication::styleHints()->setCursorFlashTime(flash); });
+    for (const QString &keys :
+         {u"Down Down End"_s, u"Return"_s, u"Backspace Up"_s, u"Shift+Down Shift+Down"_s,
+          u"Left Down"_s, u"Delete Delete"_s, u"Ctrl+Z"_s, u"PgDown Up"_s, u"Ctrl+Home"_s}) {
+        e.press(keys);
+        e.type(u"ab"_s);
+        QCOMPARE(shownOnScreen(), fullyPainted());
+    }
 }
 
 QTEST_MAIN(TestNamesEditor)

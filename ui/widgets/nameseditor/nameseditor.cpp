@@ -202,6 +202,8 @@ TextPosition NamesEditor::positionAt(QPoint point) const
 
 void NamesEditor::setCurrentLineTint(const QColor &tint)
 {
+    if (tint == m_lineTint)
+        return;
     m_lineTint = tint;
     viewport()->update();
 }
@@ -369,7 +371,9 @@ void NamesEditor::paintEvent(QPaintEvent *event)
     int widest = m_widest;
 
     painter.setPen(palette().color(QPalette::Text));
-    for (qsizetype line = firstVisibleLine(); line < m_model->lineCount(); ++line) {
+    // Only the rows in the area asked for: a keystroke repaints its own row.
+    for (qsizetype line = firstVisibleLine() + std::max(0, area.top() / m_rowHeight);
+         line < m_model->lineCount(); ++line) {
         const QRect row = lineRect(line);
         if (row.top() > area.bottom())
             break;
@@ -631,12 +635,13 @@ void NamesEditor::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void NamesEditor::onLinesChanged(qsizetype, qsizetype, qsizetype)
+void NamesEditor::onLinesChanged(qsizetype firstLine, qsizetype removed, qsizetype inserted)
 {
     m_caret = m_model->clamped(m_caret);
     m_anchor = m_model->clamped(m_anchor);
     updateScrollBars();
-    viewport()->update();
+    // Lines replaced one for one change only their rows; otherwise the rows below move.
+    updateRows(firstLine, removed == inserted ? firstLine + inserted - 1 : -1);
     emit textChanged();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent changed(this, m_model->line(m_caret.line));
@@ -647,7 +652,19 @@ void NamesEditor::onLinesChanged(qsizetype, qsizetype, qsizetype)
 void NamesEditor::onReset()
 {
     m_widest = 0;
-    onLinesChanged(0, 0, 0);
+    onLinesChanged(0, 0, 1);
+}
+
+void NamesEditor::updateRows(qsizetype firstLine, qsizetype lastLine)
+{
+    const qsizetype top = firstVisibleLine();
+    const qsizetype rows = visibleRows() + 1;
+    if ((lastLine >= 0 && lastLine < top) || firstLine > top + rows)
+        return;
+    const int y = int(std::max<qsizetype>(0, firstLine - top)) * m_rowHeight;
+    const int bottom =
+        lastLine < 0 ? viewport()->height() : int(std::min(lastLine - top + 1, rows)) * m_rowHeight;
+    viewport()->update(0, y, viewport()->width(), bottom - y);
 }
 
 void NamesEditor::placeCaret(TextPosition position, bool reveal)
@@ -663,7 +680,14 @@ void NamesEditor::caretMoved(bool selectionChanged, bool reveal)
     restartBlink();
     if (reveal)
         ensureCaretVisible();
-    viewport()->update();
+    // The caret and the tint leave one row for another; a selection may span many.
+    if (selectionChanged || hasSelection()) {
+        viewport()->update();
+    } else {
+        updateRows(m_paintedCaretLine, m_paintedCaretLine);
+        updateRows(m_caret.line, m_caret.line);
+    }
+    m_paintedCaretLine = m_caret.line;
     emit cursorPositionChanged();
     if (selectionChanged)
         emit this->selectionChanged();

@@ -132,6 +132,8 @@ private:
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();
+    // Repaints the rows of these lines where they are shown; lastLine -1: down to the end.
+    void updateRows(qsizetype firstLine, qsizetype lastLine);
     void noteWidth(qsizetype line) const;
 
     // Replaces the selection by text as one edit step of kind (see LineEdit::Kind).
@@ -164,6 +166,7 @@ private:
     QColor m_lineTint;
 
     bool m_caretShown = false;
+    qsizetype m_paintedCaretLine = 0; // where the caret and the tint were last asked for
     QBasicTimer m_blink;
 
     QString m_preedit;
