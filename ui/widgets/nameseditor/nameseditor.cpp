@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -462,6 +463,9 @@ void NamesEditor::inputMethodEvent(QInputMethodEvent *event)
 
 void NamesEditor::mousePressEvent(QMouseEvent *event)
 {
+    // A composition in progress is committed where it stands before the caret moves.
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->commit();
     const TextPosition at = positionAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
