@@ -10,13 +10,13 @@ int CoreDriver::runCommand(const QString &action)
 {
     m_dialogs = BenchDialogs();
     if (action == QLatin1String("READMP3TAG"))
-        readMp3TagNames(m_lists, m_dialogs);
+        readMp3TagNames(m_lists, m_dialogs, CodePage::Auto, m_services.fileSystem());
     else if (action == QLatin1String("ADDNUMER"))
         addNumbers(m_lists);
     else if (action == QLatin1String("ADDEXTENSIONS"))
         addExtensions(m_lists);
     else if (action == QLatin1String("RENAME"))
-        renameBatch(m_lists, m_dialogs);
+        renameBatch(m_lists, m_dialogs, m_services.services());
     else if (action == QLatin1String("READFILENAME"))
         readFileNames(m_lists);
     else
@@ -27,6 +27,6 @@ int CoreDriver::runCommand(const QString &action)
 int CoreDriver::renameQuietly(bool journal)
 {
     m_dialogs.errors = 0;
-    renameBatch(m_lists, m_dialogs, journal ? BatchJournal::Kept : BatchJournal::None);
+    renameBatch(m_lists, m_dialogs, m_services.services(journal));
     return m_dialogs.errors;
 }

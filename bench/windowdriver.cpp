@@ -4,6 +4,7 @@
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
+#include "ui/app/programservices.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
@@ -79,9 +80,9 @@ int WindowDriver::runWithoutProgress(const QString &name)
     BenchDialogs quiet;
     WorkLists &window = m_windows.FmMain->workLists();
     if (name == QLatin1String("READMP3TAG"))
-        readMp3TagNames(window, quiet);
+        readMp3TagNames(window, quiet, CodePage::Auto, m_windows.services->services().fileSystem);
     else if (name == QLatin1String("RENAME"))
-        renameBatch(window, quiet);
+        renameBatch(window, quiet, m_windows.services->services());
     else
         throw std::runtime_error("no quiet variant of " + name.toStdString());
     return quiet.errors;
@@ -90,8 +91,11 @@ int WindowDriver::runWithoutProgress(const QString &name)
 int WindowDriver::renameQuietly(bool journal)
 {
     BenchDialogs quiet;
+    // The window's own services, or the same without a journal.
+    const platform::Services services = m_windows.services->services();
     renameBatch(m_windows.FmMain->workLists(), quiet,
-                journal ? BatchJournal::Kept : BatchJournal::None);
+                journal ? services
+                        : platform::Services{services.fileSystem, m_noJournal, services.clock});
     return quiet.errors;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/benchservices.h"
 #include "bench/jobdriver.h"
 #include "ui/app/programwindows.h"
 
@@ -36,6 +37,7 @@ private:
 
     std::unique_ptr<ModalBoxes> m_boxes;
     Windows m_windows;
+    NullFileStore m_noJournal;
     NamesEditor *m_editor;
     // A plain-text editor of the names editor's font and size, shown beside the window:
     // what the names editor was before it held its text as lines.

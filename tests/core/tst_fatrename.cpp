@@ -3,6 +3,7 @@
 #include "core/undo/undorename.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ void TestFatRename::caseOnlyChangeTakes()
     lists.setNamesText(u"other.mp3\nSong.MP3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), (QStringList{u"Song.MP3<-song.mp3"_s, u"other.mp3<-other.mp3"_s}));
@@ -140,10 +141,10 @@ void TestFatRename::caseOnlyChangeIsUndone()
     StubWorkLists lists(m_mountPoint);
     lists.setNamesText(u"Track.MP3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(entries(), QStringList{u"Track.MP3<-track.mp3"_s});
 
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), QStringList{u"track.mp3<-track.mp3"_s});
 }
@@ -172,7 +173,7 @@ void TestFatRename::noRenameReplacesAFile()
     lists.setNamesText(names);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors().size(), failures);
     QCOMPARE(entries(), after);
@@ -198,7 +199,7 @@ void TestFatRename::refusedNameKeepsTheFile()
     lists.setNamesText(name + u"\nc.mp3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList{Messages::renameFailed()});
     QCOMPARE(entries(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}));

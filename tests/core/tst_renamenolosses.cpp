@@ -2,6 +2,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -82,7 +83,7 @@ void TestRenameNoLosses::randomBatchesKeepEveryFile()
             names.append(drawName(random, files));
         lists.setNamesText(names.join(u'\n'));
         ScriptedDialogs dialogs;
-        renameBatch(lists, dialogs);
+        renameBatch(lists, dialogs, testServices());
         QCOMPARE(sortedContents(dir), before);
         // No temporary name is ever left behind.
         for (const QString &entry : dir.entries())

@@ -1,8 +1,10 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/posixfilestore.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 #include "ui/app/commandboundary.h"
 #include "ui/app/commandline.h"
 #include "ui/app/platformtexts.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -43,6 +46,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The store the program keeps its journal in: its local data folder, of this test run.
+platform::PosixFileStore &programStore()
+{
+    static platform::PosixFileStore store(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    return store;
+}
 
 // The program as it starts in a working directory laid out for one test.
 struct StartedProgram {
@@ -799,7 +810,7 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    QFile::remove(RenameJournal::journalPath());
+    programStore().remove(RenameJournal::journalName());
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
@@ -837,7 +848,7 @@ void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
-    QVERIFY(journal.save().ok());
+    QVERIFY(journal.save(programStore()).ok());
 
     boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
@@ -867,7 +878,7 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
-    QVERIFY(journal.settle(state).ok());
+    QVERIFY(journal.settle(state, programStore()).ok());
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
@@ -1061,7 +1072,7 @@ void TestMainWindow::progressClosesBeforeAnErrorBox()
     dir.writeAll(threeMp3);
     dir.write(u"binary.txt"_s, QByteArray("one\0two", 7));
     qint64 now = 0;
-    TFmMain window(dir.path(), [&] { return now; });
+    TFmMain window(testServices(), dir.path(), [&] { return now; });
     // A bar that a long command has put up and not yet closed.
     window.dialogs().progress(0, 10);
     now += 600;

@@ -1,3 +1,4 @@
+#include "core/text/codepage.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programsettings.h"
@@ -252,7 +253,7 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
                                      u"CODEPAGE_1252 Западноевропейская (Windows-1252)"_s,
                                      u"CODEPAGE_1250 Центральноевропейская (Windows-1250)"_s}));
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_AUTO"_s});
-        QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"auto"_s);
 
         // Through the menu as a user opens it: "Данные", then the submenu.
         auto *data = s.main()->findChild<QMenu *>(u"menuData"_s);
@@ -263,12 +264,12 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
         QAction *koi8 = s.action("CODEPAGE_KOI8R");
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(koi8).center());
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
-        QCOMPARE(s.main()->tagCodePage(), u"koi8-r"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"koi8-r"_s);
         // Choosing the checked one again keeps it.
         koi8->trigger();
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
         s.action("CODEPAGE_866")->trigger();
-        QCOMPARE(s.main()->tagCodePage(), u"cp866"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"cp866"_s);
         s.action("CODEPAGE_1250")->trigger();
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_1250"_s});
     }
@@ -276,7 +277,7 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
     // The next run starts with the choice.
     const StartedProgram again({});
     QCOMPARE(checked(again), QStringList{u"CODEPAGE_1250"_s});
-    QCOMPARE(again.main()->tagCodePage(), u"windows-1250"_s);
+    QCOMPARE(codePageName(again.main()->tagCodePage()), u"windows-1250"_s);
 }
 
 void TestTagPattern::unknownRememberedCodePageIsAutomatic()
@@ -284,7 +285,7 @@ void TestTagPattern::unknownRememberedCodePageIsAutomatic()
     ProgramSettings().setValue(u"tags/codePage"_s, u"ebcdic"_s);
     const StartedProgram s({});
     QVERIFY(s.action("CODEPAGE_AUTO")->isChecked());
-    QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+    QCOMPARE(codePageName(s.main()->tagCodePage()), u"auto"_s);
 }
 
 // A name written by an old system in an 8-bit code page reads in the chosen one.

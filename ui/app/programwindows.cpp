@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "ui/app/commandline.h"
+#include "ui/app/programservices.h"
 #include "ui/windows/about.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
@@ -18,13 +19,15 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    // The progress window times a command on the system's steady clock.
-    const auto steadyClock = [] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
+    windows.services = std::make_unique<ProgramServices>();
+    // The progress window times a command on the program's steady clock.
+    const Clock &clock = windows.services->services().clock;
+    const auto elapsed = [&clock] {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+                .count());
     };
-    windows.FmMain = std::make_unique<TFmMain>(startFolder, steadyClock);
+    windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);

@@ -27,7 +27,18 @@
 #include <QDir>
 #include <QScopeGuard>
 
-#include <malloc.h>
+namespace {
+
+QList<QByteArray> rawNames(const QList<ListedFile> &files)
+{
+    QList<QByteArray> names;
+    names.reserve(files.size());
+    for (const ListedFile &file : files)
+        names.append(file.name);
+    return names;
+}
+
+} // namespace
 
 namespace {
 
@@ -63,8 +74,9 @@ const CommandRule commandRules[] = {
 
 } // namespace
 
-TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+TFmMain::TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+                 QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
     m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
@@ -104,21 +116,22 @@ TFmMain::TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
     // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
     connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
-        runCommand(this, [this, &path] { readNamesFromPath(*m_lists, path); });
+        runCommand(this,
+                   [this, &path] { readNamesFromPath(*m_lists, path, m_services.fileSystem); });
     });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
-    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
-    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
-        m_folder.setNamesCodePage(codePageFromName(choice));
+    m_folder.setNamesCodePage(tagCodePage());
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
+        m_folder.setNamesCodePage(choice);
         m_folder.refresh();
     });
 
     // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*m_dialogs);
+    recoverInterruptedRename(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -143,24 +156,13 @@ UserDialogs &TFmMain::dialogs()
     return *m_dialogs;
 }
 
-QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
-                                              const QList<ListedFile> &files,
-                                              UserDialogs &dialogs) const
-{
-    QList<QByteArray> rawNames;
-    rawNames.reserve(files.size());
-    for (const ListedFile &file : files)
-        rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
-}
-
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
 {
     m_about = about;
     m_help = help;
 }
 
-QString TFmMain::tagCodePage() const
+CodePage TFmMain::tagCodePage() const
 {
     return m_codePages->choice();
 }
@@ -169,10 +171,6 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
-            // The tag commands read on worker threads, each allocating from a heap of its
-            // own; glibc keeps what they freed there and gives it back only when asked, which
-            // at 100,000 files leaves tens of megabytes behind every such command.
-            const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
@@ -220,7 +218,7 @@ void TFmMain::applyAvailability(int changed)
 
 void TFmMain::updateUndoAvailability()
 {
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
 void TFmMain::MmNewNameChange()
@@ -236,15 +234,16 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*m_lists, *m_dialogs, codePageFromName(tagCodePage()));
+    readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
-        this, *m_lists, *m_dialogs,
-        [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
-            return readListedTagFields(directory, files, dialogs);
+        this, *m_lists, *m_dialogs, m_services.fileSystem,
+        [page = tagCodePage(), &fileSystem = m_services.fileSystem](
+            const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
+            return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
         });
 }
 
@@ -255,7 +254,7 @@ void TFmMain::READFILENAMEExecute()
 
 void TFmMain::READFROMFILEExecute()
 {
-    readNamesFromFile(*m_lists, *m_dialogs);
+    readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
 }
 
 void TFmMain::_EXITExecute()
@@ -278,13 +277,13 @@ void TFmMain::RENAMEExecute()
     // The rename alone can end after any file and keep what is done.
     m_dialogs->setStoppable(true);
     const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
-    renameBatch(*m_lists, *m_dialogs);
+    renameBatch(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
-    undoLastRename(*m_lists, *m_dialogs);
+    undoLastRename(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 

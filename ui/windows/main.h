@@ -3,6 +3,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
+#include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
 
@@ -29,8 +30,10 @@ class TFmMain : public QMainWindow {
 
 public:
     // Opens startFolder first where it is given and exists, else the working directory.
-    // The progress window of long commands reads the time from clock.
-    TFmMain(const QString &startFolder, ElapsedClock clock, QWidget *parent = nullptr);
+    // Every command reaches the system through services, which outlive the window; the
+    // progress window of long commands reads the time from clock.
+    TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+            QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.
@@ -40,12 +43,8 @@ public:
     WorkLists &workLists();
     UserDialogs &dialogs();
 
-    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
-    // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
-    QString tagCodePage() const;
-    // The tag fields of the listed files, read in the code page the menu gives.
-    QList<TagFields> readListedTagFields(const QString &directory, const QList<ListedFile> &files,
-                                         UserDialogs &dialogs) const;
+    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu.
+    CodePage tagCodePage() const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
     bool openDirectory(const QString &path);
@@ -79,8 +78,9 @@ private:
     // Reads from the journal whether there is a batch to take back.
     void updateUndoAvailability();
 
+    platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{this};
+    CurrentFolder m_folder{m_services.fileSystem, this};
     std::unique_ptr<WindowWorkLists> m_lists;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TAboutDlg *m_about = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolTip>
 #include <QWidget>
@@ -49,6 +50,13 @@ QString WindowDialogs::chooseTextFile(const FileFilter &filter)
 void WindowDialogs::progress(qsizetype done, qsizetype total)
 {
     m_progress.report(done, total);
+}
+
+// While the tag commands wait for their reading threads the window repaints, and user
+// input waits, so no other command can start inside this one.
+void WindowDialogs::keepResponsive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool WindowDialogs::stopRequested() const

@@ -20,6 +20,7 @@ public:
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
+    void keepResponsive() override;
     bool stopRequested() const override;
     // A tool tip over the names counter: shown at once for a while, and there on hovering
     // until the names change. A status line would take room from the fixed layout.
