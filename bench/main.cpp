@@ -4,13 +4,14 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags] [--editor]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--editor]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
 
 #include "bench/coredriver.h"
 #include "bench/floor.h"
+#include "bench/formatbench.h"
 #include "bench/mp3set.h"
 #include "bench/pagecache.h"
 #include "bench/programsteps.h"
@@ -49,6 +50,7 @@ struct Options {
     QString locale;
     bool core = false;     // the core's commands over stand-in lists instead of the window
     bool tags = false;     // the tag reading benchmark, warm and cold
+    bool formats = false;  // the sound formats benchmark
     bool editor = false;   // the names editor against QPlainTextEdit
     bool warmOnly = false; // no cold passes of the whole job
     int child = 0;         // the size a child process runs, 0 in the parent
@@ -90,6 +92,10 @@ Options parse(const QStringList &arguments)
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
                        "write /proc/sys/vm/drop_caches), and print its own table."));
+    const QCommandLineOption formats(
+        QStringLiteral("formats"),
+        QStringLiteral("Time each sound format's worst case, and the listing and the tag "
+                       "reading of the largest size in mixed formats; print its own table."));
     const QCommandLineOption editor(
         QStringLiteral("editor"),
         QStringLiteral("Time the names editor against QPlainTextEdit on lists of as many lines "
@@ -98,7 +104,7 @@ Options parse(const QStringList &arguments)
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
     parser.addOptions(
-        {sizes, runs, dir, csv, locale, core, warmOnly, tags, editor, child, numbered});
+        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, editor, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -121,6 +127,7 @@ Options parse(const QStringList &arguments)
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
+    options.formats = parser.isSet(formats);
     options.editor = parser.isSet(editor);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
@@ -336,6 +343,9 @@ int main(int argc, char *argv[])
         const Options options = parse(arguments);
         if (options.tags)
             return runTagBench(options.directory, options.sizes, options.runs);
+        if (options.formats)
+            return runFormatBench(options.directory, QStringLiteral(KOLVANE_FORMAT_FIXTURES),
+                                  options.sizes.last(), options.runs);
 #if KOLVANE_BENCH_WINDOW
         if (options.editor)
             return runEditorBench(options.sizes, options.runs);

@@ -71,3 +71,8 @@ void WindowWorkLists::setNameLines(NameLines names)
         lines.append(QString());
     m_names.setLines(std::move(lines));
 }
+
+FileKinds WindowWorkLists::listedKinds() const
+{
+    return m_folder.fileKinds();
+}
