@@ -207,6 +207,8 @@ private slots:
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorShowsWhatANameLeavesOut_data();
+    void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
@@ -1058,6 +1060,31 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
+}
+
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("left-to-right mark") << u"\u200e"_s;
+    QTest::newRow("right-to-left override") << u"\u202e"_s;
+    QTest::newRow("first strong isolate") << u"\u2068"_s;
+    QTest::newRow("a C1 control") << u"\u009b"_s;
+}
+
+// Characters Qt draws as nothing take room of their own, so the user sees that the line
+// holds one where it holds it.
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
+{
+    QFETCH(QString, mark);
+    const StartedProgram s({});
+    s.show();
+    s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
+    QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
+    const auto xAt = [&](int column) {
+        s.editor()->setCursorPosition({0, column});
+        return s.editor()->cursorRect().x();
+    };
+    QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()

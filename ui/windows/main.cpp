@@ -10,6 +10,7 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
@@ -96,6 +97,8 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     ui->centralwidget->setBackgroundRole(QPalette::Button);
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
+    // What a new name leaves out is shown where the editor keeps it.
+    ui->MmNewName->setLineFormats(&LeftOutMarks::of);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);

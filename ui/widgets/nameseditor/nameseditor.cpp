@@ -201,6 +201,14 @@ TextPosition NamesEditor::positionAt(QPoint point) const
     return {line, columnAt(line, point.x() - contentOffset().x())};
 }
 
+void NamesEditor::setLineFormats(LineFormats formats)
+{
+    m_lineFormats = std::move(formats);
+    m_widest = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
 void NamesEditor::setCurrentLineTint(const QColor &tint)
 {
     if (tint == m_lineTint)
@@ -1054,9 +1062,18 @@ void NamesEditor::layOut(QTextLayout &layout, qsizetype line) const
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     layout.setTextOption(option);
-    if (!m_preedit.isEmpty() && line == m_caret.line) {
+    QList<QTextLayout::FormatRange> formats;
+    const bool composing = !m_preedit.isEmpty() && line == m_caret.line;
+    if (m_lineFormats) {
+        formats = m_lineFormats(m_model->line(line));
+        // On the caret's line the composition stands between the line's characters.
+        for (QTextLayout::FormatRange &range : formats) {
+            if (composing && range.start >= m_caret.column)
+                range.start += int(m_preedit.size());
+        }
+    }
+    if (composing) {
         // The composition as the input method formats it, underlined where it says nothing.
-        QList<QTextLayout::FormatRange> formats;
         QTextCharFormat underline;
         underline.setFontUnderline(true);
         formats.append({int(m_caret.column), int(m_preedit.size()), underline});
@@ -1067,8 +1084,9 @@ void NamesEditor::layOut(QTextLayout &layout, qsizetype line) const
             if (format.isValid())
                 formats.append({int(m_caret.column) + attribute.start, attribute.length, format});
         }
-        layout.setFormats(formats);
     }
+    if (!formats.isEmpty())
+        layout.setFormats(formats);
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     textLine.setLeadingIncluded(true);

@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QPoint>
+#include <QTextLayout>
+
+#include <functional>
 
 class NameLinesModel;
 class QMenu;
 class QMimeData;
-class QTextLayout;
 class QUndoStack;
 
 // The names list: a plain-text editor over a list of lines (NameLinesModel) that paints
@@ -72,6 +74,11 @@ public:
     QRect cursorRect() const;
     // The place nearest to point, in the viewport's coordinates.
     TextPosition positionAt(QPoint point) const;
+
+    // Formats over parts of a line as it is shown (the text itself stays as it is); asked
+    // for each row laid out, so it must be quick for a line that needs none.
+    using LineFormats = std::function<QList<QTextLayout::FormatRange>(const QString &line)>;
+    void setLineFormats(LineFormats formats);
 
     // The current line is painted with this tint beneath its whole width; invalid: none.
     QColor currentLineTint() const { return m_lineTint; }
@@ -164,6 +171,7 @@ private:
     mutable int m_widest = 0; // the widest line laid out so far, in pixels
     bool m_readOnly = false;
     QColor m_lineTint;
+    LineFormats m_lineFormats;
 
     bool m_caretShown = false;
     qsizetype m_paintedCaretLine = 0; // where the caret and the tint were last asked for
