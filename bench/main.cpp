@@ -5,7 +5,7 @@
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
 //                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
-//                 [--editor]
+//                 [--startup] [--editor]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -19,6 +19,7 @@
 #include "bench/programsteps.h"
 #include "bench/report.h"
 #include "bench/scratchdirectory.h"
+#include "bench/startupbench.h"
 #include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/editorbench.h"
@@ -103,6 +104,10 @@ Options parse(const QStringList &arguments)
         QStringLiteral("lying-tags"),
         QStringLiteral("Read the tag fields of sixteen sparse 1 GB files whose tags declare "
                        "sizes past their bounds; print the time and the peak memory."));
+    const QCommandLineOption startup(
+        QStringLiteral("startup"),
+        QStringLiteral("Time the main window's start with no journals and with a full history, "
+                       "and print its own table."));
     const QCommandLineOption editor(
         QStringLiteral("editor"),
         QStringLiteral("Time the names editor against QPlainTextEdit on lists of as many lines "
@@ -111,7 +116,7 @@ Options parse(const QStringList &arguments)
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
     parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags,
-                       editor, child, numbered});
+                       startup, editor, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -346,6 +351,11 @@ int main(int argc, char *argv[])
         if (child) {
             QApplication app(argc, argv);
             return runChild(parse(arguments));
+        }
+        if (arguments.contains(QStringLiteral("--startup"))) {
+            QApplication app(argc, argv);
+            const Options options = parse(arguments);
+            return runStartupBench(options.directory, options.runs);
         }
         QCoreApplication app(argc, argv);
         const Options options = parse(arguments);
