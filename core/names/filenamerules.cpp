@@ -52,7 +52,7 @@ FileNameRules::System FileNameRules::systemOfType(QByteArrayView fileSystemType)
     return System::Unix;
 }
 
-QString FileNameRules::apply(const QString &text) const
+QString FileNameRules::clean(const QString &text) const
 {
     QString name;
     name.reserve(text.size());
@@ -65,7 +65,12 @@ QString FileNameRules::apply(const QString &text) const
         else if (!isControl(c))
             name += ch;
     }
-    name = cutToUtf8Bytes(name, maxNameBytes);
+    return name;
+}
+
+QString FileNameRules::apply(const QString &text) const
+{
+    QString name = cutToUtf8Bytes(clean(text), maxNameBytes);
     if (m_system == System::Windows) {
         qsizetype end = name.size();
         while (end > 0 && (name.at(end - 1) == u'.' || name.at(end - 1) == u' '))
