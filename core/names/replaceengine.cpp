@@ -117,8 +117,7 @@ ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engi
             result.ranAwayAt = i;
             return result;
         }
-        if (keepGoing && (i - cut.first + 1) % replaceBatchLines == 0 && i + 1 < end &&
-            !keepGoing(result)) {
+        if (keepGoing && i + 1 < end && !keepGoing(result)) {
             result.lines = lines;
             result.stopped = true;
             return result;

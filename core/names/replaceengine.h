@@ -58,15 +58,13 @@ struct ReplacedLines {
 };
 
 // Replaces in the lines of range, cleaning each changed line by rules. keepGoing, where
-// given, is asked after every batch of lines with the result so far (so a caller on
-// another thread can show the first changes and stop a run that is no longer wanted);
-// false stops the run. On a runaway expression or a stop the lines are the input's.
+// given, is asked after every line but the last with the result so far (so a caller on
+// another thread can show the first changes and stop a run that is no longer wanted or
+// takes too long); false stops the run. On a runaway expression or a stop the lines are
+// the input's.
 ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engine, LineRange range,
                              const FileNameRules &rules,
                              const std::function<bool(const ReplacedLines &)> &keepGoing = {});
-
-// How many lines replaceInLines does between two calls of keepGoing.
-inline constexpr qsizetype replaceBatchLines = 256;
 
 class WorkLists;
 

@@ -58,7 +58,7 @@ private slots:
     void replaceResultsAreCleanedAsTagText();
     void invalidExpressionTellsWhere();
     void runawayExpressionStopsAndChangesNothing();
-    void runCanBeStoppedBetweenBatches();
+    void runCanBeStoppedAfterAnyLine();
 };
 
 void TestNameTools::letterCase_data()
@@ -312,18 +312,18 @@ void TestNameTools::runawayExpressionStopsAndChangesNothing()
     QCOMPARE(lists.namesChangedCount, 0);
 }
 
-void TestNameTools::runCanBeStoppedBetweenBatches()
+void TestNameTools::runCanBeStoppedAfterAnyLine()
 {
-    const QStringList lines(3 * replaceBatchLines, u"a"_s);
+    const QStringList lines(20, u"a"_s);
     const ReplaceEngine engine({u"a"_s, u"b"_s, false, false});
     int asked = 0;
     const ReplacedLines result = replaceInLines(lines, engine, LineRange::all(), FileNameRules(),
                                                 [&](const ReplacedLines &sofar) {
                                                     ++asked;
-                                                    return sofar.changed.size() < replaceBatchLines;
+                                                    return sofar.changed.size() < 5;
                                                 });
     QVERIFY(result.stopped);
-    QCOMPARE(asked, 1);
+    QCOMPARE(asked, 5);
     QCOMPARE(result.lines, lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
+#include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
@@ -14,9 +15,11 @@
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/editorselection.h"
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
+#include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
 #include "ui_main.h"
@@ -55,6 +58,14 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
+    bind(ui->REPLACENAMES, &TFmMain::REPLACENAMESExecute);
+    bind(ui->CASEUPPER, &TFmMain::CASEUPPERExecute);
+    bind(ui->CASELOWER, &TFmMain::CASELOWERExecute);
+    bind(ui->CASESENTENCE, &TFmMain::CASESENTENCEExecute);
+    bind(ui->CASETITLE, &TFmMain::CASETITLEExecute);
+    bind(ui->TRANSLITNAMES, &TFmMain::TRANSLITNAMESExecute);
+    bind(ui->STRIPNUMBERS, &TFmMain::STRIPNUMBERSExecute);
+    bind(ui->SWAPPARTS, &TFmMain::SWAPPARTSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
@@ -161,6 +172,7 @@ void TFmMain::applyStartUpRule()
     ui->READFILENAME->setEnabled(a.readFileName);
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
+    applyNameToolsRule(a);
     ui->RENAME->setEnabled(a.rename);
     ui->UNDORENAME->setEnabled(canUndoRename());
     ui->LbColFiles->adjustSize();
@@ -174,7 +186,18 @@ void TFmMain::MmNewNameChange()
     ui->LbColNames->adjustSize();
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
     ui->ADDNUMER->setEnabled(a.addNumer);
+    applyNameToolsRule(a);
     ui->RENAME->setEnabled(a.rename);
+}
+
+void TFmMain::applyNameToolsRule(const Availability &a)
+{
+    ui->REPLACENAMES->setEnabled(a.replaceNames);
+    for (QAction *letterCase : {ui->CASEUPPER, ui->CASELOWER, ui->CASESENTENCE, ui->CASETITLE})
+        letterCase->setEnabled(a.letterCase);
+    ui->TRANSLITNAMES->setEnabled(a.translitNames);
+    ui->STRIPNUMBERS->setEnabled(a.stripNumbers);
+    ui->SWAPPARTS->setEnabled(a.swapParts);
 }
 
 void TFmMain::FileListChange()
@@ -225,6 +248,46 @@ void TFmMain::ADDNUMERExecute()
 void TFmMain::ADDEXTENSIONSExecute()
 {
     addExtensions(*this);
+}
+
+void TFmMain::REPLACENAMESExecute()
+{
+    TReplaceNamesDlg::execute(this, *this, selectedNameLines(ui->MmNewName));
+}
+
+void TFmMain::CASEUPPERExecute()
+{
+    changeLetterCase(*this, LetterCase::Upper);
+}
+
+void TFmMain::CASELOWERExecute()
+{
+    changeLetterCase(*this, LetterCase::Lower);
+}
+
+void TFmMain::CASESENTENCEExecute()
+{
+    changeLetterCase(*this, LetterCase::Sentence);
+}
+
+void TFmMain::CASETITLEExecute()
+{
+    changeLetterCase(*this, LetterCase::Title);
+}
+
+void TFmMain::TRANSLITNAMESExecute()
+{
+    transliterateNames(*this);
+}
+
+void TFmMain::STRIPNUMBERSExecute()
+{
+    stripTrackNumbers(*this);
+}
+
+void TFmMain::SWAPPARTSExecute()
+{
+    swapNameParts(*this);
 }
 
 void TFmMain::RENAMEExecute()

@@ -16,6 +16,7 @@ class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
+struct Availability;
 
 // The main window. It holds the work lists: the current directory (read once per change
 // or refresh, its subdirectories shown in the directory list and its MP3 files in the file
@@ -74,6 +75,14 @@ private:
     void _EXITExecute();
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
+    void REPLACENAMESExecute();
+    void CASEUPPERExecute();
+    void CASELOWERExecute();
+    void CASESENTENCEExecute();
+    void CASETITLEExecute();
+    void TRANSLITNAMESExecute();
+    void STRIPNUMBERSExecute();
+    void SWAPPARTSExecute();
     void RENAMEExecute();
     void UNDORENAMEExecute();
     void ABOUTExecute();
@@ -86,6 +95,7 @@ private:
     void linkChoosers();
     void showListing(const QString &directory, const DirectoryListing &listing);
     void applyStartUpRule();
+    void applyNameToolsRule(const Availability &a);
 
     std::unique_ptr<Ui::TFmMain> ui;
     CurrentFolder m_folder{this};
