@@ -271,8 +271,8 @@ void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
         answer = dialog.exec();
     }
-    if (answer != Accepted || dialog.result().changed.isEmpty())
+    if (answer != Accepted || dialog.replaced().changed.isEmpty())
         return;
-    names.lines = dialog.result().lines;
+    names.lines = dialog.replaced().lines;
     lists.setNamesText(names.toText());
 }

@@ -48,7 +48,7 @@ public:
     // Whether the run for the present text and options has ended with every line done.
     bool finished() const { return m_finished && m_result.complete(); }
     // That run's lines.
-    const ReplacedLines &result() const { return m_result; }
+    const ReplacedLines &replaced() const { return m_result; }
 
     // Takes the finished run, or waits for the running one and closes when it ends whole.
     void accept() override;
