@@ -1,6 +1,7 @@
 #include "bench/programsteps.h"
 
 #include "bench/jobdriver.h"
+#include "bench/nametoolsteps.h"
 #include "bench/pagecache.h"
 #include "bench/stopwatch.h"
 #include "core/names/namelines.h"
@@ -145,6 +146,31 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     check(shows(numberedHash), "ADDNUMER gave another text");
     ms[QStringLiteral("ADDEXTENSIONS") + suffix] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
     check(shows(finalHash), "ADDEXTENSIONS gave another text");
+
+    // The names tools on the finished names, each held against one setPlainText of its
+    // own result; the names are set back before the next and before RENAME.
+    if (!cold) {
+        for (const NameToolStep &tool : nameToolSteps()) {
+            QString expected;
+            {
+                QStringList edited;
+                edited.reserve(tagLines.size());
+                for (qsizetype i = 0; i < tagLines.size(); ++i)
+                    edited.append(
+                        tool.edit(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) +
+                                  tagLines.at(i) + QStringLiteral(".mp3")));
+                expected = NameLines::appended(edited).toText();
+            }
+            const size_t expectedHash = qHash(expected);
+            ms[QStringLiteral("setPlainText.") + tool.action] =
+                timeStep([&] { driver.setPlainText(expected); });
+            expected.clear();
+            driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+            ms[tool.action] = timeCommand(tool.action);
+            check(shows(expectedHash), "a names tool gave another text");
+            driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+        }
+    }
 
     auto newName = [&](qsizetype i) {
         return QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + tagLines.at(i) +

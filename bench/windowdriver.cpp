@@ -1,6 +1,7 @@
 #include "bench/windowdriver.h"
 
 #include "bench/benchdialogs.h"
+#include "bench/nametoolsteps.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "ui/widgets/messageboxes.h"
@@ -62,7 +63,11 @@ int WindowDriver::runCommand(const QString &name)
     MessageBoxes::takeShown();
     if (name == QLatin1String("RENAME"))
         MessageBoxes::answerNext(QMessageBox::Ok);
-    command->trigger();
+    // The replace dialog's OK hands the editor its finished lines as this does.
+    if (name == QLatin1String("REPLACENAMES"))
+        replaceForBenchmark(*m_windows.FmMain);
+    else
+        command->trigger();
     return errorBoxes();
 }
 
