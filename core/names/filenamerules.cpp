@@ -3,6 +3,7 @@
 #include <QStorageInfo>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -54,6 +55,14 @@ FileNameRules::System FileNameRules::systemOfType(QByteArrayView fileSystemType)
 
 QString FileNameRules::clean(const QString &text) const
 {
+    // Most names need nothing: they are handed back as they are, without a copy.
+    const bool anyToClean = std::any_of(text.cbegin(), text.cend(), [this](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c == u'/' || c == u'\\' || (m_system == System::Windows && refusedByWindows(c)) ||
+               breaksLine(c) || c == u'\t' || isControl(c);
+    });
+    if (!anyToClean)
+        return text;
     QString name;
     name.reserve(text.size());
     for (QChar ch : text) {

@@ -22,18 +22,18 @@ bool beginsWord(QChar c)
     }
 }
 
+// Lower case first, by the full mapping of QString::toLower, then the first letter of each
+// word in Unicode's title case: one pass over the line, no string per letter.
 QString titleCase(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
+    QString result = text.toLower();
     bool wordStart = true;
-    for (QChar c : text) {
+    for (QChar &c : result) {
         if (c.isLetter()) {
-            // A letter may become two ("ß" gives "SS"), so through QString.
-            result += wordStart ? QString(c).toUpper() : QString(c).toLower();
+            if (wordStart)
+                c = QChar(char16_t(QChar::toTitleCase(c.unicode())));
             wordStart = false;
         } else {
-            result += c;
             wordStart = beginsWord(c);
         }
     }
@@ -43,10 +43,9 @@ QString titleCase(const QString &text)
 QString sentenceCase(const QString &text)
 {
     QString result = text.toLower();
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        if (result.at(i).isLetter()) {
-            const QString capital = result.mid(i, 1).toUpper();
-            result.replace(i, 1, capital);
+    for (QChar &c : result) {
+        if (c.isLetter()) {
+            c = QChar(char16_t(QChar::toUpper(c.unicode())));
             break;
         }
     }

@@ -100,7 +100,7 @@ bool afterVowelOrSign(QChar previous)
     }
 }
 
-QString smallLatin(QChar c, QChar previous, Language language)
+QLatin1StringView smallLatin(QChar c, QChar previous, Language language)
 {
     const char16_t s = small(c).unicode();
     const bool wordStart = !previous.isLetter() && !isApostrophe(previous);
@@ -110,35 +110,36 @@ QString smallLatin(QChar c, QChar previous, Language language)
     switch (s) {
     case u'е':
         if (language == Language::Ukrainian)
-            return QStringLiteral("e");
-        return open ? QStringLiteral("ye") : (soft ? QStringLiteral("ie") : QStringLiteral("e"));
+            return QLatin1StringView("e");
+        return open ? QLatin1StringView("ye")
+                    : (soft ? QLatin1StringView("ie") : QLatin1StringView("e"));
     case u'ё': {
         const char16_t p = small(previous).unicode();
         if (p == u'ж' || p == u'ч' || p == u'ш' || p == u'щ')
-            return QStringLiteral("o");
-        return open || !soft ? QStringLiteral("yo") : QStringLiteral("io");
+            return QLatin1StringView("o");
+        return open || !soft ? QLatin1StringView("yo") : QLatin1StringView("io");
     }
     case u'ю':
-        return open || !soft ? QStringLiteral("yu") : QStringLiteral("iu");
+        return open || !soft ? QLatin1StringView("yu") : QLatin1StringView("iu");
     case u'я':
-        return open || !soft ? QStringLiteral("ya") : QStringLiteral("ia");
+        return open || !soft ? QLatin1StringView("ya") : QLatin1StringView("ia");
     case u'є':
-        return wordStart ? QStringLiteral("ye") : QStringLiteral("ie");
+        return wordStart ? QLatin1StringView("ye") : QLatin1StringView("ie");
     case u'ї':
-        return wordStart ? QStringLiteral("yi") : QStringLiteral("i");
+        return wordStart ? QLatin1StringView("yi") : QLatin1StringView("i");
     case u'й':
-        return language == Language::Ukrainian && !wordStart ? QStringLiteral("i")
-                                                             : QStringLiteral("y");
+        return language == Language::Ukrainian && !wordStart ? QLatin1StringView("i")
+                                                             : QLatin1StringView("y");
     case u'і':
-        return QStringLiteral("i");
+        return QLatin1StringView("i");
     case u'ґ':
-        return QStringLiteral("g");
+        return QLatin1StringView("g");
     case u'ў':
-        return QStringLiteral("w");
+        return QLatin1StringView("w");
     case u'г':
         // Ukrainian writes "zgh" for зг, so that it is not read as zh.
         if (language == Language::Ukrainian && small(previous) == u'з')
-            return QStringLiteral("gh");
+            return QLatin1StringView("gh");
         break;
     default:
         break;
@@ -147,7 +148,7 @@ QString smallLatin(QChar c, QChar previous, Language language)
         const auto &table = language == Language::Ukrainian    ? ukrainian
                             : language == Language::Belarusian ? belarusian
                                                                : russian;
-        return QString::fromLatin1(table[s - u'а']);
+        return QLatin1StringView(table[s - u'а']);
     }
     return {};
 }
@@ -172,18 +173,20 @@ QString transliterated(const QString &line)
             result += c;
             continue;
         }
-        QString latin = smallLatin(c, previous, language);
+        const QLatin1StringView latin = smallLatin(c, previous, language);
         if (latin.isEmpty() && !(c.toLower() == u'ъ' || c.toLower() == u'ь')) {
             result += c; // a Cyrillic letter of another language stays
             continue;
         }
+        const qsizetype at = result.size();
+        result += latin;
         if (c.isUpper() && !latin.isEmpty()) {
             // "Zh" before a small letter, "ZH" in a word of capitals (and a capital alone
             // between capitals).
             const bool capitals = next.isUpper() || (!next.isLetter() && previous.isUpper());
-            latin = capitals ? latin.toUpper() : latin.at(0).toUpper() + latin.mid(1);
+            for (qsizetype k = at; k < (capitals ? result.size() : at + 1); ++k)
+                result[k] = result.at(k).toUpper();
         }
-        result += latin;
     }
     return result;
 }
