@@ -87,6 +87,22 @@ inline QString askRecover(const QString &folder)
                           "прежние имена?")
         .arg(folder);
 }
+// The tag command's hint about files whose only tags are ID3v2 or APE.
+inline QString otherTagsOnly(qsizetype files)
+{
+    return QStringLiteral("У %1 файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить "
+                          "имена по шаблону тэгов…» (Ctrl+Shift+T)")
+        .arg(files);
+}
+// The box at start when the folder asked for on the command line does not exist.
+inline QString startPathMissing(const QString &path)
+{
+    return QStringLiteral("Нет такого файла или папки: «%1».").arg(path);
+}
+inline QString folderShownInstead(const QString &folder)
+{
+    return QStringLiteral("Открыта папка «%1».").arg(folder);
+}
 // The open dialog's filter for a names text file.
 inline FileFilter namesFileFilter()
 {

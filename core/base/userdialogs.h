@@ -40,4 +40,7 @@ public:
     // Whether the user asked a long command to stop after the current item (the progress
     // window's stop button). Commands that can stop safely look at it after each item.
     virtual bool stopRequested() const { return false; }
+    // A hint that needs no answer and goes by itself, beside the names counter; it never
+    // stops a command as a box would. The default drops it.
+    virtual void hint(const QString &text) { Q_UNUSED(text); }
 };

@@ -31,8 +31,12 @@ void readFileNames(WorkLists &lists)
 void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs)
 {
     const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        readNamesFromPath(lists, path);
+}
+
+void readNamesFromPath(WorkLists &lists, const QString &path)
+{
     Outcome<QString> text = readNamesTextFile(path);
     if (!text)
         throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));

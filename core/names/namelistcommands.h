@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class UserDialogs;
 class WorkLists;
 
@@ -15,6 +17,9 @@ void readFileNames(WorkLists &lists);
 // leaves the list as it was; a file that cannot be read throws KolvaneError and the list
 // keeps its text.
 void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs);
+// The same for a file already chosen (one dropped on the editor): the same limits, the
+// same refusal, one change of the list.
+void readNamesFromPath(WorkLists &lists, const QString &path);
 
 // Puts the line number, 1-based and of at least two digits, and " - " in front of every
 // counted line ("01 - ", ..., "100 - ").

@@ -19,15 +19,14 @@ std::optional<NamePattern::Field> fieldNamed(QStringView name)
 QString fieldText(NamePattern::Field field, const TagFields &tags, const QString &fileName)
 {
     using Field = NamePattern::Field;
-    // A file without any tag has the two defaults and nothing else from tags.
-    const bool untagged = tags.status == TagFields::Status::Untagged;
-    if (untagged && field != Field::Artist && field != Field::Title && field != Field::FileName)
+    // A file without any tag has nothing from tags, only its name.
+    if (tags.status == TagFields::Status::Untagged && field != Field::FileName)
         return QString();
     switch (field) {
     case Field::Artist:
-        return untagged ? QStringLiteral("Artist") : trimControl(tags.artist);
+        return trimControl(tags.artist);
     case Field::Title:
-        return untagged ? QStringLiteral("Title") : trimControl(tags.title);
+        return trimControl(tags.title);
     case Field::Album:
         return trimControl(tags.album);
     case Field::Track:

@@ -25,9 +25,11 @@ public:
     explicit NamePattern(const QString &pattern);
 
     // The name for one file: its tag fields and its present name without the extension.
-    // A file without any tag has "Artist" and "Title" for those two fields; every field a
-    // tag lacks is empty; a file that cannot be opened gives an empty name. The name is
-    // not yet made fit for a file system (see FileNameRules).
+    // Every field a tag lacks is empty, and a file without any tag has only {filename}; a
+    // file that cannot be opened gives an empty name. Where no field gives text, neither
+    // does the literal text around them: the name is empty (patternNameLines gives such a
+    // file its own name). The name is not yet made fit for a file system (see
+    // FileNameRules).
     QString apply(const TagFields &fields, const QString &fileName) const;
 
     // The field's name as written in a pattern, without braces: "artist".

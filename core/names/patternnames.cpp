@@ -12,21 +12,34 @@ QString nameWithoutExtension(const QString &file)
 }
 
 QStringList patternNameLines(const QString &pattern, const QStringList &files,
-                             const QList<TagFields> &fields, const FileNameRules &rules)
+                             const QList<TagFields> &fields, const FileNameRules &rules,
+                             QList<bool> *ownNames)
 {
     const NamePattern parsed(pattern);
     QStringList lines;
     lines.reserve(files.size());
+    if (ownNames)
+        ownNames->fill(false, files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         // A reader that answered for fewer files leaves the rest as files it could not open,
         // so that every file still gets its line.
         TagFields unread;
         unread.status = TagFields::Status::CannotOpen;
         const TagFields &tags = i < fields.size() ? fields.at(i) : unread;
+        const QString ownName = nameWithoutExtension(files.at(i));
+        QString name =
+            tags.status == TagFields::Status::Untagged ? QString() : parsed.apply(tags, ownName);
         // Blanks the pattern puts at either end would only be trimmed by the rename; the
         // editor and the preview show the name as the file will get it.
-        lines.append(
-            trimControl(rules.apply(parsed.apply(tags, nameWithoutExtension(files.at(i))))));
+        name = trimControl(rules.apply(name));
+        // Without text from the tags the file keeps its name: a line of its own that makes
+        // no repeat of other such files and does not hold up the batch as an empty one would.
+        if (name.isEmpty() && tags.status != TagFields::Status::CannotOpen) {
+            name = trimControl(rules.apply(ownName));
+            if (ownNames)
+                (*ownNames)[i] = true;
+        }
+        lines.append(std::move(name));
     }
     return lines;
 }

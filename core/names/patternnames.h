@@ -22,9 +22,14 @@ using TagFieldsReader = std::function<QList<TagFields>(
 QString nameWithoutExtension(const QString &file);
 
 // The name lines a pattern gives for files and their tag fields, made fit for the folder's
-// file system: one line per file, in order.
+// file system: one line per file, in order. A file without any tag, and one whose tags give
+// the pattern no text at all, gets its present name without the extension, so that after
+// ".mp3" is added the rename leaves it as it is; a file that could not be opened gets an
+// empty line. ownNames, where given, receives for each line whether it is such a file's
+// own name.
 QStringList patternNameLines(const QString &pattern, const QStringList &files,
-                             const QList<TagFields> &fields, const FileNameRules &rules);
+                             const QList<TagFields> &fields, const FileNameRules &rules,
+                             QList<bool> *ownNames = nullptr);
 
 // The pattern command: replaces the names list, in one change, with one line per listed
 // file in list order, made by the pattern from each file's tags.

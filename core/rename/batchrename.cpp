@@ -7,6 +7,7 @@
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
+#include "core/rename/pairsafterrename.h"
 #include "core/rename/renamefailure.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
@@ -98,11 +99,13 @@ struct BatchCounts {
     qsizetype failed = 0;
     qsizetype needed = 0;
     bool stopped = false;
+    // Every pair with its outcome, to pair the names with the folder's new listing.
+    QList<PairAfterRename> pairs;
 };
 
 // The batch up to its end, without re-reading the folder: empty when it did not start. Its
 // lists (the names, the plan and the journal) go when it returns, before the folder's new
-// listing is built beside the old one.
+// listing is built beside the old one; only the pairs stay, sharing the names' bytes.
 std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
 {
     // Read once, before the question: the preview shows this very batch, and nothing
@@ -153,6 +156,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
 
     BatchCounts counts;
     counts.needed = plan.needed;
+    counts.pairs.reserve(n);
+    for (qsizetype j = 0; j < n; ++j)
+        counts.pairs.append({files.at(j).name, {}, false, names.lines.at(j)});
     qsizetype journalIndex = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -168,6 +174,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
                                               : renameWithoutReplacing(directory, oldName, newName);
             if (renamed) {
                 ++counts.done;
+                counts.pairs[j].renamed = true;
+                counts.pairs[j].newName = newName.toUtf8();
             } else {
                 ++counts.failed;
                 dialogs.error(
@@ -192,6 +200,16 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
     return counts;
 }
 
+// Puts the names in the order of the folder's new listing, each beside its file, in one
+// change of the editor (one undo step brings the old order back).
+void keepPairsTogether(WorkLists &lists, const QList<PairAfterRename> &pairs)
+{
+    const NameLines before = NameLines::fromText(lists.namesText());
+    const NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};
+    if (after.lines != before.lines)
+        lists.setNamesText(after.toText());
+}
+
 } // namespace
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
@@ -200,6 +218,7 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling
     if (!counts)
         return;
     lists.refreshFiles();
+    keepPairsTogether(lists, counts->pairs);
     if (counts->failed > 0)
         dialogs.warning(Messages::renameDoneWithErrors(counts->done, counts->needed));
     else if (counts->stopped)

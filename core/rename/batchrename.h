@@ -7,7 +7,8 @@ class UserDialogs;
 // same line of the names list, within the current directory. Refuses the whole batch when
 // the counts differ, a name is empty once trimmed or two names are the same; a rename that
 // fails is reported and the batch goes on, unless the failure concerns the folder itself.
-// No file is ever replaced.
+// No file is ever replaced. Once the folder has been re-read, the names list is put in its
+// order, every line beside the file it was paired with (see pairedLinesAfterRename).
 //
 // Before the first rename the batch is written to the rename journal (RenameJournal), so
 // that it can be undone, also after a crash; a journal that cannot be written stops the

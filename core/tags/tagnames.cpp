@@ -1,11 +1,13 @@
 #include "core/tags/tagnames.h"
 
+#include "core/base/messages.h"
 #include "core/base/trim.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/parallelreader.h"
+#include "core/tags/tagreader.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ QString fieldName(const QByteArray &field, CodePage page)
     return text;
 }
 
+// One file's record, and whether a file without one carries ID3v2 or APE tags instead.
+struct TagRead {
+    Id3v1Tag tag;
+    bool otherTags = false;
+};
+
 } // namespace
 
 QString tagNameLine(const Id3v1Tag &tag, CodePage page)
@@ -57,11 +65,28 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
 {
     const QList<ListedFile> files = lists.listedFiles();
     const Id3v1DirectoryReader reader(lists.currentDirectory());
+    const TagFileReader otherTags(lists.currentDirectory());
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.
-    const QList<Id3v1Tag> tags = readInParallel<Id3v1Tag>(
-        total, [&](qsizetype i) { return reader.read(files.at(i).name); }, dialogs);
+    const QList<TagRead> reads = readInParallel<TagRead>(
+        total,
+        [&](qsizetype i) {
+            TagRead read{reader.read(files.at(i).name), false};
+            // Only a file without the record is looked at again, for the hint below.
+            if (read.tag.status == Id3v1Tag::Status::Untagged)
+                read.otherTags =
+                    otherTags.read(files.at(i).name).status == TagFields::Status::Tagged;
+            return read;
+        },
+        dialogs);
+    QList<Id3v1Tag> tags;
+    tags.reserve(total);
+    qsizetype withOtherTagsOnly = 0;
+    for (const TagRead &read : reads) {
+        tags.append(read.tag);
+        withOtherTagsOnly += read.otherTags ? 1 : 0;
+    }
     if (page == CodePage::Auto) {
         // The fields as the lines show them: trimmed, then cut UTF-8 taken as UTF-8.
         CodePageDetector detector;
@@ -81,4 +106,8 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page)
         lines.append(tagNameLine(tag, page));
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    // Their lines say "Artist - Title" as this command always did; the hint tells where
+    // their names are to be had.
+    if (withOtherTagsOnly > 0)
+        dialogs.hint(Messages::otherTagsOnly(withOtherTagsOnly));
 }

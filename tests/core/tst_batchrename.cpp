@@ -115,7 +115,7 @@ void TestBatchRename::rename_data()
         << ab << u"x.mp3\nx.mp3 \n"_s << true << QStringList{confirm, Messages::repeatedName()}
         << u"x.mp3\nx.mp3\n"_s << abUnchanged << ab;
     QTest::newRow("names differing in case are not repeats")
-        << ab << u"x.mp3\nX.mp3"_s << true << QStringList{confirm, done} << u"x.mp3\nX.mp3"_s
+        << ab << u"x.mp3\nX.mp3"_s << true << QStringList{confirm, done} << u"X.mp3\nx.mp3"_s
         << QStringList{u"X.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s} << QStringList{u"X.mp3"_s, u"x.mp3"_s};
     QTest::newRow("blanks around a name are trimmed, in the editor and on disk")
         << QStringList{u"a.mp3"_s} << u"  song.mp3 \n"_s << true << QStringList{confirm, done}
@@ -138,7 +138,7 @@ void TestBatchRename::rename_data()
         << QStringList{u"C.mp3<-c.mp3"_s, u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"C.mp3"_s};
     QTest::newRow("a name without the extension leaves the list")
-        << ab << u"a.mp3\nsong"_s << true << QStringList{confirm, done} << u"a.mp3\nsong"_s
+        << ab << u"a.mp3\nsong"_s << true << QStringList{confirm, done} << u"a.mp3"_s
         << QStringList{u"a.mp3<-a.mp3"_s, u"song<-b.mp3"_s} << QStringList{u"a.mp3"_s};
     QTest::newRow("letter case alone changes")
         << QStringList{u"a.mp3"_s} << u"A.MP3"_s << true << QStringList{confirm, done} << u"A.MP3"_s

@@ -85,9 +85,11 @@ void TestNamePattern::pattern_data()
     QTest::newRow("empty braces") << u"{}{title}"_s << full() << u"{}Thunderstruck"_s;
 
     // The file's state.
-    QTest::newRow("untagged: Artist and Title, the rest empty")
+    QTest::newRow("untagged: nothing from tags, no literal text either")
         << u"{track} - {artist} - {title} {album}"_s << withStatus(TagFields::Status::Untagged)
-        << u"Artist - Title"_s;
+        << QString();
+    QTest::newRow("tags without the fields: nothing")
+        << u"[{artist} - {title}]"_s << tagged({}, {}, u"3"_s) << QString();
     QTest::newRow("untagged file name")
         << u"{filename}"_s << withStatus(TagFields::Status::Untagged) << u"old name"_s;
     QTest::newRow("cannot open: empty line")

@@ -43,6 +43,8 @@ private slots:
     void commandFillsOneLinePerFileInOneChange();
     void namesAreMadeFitForFileNames();
     void aShortAnswerStillGivesEveryFileALine();
+    void filesWithoutTagTextKeepTheirNames_data();
+    void filesWithoutTagTextKeepTheirNames();
 };
 
 void TestPatternNames::commandFillsOneLinePerFileInOneChange()
@@ -66,7 +68,7 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
     QCOMPARE(lists.namesText(), u"B - Two (b)\n"
                                 "01 - A - One (a)\n"
                                 "\n"
-                                "Artist - Title (plain)\n"
+                                "plain\n"
                                 "03 - Three (c)\n"_s);
     QCOMPARE(lists.nameCount(), lists.fileCount());
     QCOMPARE(lists.namesChangedCount, 1);
@@ -93,6 +95,47 @@ void TestPatternNames::aShortAnswerStillGivesEveryFileALine()
     const QStringList lines = patternNameLines(u"{title}"_s, {u"a.mp3"_s, u"b.mp3"_s},
                                                {tagged({}, u"One"_s)}, FileNameRules());
     QCOMPARE(lines, (QStringList{u"One"_s, QString()}));
+}
+
+void TestPatternNames::filesWithoutTagTextKeepTheirNames_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<TagFields>("fields");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("ownName");
+
+    const QString artistTitle = u"{artist} - {title}"_s;
+    const TagFields untagged = withStatus(TagFields::Status::Untagged);
+    QTest::newRow("no tag at all")
+        << artistTitle << u"Intro.mp3"_s << untagged << u"Intro"_s << true;
+    QTest::newRow("no tag, letter case of the extension")
+        << artistTitle << u"Intro.MP3"_s << untagged << u"Intro"_s << true;
+    QTest::newRow("no tag, a pattern of plain text")
+        << u"Альбом"_s << u"Intro.mp3"_s << untagged << u"Intro"_s << true;
+    QTest::newRow("tags that give the pattern nothing")
+        << u"{album} ({year})"_s << u"02 Outro.mp3"_s << tagged(u"A"_s, u"T"_s) << u"02 Outro"_s
+        << true;
+    QTest::newRow("one field missing: the rest stands")
+        << artistTitle << u"x.mp3"_s << tagged({}, u"Title"_s) << u"Title"_s << false;
+    QTest::newRow("tags and text")
+        << artistTitle << u"x.mp3"_s << tagged(u"A"_s, u"T"_s) << u"A - T"_s << false;
+    QTest::newRow("cannot open: still empty")
+        << artistTitle << u"x.mp3"_s << withStatus(TagFields::Status::CannotOpen) << QString()
+        << false;
+}
+
+void TestPatternNames::filesWithoutTagTextKeepTheirNames()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, file);
+    QFETCH(TagFields, fields);
+    QFETCH(QString, line);
+    QFETCH(bool, ownName);
+    QList<bool> ownNames;
+    QCOMPARE(patternNameLines(pattern, {file}, {fields}, FileNameRules(), &ownNames),
+             QStringList{line});
+    QCOMPARE(ownNames, QList<bool>{ownName});
 }
 
 QTEST_APPLESS_MAIN(TestPatternNames)

@@ -1,6 +1,8 @@
+#include "core/base/messages.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 
 #include <QDir>
@@ -78,6 +80,7 @@ private slots:
     void unopenableFileGivesAnEmptyLine_data();
     void unopenableFileGivesAnEmptyLine();
     void linesFollowTheFileList();
+    void filesWithOnlyNewerTagsGetAHint();
     void readsTheListedFileByItsBytes();
 };
 
@@ -198,6 +201,31 @@ void TestTagNames::linesFollowTheFileList()
     lists.setFiles({});
     readMp3TagNames(lists, dialogs);
     QCOMPARE(lists.namesText(), QString());
+}
+
+void TestTagNames::filesWithOnlyNewerTagsGetAHint()
+{
+    TempDirectory dir;
+    dir.write(u"1.mp3"_s, tagged("A", "1"));
+    dir.write(u"2.mp3"_s,
+              TagFixtures::id3v2(4, {{"TIT2", u"Только ID3v2"_s}}) + TagFixtures::audio(400));
+    dir.write(u"3.mp3"_s, TagFixtures::audio(400) + TagFixtures::ape({{"Title", "Only APE"}}));
+    dir.write(u"4.mp3"_s, TagFixtures::audio(400));
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs);
+    // The lines stay what this command gives; the hint names the two and the other command.
+    QCOMPARE(lists.namesText(), u"A - 1\nArtist - Title\nArtist - Title\nArtist - Title\n"_s);
+    QCOMPARE(dialogs.hints, QStringList{Messages::otherTagsOnly(2)});
+    QCOMPARE(dialogs.shown, {});
+
+    // Every file with its ID3v1 record: no hint.
+    ScriptedDialogs again;
+    dir.write(u"2.mp3"_s, tagged("B", "2"));
+    dir.write(u"3.mp3"_s, tagged("C", "3"));
+    dir.write(u"4.mp3"_s, tagged("D", "4"));
+    readMp3TagNames(lists, again);
+    QCOMPARE(again.hints, QStringList{});
 }
 
 void TestTagNames::readsTheListedFileByItsBytes()

@@ -137,6 +137,7 @@ void TestUndoRename::undo()
     StubWorkLists lists(dir.path());
     renameAll(lists, names);
     QVERIFY(canUndoRename());
+    const QString namesAfterBatch = lists.namesText();
     tamper(dir);
 
     ScriptedDialogs dialogs;
@@ -148,8 +149,8 @@ void TestUndoRename::undo()
     QCOMPARE(dialogs.shown.mid(1), boxes);
     QCOMPARE(dir.traced(), after);
     QCOMPARE(lists.refreshCount, refreshes + 1);
-    // The names list stays as the user left it.
-    QCOMPARE(lists.namesText(), names);
+    // The names list stays as the batch left it.
+    QCOMPARE(lists.namesText(), namesAfterBatch);
     QVERIFY(!canUndoRename());
 }
 

@@ -24,6 +24,7 @@ public:
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override { return stopAfter >= 0 && lastProgress >= stopAfter; }
+    void hint(const QString &text) override { hints.append(text); }
 
     bool confirmAnswer = true;
     bool askAnswer = true;
@@ -31,6 +32,7 @@ public:
     QString nextTextFile;     // empty: the user cancels
     FileFilter lastFilter;
     QList<Shown> shown;
+    QStringList hints; // the hints, which are no boxes
     qsizetype lastProgress = -1;
     qsizetype progressTotal = -1;
 

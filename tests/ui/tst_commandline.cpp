@@ -23,33 +23,39 @@ void TestCommandLine::parsesWhatToOpen_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("exits");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("missing"); // the path the window says it cannot find
 
     QTest::newRow("no argument") << QStringList{} << QString() << QString() << QString() << false
-                                 << 0;
+                                 << 0 << QString();
     QTest::newRow("a folder") << QStringList{u"%1/Альбом"_s} << u"%1/Альбом"_s << QString()
-                              << QString() << false << 0;
+                              << QString() << false << 0 << QString();
     QTest::newRow("a folder with a trailing slash")
-        << QStringList{u"%1/Альбом/"_s} << u"%1/Альбом"_s << QString() << QString() << false << 0;
+        << QStringList{u"%1/Альбом/"_s} << u"%1/Альбом"_s << QString() << QString() << false << 0
+        << QString();
     QTest::newRow("a file opens its folder")
         << QStringList{u"%1/Альбом/01 Песня.mp3"_s} << u"%1/Альбом"_s << QString() << QString()
-        << false << 0;
-    QTest::newRow("a relative path")
-        << QStringList{u"Альбом"_s} << u"%1/Альбом"_s << QString() << QString() << false << 0;
+        << false << 0 << QString();
+    QTest::newRow("a relative path") << QStringList{u"Альбом"_s} << u"%1/Альбом"_s << QString()
+                                     << QString() << false << 0 << QString();
     QTest::newRow("a file URL") << QStringList{u"file://%1/%D0%90%D0%BB%D1%8C%D0%B1%D0%BE%D0%BC"_s}
-                                << u"%1/Альбом"_s << QString() << QString() << false << 0;
+                                << u"%1/Альбом"_s << QString() << QString() << false << 0
+                                << QString();
     QTest::newRow("a missing path starts in the working directory")
         << QStringList{u"%1/нет"_s} << QString() << QString()
-        << u"kolvane: нет такого файла или папки: %1/нет\n"_s << false << 0;
+        << u"kolvane: нет такого файла или папки: %1/нет\n"_s << false << 0 << u"%1/нет"_s;
     QTest::newRow("two paths open the first")
         << QStringList{u"%1/Альбом"_s, u"%1"_s} << u"%1/Альбом"_s << QString()
-        << u"kolvane: открывается только первая папка, остальное не учтено: %1\n"_s << false << 0;
+        << u"kolvane: открывается только первая папка, остальное не учтено: %1\n"_s << false << 0
+        << QString();
     QTest::newRow("--version") << QStringList{u"--version"_s} << QString() << u"Kolvane 1.0\n"_s
-                               << QString() << true << 0;
-    QTest::newRow("-v beside a folder") << QStringList{u"%1"_s, u"-v"_s} << QString()
-                                        << u"Kolvane 1.0\n"_s << QString() << true << 0;
+                               << QString() << true << 0 << QString();
+    QTest::newRow("-v beside a folder")
+        << QStringList{u"%1"_s, u"-v"_s} << QString() << u"Kolvane 1.0\n"_s << QString() << true
+        << 0 << QString();
     QTest::newRow("an unknown option")
         << QStringList{u"--frobnicate"_s} << QString() << QString()
-        << u"kolvane: Unknown option 'frobnicate'.\nПодробнее: kolvane --help\n"_s << true << 1;
+        << u"kolvane: неизвестный параметр «frobnicate»\nПодробнее: kolvane --help\n"_s << true << 1
+        << QString();
 }
 
 void TestCommandLine::parsesWhatToOpen()
@@ -60,6 +66,7 @@ void TestCommandLine::parsesWhatToOpen()
     QFETCH(QString, error);
     QFETCH(bool, exits);
     QFETCH(int, exitCode);
+    QFETCH(QString, missing);
 
     TempDirectory dir;
     QVERIFY(QDir(dir.path()).mkdir(u"Альбом"_s));
@@ -77,6 +84,7 @@ void TestCommandLine::parsesWhatToOpen()
     QCOMPARE(options.error, error.isEmpty() ? error : error.arg(root));
     QCOMPARE(options.exits, exits);
     QCOMPARE(options.exitCode, exitCode);
+    QCOMPARE(options.missing, missing.isEmpty() ? missing : missing.arg(root));
 }
 
 void TestCommandLine::helpNamesTheProgramAndItsOptions()
@@ -86,10 +94,13 @@ void TestCommandLine::helpNamesTheProgramAndItsOptions()
         QVERIFY(options.exits);
         QCOMPARE(options.exitCode, 0);
         QVERIFY(options.error.isEmpty());
-        const QString firstLine = options.output.section(u'\n', 0, 0);
-        QVERIFY2(firstLine.contains(u" kolvane [options] [папка | файл]"_s), qPrintable(firstLine));
-        for (const QString &shown : {u"--version"_s, u"--help"_s, u"Папка, которую открыть"_s})
+        // In the program's language, and naming the program as users type it.
+        QCOMPARE(options.output.section(u'\n', 0, 0),
+                 u"Использование: kolvane [параметры] [папка | файл]"_s);
+        for (const QString &shown : {u"Параметры:"_s, u"--version"_s, u"--help"_s, u"Аргументы:"_s,
+                                     u"Папка, которую открыть"_s})
             QVERIFY2(options.output.contains(shown), qPrintable(options.output));
+        QVERIFY2(!options.output.contains(u"Usage"_s), qPrintable(options.output));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
 #include "tests/support/isolateduserfiles.h"
+#include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/commandboundary.h"
+#include "ui/app/commandline.h"
+#include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
 #include "ui/app/windowplacement.h"
 #include "ui/widgets/batchprogress.h"
@@ -31,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <optional>
@@ -163,8 +167,11 @@ private slots:
     void startsInTheWorkingDirectory();
     void goneWorkingDirectoryFallsBackToHome();
     void opensAGivenFolder();
+    void missingStartPathIsToldInABox();
+    void qtOwnTextsAreRussian();
     void droppedFolderOpens_data();
     void droppedFolderOpens();
+    void droppedTextFileIsReadAsFromTheMenu();
     void controlsActionsAndMenusAreTheDesigned();
     void cannotBeResizedOrMaximized();
     void shortcutsTriggerTheirActions_data();
@@ -178,11 +185,13 @@ private slots:
     void directoryChangeRereadsFilesAndKeepsNames();
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
+    void namesFollowTheirFilesAfterARename();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void errorEscapingACommandShowsTheStandardBox_data();
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
+    void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
@@ -251,6 +260,43 @@ void TestMainWindow::opensAGivenFolder()
     QCOMPARE(s.filesShown(), u"2"_s);
 }
 
+void TestMainWindow::missingStartPathIsToldInABox()
+{
+    TempDirectory dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString missing = dir.path() + u"/нет такой"_s;
+    const StartOptions start = parseCommandLine({u"kolvane"_s, missing});
+    const Windows windows = startWindows(start);
+    QDir::setCurrent(previous);
+
+    QVERIFY(windows.FmMain->isVisible());
+    const QString shown = QDir(dir.path()).canonicalPath();
+    QCOMPARE(windows.FmMain->currentDirectory(), shown);
+    QCOMPARE(MessageBoxes::takeShown(),
+             (QList<MessageBoxes::Shown>{{QMessageBox::Warning, windows.FmMain->windowTitle(),
+                                          Messages::startPathMissing(missing),
+                                          Messages::folderShownInstead(shown)}}));
+    // A folder that is there opens without a word.
+    const Windows found = startWindows(parseCommandLine({u"kolvane"_s, dir.path()}));
+    QCOMPARE(MessageBoxes::takeShown(), {});
+}
+
+void TestMainWindow::qtOwnTextsAreRussian()
+{
+    QTranslator translator;
+    QVERIFY(installRussianPlatformTexts(translator));
+    QMessageBox box(QMessageBox::Question, u"t"_s, u"?"_s,
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const auto caption = [&](QMessageBox::StandardButton which) {
+        return box.button(which)->text().remove(u'&');
+    };
+    QCOMPARE(caption(QMessageBox::Cancel), u"Отмена"_s);
+    QCOMPARE(caption(QMessageBox::Yes), u"Да"_s);
+    QCOMPARE(caption(QMessageBox::No), u"Нет"_s);
+    QCoreApplication::removeTranslator(&translator);
+}
+
 void TestMainWindow::droppedFolderOpens_data()
 {
     QTest::addColumn<QString>("where"); // a control's name, or the window's bare face
@@ -266,8 +312,8 @@ void TestMainWindow::droppedFolderOpens_data()
     QTest::newRow("an MP3 file on the window") << u"LbTitle"_s << u"mp3"_s << true << u"kept\n"_s;
     QTest::newRow("a folder on the editor") << u"MmNewName"_s << u"folder"_s << true << u"kept\n"_s;
     QTest::newRow("an MP3 file on the editor") << u"MmNewName"_s << u"mp3"_s << true << u"kept\n"_s;
-    QTest::newRow("a text file on the editor is refused")
-        << u"MmNewName"_s << u"txt"_s << false << u"kept\n"_s;
+    QTest::newRow("a text file on the editor is read")
+        << u"MmNewName"_s << u"txt"_s << false << u"Альбом 1/names.txt"_s;
     QTest::newRow("a text file on the window is refused")
         << u"LbTitle"_s << u"txt"_s << false << u"kept\n"_s;
     QTest::newRow("plain text on the editor is inserted")
@@ -308,13 +354,48 @@ void TestMainWindow::droppedFolderOpens()
     QWidget *control = s.control<QWidget>(where.toLatin1().constData());
     const QPoint at = control->mapTo(s.main(), control->rect().center());
 
-    const bool taken = opens || (what == u"text"_s && where == u"MmNewName"_s);
+    const bool taken = opens || (what != u"mp3"_s && where == u"MmNewName"_s);
     QCOMPARE(dropAt(s.main(), at, &mime), taken);
+    QCoreApplication::processEvents(); // a names file is read once the drop is over
     QCOMPARE(s.main()->currentDirectory(), opens ? album : root);
     const QStringList listed =
         opens ? QStringList{u"a.MP3"_s, u"b.mp3"_s} : QStringList{u"top.mp3"_s};
     QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.main()->namesText(), namesAfter);
+}
+
+void TestMainWindow::droppedTextFileIsReadAsFromTheMenu()
+{
+    StartedProgram s({u"a.mp3"_s});
+    s.show();
+    s.main()->setNamesText(u"kept\n"_s);
+    s.dir.write(u"names.txt"_s, "one\r\ntwo\r\n");
+    s.dir.write(u"binary.dat"_s, QByteArray("one\0two", 7));
+    const auto drop = [&](const QString &name) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(s.dir.filePath(name))});
+        QWidget *editor = s.editor()->viewport();
+        const bool taken =
+            dropAt(s.main(), editor->mapTo(s.main(), editor->rect().center()), &mime);
+        QCoreApplication::processEvents();
+        return taken;
+    };
+
+    QVERIFY(drop(u"names.txt"_s));
+    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(s.names(), u"2"_s);
+    QCOMPARE(MessageBoxes::takeShown(), {});
+    s.editor()->undo(); // one step
+    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+
+    // The file that READFROMFILE refuses is refused with its box, the list kept.
+    QVERIFY(drop(u"binary.dat"_s));
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().icon, QMessageBox::Critical);
+    QCOMPARE(shown.first().text,
+             Messages::cannotReadFile(s.dir.filePath(u"binary.dat"_s), Messages::textHasNul()));
+    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
 }
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
@@ -709,6 +790,26 @@ void TestMainWindow::renameThroughTheWindow()
     QCOMPARE(s.filesShown(), u"2"_s);
 }
 
+void TestMainWindow::namesFollowTheirFilesAfterARename()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
+    const QString typed = u"2 - Two.mp3\n1 - One.mp3\nnotes\nd.mp3\n"_s;
+    s.main()->setNamesText(typed);
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    MessageBoxes::takeShown();
+
+    // The list is sorted anew; each line moved with its file, the one that left the list
+    // went with it, and the next batch would leave every file as it is.
+    QCOMPARE(s.fileItems(), (QStringList{u"1 - One.mp3"_s, u"2 - Two.mp3"_s, u"d.mp3"_s}));
+    QCOMPARE(s.main()->namesText(), u"1 - One.mp3\n2 - Two.mp3\nd.mp3\n"_s);
+    QCOMPARE(s.names(), u"3"_s);
+    QVERIFY(s.action("RENAME")->isEnabled());
+    // One undo step gives the lines back as they were typed.
+    s.editor()->undo();
+    QCOMPARE(s.main()->namesText(), typed);
+}
+
 void TestMainWindow::undoRenameThroughTheWindow()
 {
     QFile::remove(RenameJournal::journalPath());
@@ -794,6 +895,34 @@ void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
     QCOMPARE(s.main()->namesText(), u"kept\n"_s);
     s.main()->setNamesText(u"1\n2\n3"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
+}
+
+void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
+{
+    StartedProgram s({u"b.mp3"_s});
+    s.dir.write(u"a.mp3"_s,
+                TagFixtures::id3v2(3, {{"TIT2", u"Intro"_s}}) + TagFixtures::audio(300));
+    s.main()->refreshFiles();
+    s.show();
+    auto *counter = s.control<QLabel>("LbColNames");
+    const QList<QWidget *> controls =
+        s.control<QWidget>("centralwidget")->findChildren<QWidget *>();
+    QList<QRect> places;
+    for (const QWidget *w : controls)
+        places.append(w->geometry());
+
+    s.action("READMP3TAG")->trigger();
+    QCOMPARE(s.main()->namesText(), u"Artist - Title\nArtist - Title\n"_s);
+    QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
+    QCOMPARE(MessageBoxes::takeShown(), {});
+    // The counter's own width follows its text; no control moves or grows.
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (controls.at(i) != counter)
+            QCOMPARE(controls.at(i)->geometry(), places.at(i));
+    }
+    // The next change of the names takes the hint away.
+    QTest::keyClicks(s.editor(), u"x"_s);
+    QCOMPARE(counter->toolTip(), QString());
 }
 
 void TestMainWindow::typicalRunThroughTheMenu()

@@ -82,13 +82,17 @@ QPushButton *button(TTagPatternDlg *dialog, const char *name)
     return dialog->findChild<QPushButton *>(QLatin1String(name));
 }
 
-// The preview's rows: file, tab, name.
+// The preview's rows: file, tab, name, and a tab and the note where there is one.
 QStringList preview(TTagPatternDlg *dialog)
 {
     QStringList rows;
     const auto *tree = dialog->findChild<QTreeWidget *>(u"TvPreview"_s);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        rows.append(tree->topLevelItem(i)->text(0) + u'\t' + tree->topLevelItem(i)->text(1));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        rows.append(item->text(0) + u'\t' + item->text(1));
+        if (!item->text(2).isEmpty())
+            rows.last() += u'\t' + item->text(2);
+    }
     return rows;
 }
 
@@ -137,7 +141,7 @@ void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
         QLineEdit *pattern = patternOf(dialog);
         QCOMPARE(pattern->text(), u"{artist} - {title}"_s);
         QCOMPARE(preview(dialog), (QStringList{u"a.mp3\tAC-DC - Thunderstruck"_s,
-                                               u"b.mp3\tNo Artist"_s, u"c.mp3\tArtist - Title"_s}));
+                                               u"b.mp3\tNo Artist"_s, u"c.mp3\tc\tбез тэгов"_s}));
         // A field goes in at the cursor.
         pattern->setCursorPosition(0);
         QTest::mouseClick(button(dialog, "BtnTrack"), Qt::LeftButton);
@@ -145,16 +149,15 @@ void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
         QCOMPARE(pattern->text(), u"{track}. {artist} - {title}"_s);
         QCOMPARE(preview(dialog),
                  (QStringList{u"a.mp3\t01. AC-DC - Thunderstruck"_s, u"b.mp3\t02 - No Artist"_s,
-                              u"c.mp3\tArtist - Title"_s}));
+                              u"c.mp3\tc\tбез тэгов"_s}));
         pattern->end(false);
         QTest::keyClicks(pattern, u" "_s);
         QTest::mouseClick(button(dialog, "BtnFileName"), Qt::LeftButton);
         QCOMPARE(pattern->text(), u"{track}. {artist} - {title} {filename}"_s);
-        QCOMPARE(preview(dialog).at(2), u"c.mp3\tArtist - Title c"_s);
+        QCOMPARE(preview(dialog).at(2), u"c.mp3\tc\tбез тэгов"_s);
         QTest::mouseClick(button(dialog, "OKButton"), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(),
-             u"01. AC-DC - Thunderstruck a\n02 - No Artist b\nArtist - Title c\n"_s);
+    QCOMPARE(s.main()->namesText(), u"01. AC-DC - Thunderstruck a\n02 - No Artist b\nc\n"_s);
     QCOMPARE(s.main()->nameCount(), s.main()->fileCount());
     QVERIFY(s.action("RENAME")->isEnabled());
     s.editor()->undo(); // one step

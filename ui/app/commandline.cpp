@@ -14,17 +14,32 @@ QString programName()
     return QStringLiteral("kolvane");
 }
 
-// Qt's help names the executable as it was started (a test binary, a full path, or a
-// placeholder without an application object); the help shows the name users type.
-QString helpText(const QCommandLineParser &parser)
+// The help in the program's language, written out rather than taken from QCommandLineParser,
+// whose headings are Qt's English unless a translation is loaded, and --help answers before
+// any is: the options below are the parser's.
+QString helpText()
 {
-    QString text = parser.helpText();
-    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
-    const qsizetype nameStart = text.indexOf(QLatin1Char(' ')) + 1;
-    const qsizetype nameEnd = text.indexOf(QLatin1Char(' '), nameStart);
-    if (nameStart > 0 && nameEnd > nameStart && nameEnd < lineEnd)
-        text.replace(nameStart, nameEnd - nameStart, programName());
-    return text;
+    return QStringLiteral("Использование: %1 [параметры] [папка | файл]\n"
+                          "Групповое переименование файлов MP3 одной папки.\n"
+                          "\n"
+                          "Параметры:\n"
+                          "  -h, --help     Показать эту справку.\n"
+                          "  -v, --version  Показать версию программы.\n"
+                          "\n"
+                          "Аргументы:\n"
+                          "  папка | файл   Папка, которую открыть, или файл MP3, чью папку "
+                          "открыть.\n")
+        .arg(programName());
+}
+
+// Why the arguments were refused, in the program's language where the reason is an unknown
+// option (the only refusal options without values can meet).
+QString refusal(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    return QStringLiteral("неизвестный параметр «%1»").arg(unknown.first());
 }
 
 // A file manager may hand over a file:// URL instead of a path.
@@ -44,24 +59,16 @@ StartOptions parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Групповое переименование файлов MP3 одной папки."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Показать эту справку."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Показать версию программы."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(
-        QStringLiteral("папка"),
-        QStringLiteral("Папка, которую открыть, или файл MP3, чью папку открыть."),
-        QStringLiteral("[папка | файл]"));
 
     StartOptions options;
     const bool parsed = parser.parse(arguments);
     // Help and version answer even beside an option this parser does not know.
     if (parser.isSet(help)) {
-        options.output = helpText(parser);
+        options.output = helpText();
         options.exits = true;
         return options;
     }
@@ -71,7 +78,7 @@ StartOptions parseCommandLine(const QStringList &arguments)
         return options;
     }
     if (!parsed) {
-        options.error = programName() + QStringLiteral(": ") + parser.errorText() +
+        options.error = programName() + QStringLiteral(": ") + refusal(parser) +
                         QStringLiteral("\nПодробнее: kolvane --help\n");
         options.exits = true;
         options.exitCode = 1;
@@ -89,6 +96,7 @@ StartOptions parseCommandLine(const QStringList &arguments)
     if (!info.exists()) {
         options.error += programName() + QStringLiteral(": нет такого файла или папки: ") +
                          paths.first() + QLatin1Char('\n');
+        options.missing = paths.first();
         return options;
     }
     options.folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());

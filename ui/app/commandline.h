@@ -8,6 +8,9 @@ struct StartOptions {
     // The folder to open: the folder given, or the folder that holds the file given. Empty:
     // the program starts in its working directory.
     QString folder;
+    // A path asked for that does not exist, as given: the window says so too, since a
+    // program started from a launcher has no standard error anyone reads.
+    QString missing;
     // The help or the version, for standard output.
     QString output;
     // A message for the user, for standard error: a path that does not exist, an unknown

@@ -1,13 +1,12 @@
 // The program entry: the application, its three windows and the message loop.
 #include "ui/app/commandboundary.h"
 #include "ui/app/commandline.h"
+#include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -26,12 +25,10 @@ int main(int argc, char *argv[])
     // The menu entry's name, by which desktops (Wayland's above all) give the window the
     // entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kolvane.Kolvane"));
-    // The platform's own texts (button captions, the open dialog) in the user's language,
-    // where Qt's translations are installed.
+    // Qt's own texts (button captions, Qt's open dialog) in Russian like the program's own,
+    // whatever the locale.
     QTranslator platformTexts;
-    if (platformTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&platformTexts);
+    installRussianPlatformTexts(platformTexts);
 
     // Qt's own options (-platform, -style...) are gone from the arguments by now.
     const StartOptions start = parseCommandLine(QApplication::arguments());
@@ -39,8 +36,7 @@ int main(int argc, char *argv[])
     if (start.exits)
         return start.exitCode;
 
-    const Windows windows = createWindows(start.folder);
-    windows.FmMain->show();
+    const Windows windows = startWindows(start);
     QApplication::exec();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+struct StartOptions;
 class TFmMain;
 class TAboutDlg;
 class TFmHelp;
@@ -23,3 +24,8 @@ struct Windows {
 
 // The main window opens startFolder where one is given, else the working directory.
 Windows createWindows(const QString &startFolder = {});
+
+// The windows for a start as the command line asks: created, the main window shown, and
+// where the path asked for does not exist, a box that says so and names the folder shown
+// instead (standard error has said so too, but a launcher shows no standard error).
+Windows startWindows(const StartOptions &start);

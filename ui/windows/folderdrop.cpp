@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -46,6 +47,26 @@ QString FolderDrop::folderToOpen(const QMimeData *mime)
     return {};
 }
 
+void FolderDrop::watchNames(QWidget *viewport)
+{
+    m_names = viewport;
+    watch(viewport);
+}
+
+QString FolderDrop::namesFileToRead(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isFile() && info.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0)
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
 bool FolderDrop::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -57,15 +78,22 @@ bool FolderDrop::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
 
     const QString folder = folderToOpen(drop->mimeData());
-    if (folder.isEmpty()) {
+    const QString namesFile =
+        folder.isEmpty() && watched == m_names ? namesFileToRead(drop->mimeData()) : QString();
+    if (folder.isEmpty() && namesFile.isEmpty()) {
         drop->ignore();
         return true;
     }
-    // Opening a folder only refers to it: the source must not move or delete anything.
+    // Opening a folder or reading a file only refers to it: the source must not move or
+    // delete anything.
     drop->setDropAction(drop->possibleActions().testFlag(Qt::LinkAction) ? Qt::LinkAction
                                                                          : Qt::CopyAction);
     drop->accept();
-    if (type == QEvent::Drop)
-        emit folderDropped(folder);
+    if (type == QEvent::Drop) {
+        if (!folder.isEmpty())
+            emit folderDropped(folder);
+        else
+            QTimer::singleShot(0, this, [this, namesFile] { emit namesFileDropped(namesFile); });
+    }
     return true;
 }

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <malloc.h>
 
@@ -75,8 +76,12 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     linkChoosers();
     auto *drops = new FolderDrop(this);
     drops->watch(this);
-    drops->watch(ui->MmNewName->viewport());
+    drops->watchNames(ui->MmNewName->viewport());
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
+    connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
+        runCommand(this, [this, &path] { readNamesFromPath(*this, path); });
+    });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
@@ -182,6 +187,7 @@ void TFmMain::applyStartUpRule()
 void TFmMain::MmNewNameChange()
 {
     const Availability a = availability(fileCount(), nameCount());
+    ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
     ui->LbColNames->setText(a.namesCounter);
     ui->LbColNames->adjustSize();
     ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
@@ -423,4 +429,11 @@ void TFmMain::progress(qsizetype done, qsizetype total)
 bool TFmMain::stopRequested() const
 {
     return m_progress.stopRequested();
+}
+
+void TFmMain::hint(const QString &text)
+{
+    QLabel *counter = ui->LbColNames;
+    counter->setToolTip(text);
+    QToolTip::showText(counter->mapToGlobal(QPoint(0, 0)), text, counter, {}, 10000);
 }

@@ -62,6 +62,9 @@ public:
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override;
+    // A tool tip over the names counter: shown at once for a while, and there on hovering
+    // until the names change. A status line would take room from the fixed layout.
+    void hint(const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

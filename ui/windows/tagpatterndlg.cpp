@@ -79,11 +79,15 @@ QString TTagPatternDlg::rememberedPattern()
 void TTagPatternDlg::showPreview()
 {
     ui->OKButton->setEnabled(!pattern().trimmed().isEmpty());
-    const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules);
+    QList<bool> ownNames;
+    const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules, &ownNames);
     ui->TvPreview->clear();
     QList<QTreeWidgetItem *> items;
-    for (qsizetype i = 0; i < m_files.size(); ++i)
-        items.append(new QTreeWidgetItem(QStringList{m_files.at(i), lines.at(i)}));
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        // A file that keeps its name for want of tags says why beside it.
+        items.append(new QTreeWidgetItem(QStringList{
+            m_files.at(i), lines.at(i), ownNames.at(i) ? QStringLiteral("без тэгов") : QString()}));
+    }
     ui->TvPreview->addTopLevelItems(items);
 }
 

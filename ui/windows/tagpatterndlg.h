@@ -19,8 +19,9 @@ class WorkLists;
 
 // The dialog of the pattern command: the pattern in EdPattern, a button that inserts each
 // field at the cursor, and a preview of the names the pattern gives for the first listed
-// files. It starts with the last pattern accepted (or "{artist} - {title}") and remembers
-// the pattern when the user presses OK.
+// files ("без тэгов" beside a file that keeps its name for want of tag text). It starts with the
+// last pattern accepted (or "{artist} - {title}") and remembers the pattern when the user presses
+// OK.
 class TTagPatternDlg : public QDialog {
     Q_OBJECT
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/listing/listedfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// One pair of a finished batch: the file's name before it, the name it was to get, whether
+// it got it, and the names list's line for it.
+struct PairAfterRename {
+    QByteArray oldName;
+    QByteArray newName;
+    bool renamed = false;
+    QString line;
+};
+
+// The names list for the folder's listing after a batch, so that every line stands beside
+// the file it was paired with: each listed file gets its pair's line (the new name where
+// it was renamed, the line as written where its rename failed or was not needed). Lines of
+// files that left the listing (a new name without ".mp3") are dropped; a listed file that
+// was in no pair (one that appeared meanwhile) gets its own shown name, which leaves it as
+// it is in the next batch. One pass over each list.
+QStringList pairedLinesAfterRename(const QList<PairAfterRename> &pairs,
+                                   const QList<ListedFile> &listing);

@@ -1,0 +1,80 @@
+#include "core/rename/pairsafterrename.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "old => line": renamed to the line; "old -> line": the rename failed or was not needed.
+QList<PairAfterRename> pairsOf(const QStringList &written)
+{
+    QList<PairAfterRename> pairs;
+    for (const QString &pair : written) {
+        const bool renamed = pair.contains(u" => "_s);
+        const QStringList sides = pair.split(renamed ? u" => "_s : u" -> "_s);
+        pairs.append({sides.at(0).toUtf8(), sides.at(1).toUtf8(), renamed, sides.at(1)});
+    }
+    return pairs;
+}
+
+QList<ListedFile> listingOf(const QStringList &names)
+{
+    QList<ListedFile> files;
+    for (const QString &name : names)
+        files.append(listedFileNamed(name));
+    return files;
+}
+
+} // namespace
+
+class TestPairsAfterRename : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyLineStaysBesideItsFile_data();
+    void everyLineStaysBesideItsFile();
+};
+
+void TestPairsAfterRename::everyLineStaysBesideItsFile_data()
+{
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QStringList>("listing");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("renamed files sorted anew")
+        << QStringList{u"01.mp3 => 06 - Осень.mp3"_s, u"02.mp3 => 03 - Let It Be.mp3"_s}
+        << QStringList{u"03 - Let It Be.mp3"_s, u"06 - Осень.mp3"_s}
+        << QStringList{u"03 - Let It Be.mp3"_s, u"06 - Осень.mp3"_s};
+    QTest::newRow("a failed rename keeps the line as written beside the old name")
+        << QStringList{u"a.mp3 -> z.mp3"_s, u"b.mp3 => 0.mp3"_s}
+        << QStringList{u"0.mp3"_s, u"a.mp3"_s} << QStringList{u"0.mp3"_s, u"z.mp3"_s};
+    QTest::newRow("a swap that failed both ways stays as it was")
+        << QStringList{u"a.mp3 -> b.mp3"_s, u"b.mp3 -> a.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << QStringList{u"b.mp3"_s, u"a.mp3"_s};
+    QTest::newRow("a file that was not to change keeps its line")
+        << QStringList{u"c.mp3 -> c.mp3"_s, u"b.mp3 => a.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"c.mp3"_s} << QStringList{u"a.mp3"_s, u"c.mp3"_s};
+    QTest::newRow("a file without .mp3 left the list and its line goes")
+        << QStringList{u"a.mp3 => notes"_s, u"b.mp3 => c.mp3"_s} << QStringList{u"c.mp3"_s}
+        << QStringList{u"c.mp3"_s};
+    QTest::newRow("a file that appeared meanwhile is named as it is")
+        << QStringList{u"b.mp3 => d.mp3"_s} << QStringList{u"a.mp3"_s, u"d.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"d.mp3"_s};
+    QTest::newRow("a letter case change is found under the new spelling")
+        << QStringList{u"b.mp3 => B.mp3"_s, u"a.mp3 -> c.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"B.mp3"_s} << QStringList{u"c.mp3"_s, u"B.mp3"_s};
+    QTest::newRow("nothing listed any more")
+        << QStringList{u"a.mp3 => a"_s} << QStringList{} << QStringList{};
+}
+
+void TestPairsAfterRename::everyLineStaysBesideItsFile()
+{
+    QFETCH(QStringList, pairs);
+    QFETCH(QStringList, listing);
+    QFETCH(QStringList, lines);
+    QCOMPARE(pairedLinesAfterRename(pairsOf(pairs), listingOf(listing)), lines);
+}
+
+QTEST_APPLESS_MAIN(TestPairsAfterRename)
+#include "tst_pairsafterrename.moc"
