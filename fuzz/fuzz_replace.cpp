@@ -73,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else {
             check(result.lines.at(i) == lines.at(i));
         }
-        // Plain text is replaced as QString::replace does it. (Without regard to case the two
-        // fold some letters differently, PCRE2 by Unicode's case sets, so only with it.)
-        if (!options.regExp && options.caseSensitive) {
+        // Plain text is replaced as QString::replace does it.
+        if (!options.regExp) {
             QString mine = lines.at(i);
             engine.replace(mine);
             QString qt = lines.at(i);
-            qt.replace(options.find, options.replacement, Qt::CaseSensitive);
+            qt.replace(options.find, options.replacement,
+                       options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
             check(mine == qt);
         }
     }

@@ -7,12 +7,12 @@ namespace {
 
 QRegularExpression expressionFor(const ReplaceOptions &options)
 {
+    if (!options.regExp)
+        return {};
     QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption;
     if (!options.caseSensitive)
         flags |= QRegularExpression::CaseInsensitiveOption;
-    const QString pattern =
-        options.regExp ? options.find : QRegularExpression::escape(options.find);
-    QRegularExpression expression(pattern, flags);
+    QRegularExpression expression(options.find, flags);
     // Compiled now, in one place, rather than on the first line of a run on another thread.
     expression.optimize();
     return expression;
@@ -22,17 +22,15 @@ QRegularExpression expressionFor(const ReplaceOptions &options)
 
 ReplaceEngine::ReplaceEngine(const ReplaceOptions &options)
     : m_find(options.find), m_replacement(options.replacement), m_regExp(options.regExp),
-      m_expression(expressionFor(options))
+      m_expression(expressionFor(options)),
+      m_matcher(options.regExp ? QString() : options.find,
+                options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)
 {}
 
 // "\0".."\9" by hand: QString::replace knows "\1" and up but not "\0", and gives no way to
 // see a match that ran into PCRE2's limit.
 void ReplaceEngine::appendReplacement(QString &out, const QRegularExpressionMatch &match) const
 {
-    if (!m_regExp) {
-        out += m_replacement;
-        return;
-    }
     for (qsizetype i = 0; i < m_replacement.size(); ++i) {
         const QChar c = m_replacement.at(i);
         if (c == u'\\' && i + 1 < m_replacement.size()) {
@@ -56,6 +54,31 @@ ReplaceEngine::Result ReplaceEngine::replace(QString &line) const
 {
     if (!canReplace())
         return Result::Unchanged;
+    return m_regExp ? replaceExpression(line) : replaceText(line);
+}
+
+ReplaceEngine::Result ReplaceEngine::replaceText(QString &line) const
+{
+    qsizetype at = m_matcher.indexIn(line);
+    if (at < 0)
+        return Result::Unchanged;
+    QString out;
+    out.reserve(line.size() + m_replacement.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        out.append(QStringView(line).mid(copied, at - copied)).append(m_replacement);
+        copied = at + m_find.size();
+        at = m_matcher.indexIn(line, copied);
+    }
+    out.append(QStringView(line).mid(copied));
+    if (out == line)
+        return Result::Unchanged;
+    line = std::move(out);
+    return Result::Changed;
+}
+
+ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
+{
     QString out;
     qsizetype copied = 0; // line[0, copied) is in out
     qsizetype from = 0;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
 
 #include <functional>
 
@@ -20,15 +21,16 @@ struct ReplaceOptions {
     bool regExp = false;
 };
 
-// Finds and replaces within one name line at a time. Matching runs in PCRE2 with its match
-// limit, so an expression that backtracks without end (catastrophic backtracking) stops on
-// the line where it runs away instead of hanging; the caller is told and changes nothing.
+// Finds and replaces within one name line at a time. Plain text is found as QString finds it
+// (QStringMatcher, case folded where case does not count). An expression is matched by PCRE2
+// with its match limit, so one that backtracks without end (catastrophic backtracking) stops
+// on the line where it runs away instead of hanging; the caller is told and changes nothing.
 class ReplaceEngine {
 public:
     explicit ReplaceEngine(const ReplaceOptions &options);
 
     // Whether there is something to look for: find not empty and a valid expression.
-    bool canReplace() const { return !m_find.isEmpty() && m_expression.isValid(); }
+    bool canReplace() const { return !m_find.isEmpty() && !isInvalid(); }
     // For an invalid expression: PCRE2's reason and the offset in the pattern where it saw it.
     bool isInvalid() const { return !m_expression.isValid(); }
     QString errorString() const { return m_expression.errorString(); }
@@ -40,12 +42,15 @@ public:
     Result replace(QString &line) const;
 
 private:
+    Result replaceText(QString &line) const;
+    Result replaceExpression(QString &line) const;
     void appendReplacement(QString &out, const QRegularExpressionMatch &match) const;
 
     QString m_find;
     QString m_replacement;
     bool m_regExp;
-    QRegularExpression m_expression;
+    QRegularExpression m_expression; // for regExp only
+    QStringMatcher m_matcher;        // for plain text only
 };
 
 // The result of replacing in the lines of a names list.
