@@ -186,7 +186,8 @@ void TestReplaceNames::expressionGroupsGoIntoTheReplacement()
         type(dialog, "EdFind", u"^(.+) - (.+)$"_s);
         type(dialog, "EdReplace", u"\\2 (\\1)"_s);
         QTRY_COMPARE(count(dialog), u"Изменится строк: 2"_s);
-        QTest::keyClick(dialog, Qt::Key_Return);
+        // Enter in the find field is OK.
+        QTest::keyClick(control<QComboBox>(dialog, "EdFind")->lineEdit(), Qt::Key_Return);
     }));
     QCOMPARE(s.main()->namesText(), u"Звезда (Кино)\nОсень (DDT)"_s);
 }
