@@ -147,31 +147,6 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     ms[QStringLiteral("ADDEXTENSIONS") + suffix] = timeCommand(QStringLiteral("ADDEXTENSIONS"));
     check(shows(finalHash), "ADDEXTENSIONS gave another text");
 
-    // The names tools on the finished names, each held against one setPlainText of its
-    // own result; the names are set back before the next and before RENAME.
-    if (!cold) {
-        for (const NameToolStep &tool : nameToolSteps()) {
-            QString expected;
-            {
-                QStringList edited;
-                edited.reserve(tagLines.size());
-                for (qsizetype i = 0; i < tagLines.size(); ++i)
-                    edited.append(
-                        tool.edit(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) +
-                                  tagLines.at(i) + QStringLiteral(".mp3")));
-                expected = NameLines::appended(edited).toText();
-            }
-            const size_t expectedHash = qHash(expected);
-            ms[QStringLiteral("setPlainText.") + tool.action] =
-                timeStep([&] { driver.setPlainText(expected); });
-            expected.clear();
-            driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
-            ms[tool.action] = timeCommand(tool.action);
-            check(shows(expectedHash), "a names tool gave another text");
-            driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
-        }
-    }
-
     auto newName = [&](qsizetype i) {
         return QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + tagLines.at(i) +
                QStringLiteral(".mp3");
@@ -218,6 +193,28 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     const size_t fileNamesHash = qHash(NameLines::appended(files).toText());
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");
+
+    // The names tools on the finished names, each held against one setPlainText of its own
+    // result, last in the pass so that they leave nothing behind for the other steps. The
+    // expected text is built line by line into one string, as the benchmark keeps no list
+    // of its own beside the editor's.
+    for (const NameToolStep &tool : nameToolSteps()) {
+        size_t expectedHash = 0;
+        {
+            QString expected;
+            for (qsizetype i = 0; i < tagLines.size(); ++i) {
+                expected += tool.edit(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) +
+                                      tagLines.at(i) + QStringLiteral(".mp3"));
+                expected += QLatin1Char('\n');
+            }
+            expectedHash = qHash(expected);
+            ms[QStringLiteral("setPlainText.") + tool.action] =
+                timeStep([&] { driver.setPlainText(expected); });
+        }
+        driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+        ms[tool.action] = timeCommand(tool.action);
+        check(shows(expectedHash), "a names tool gave another text");
+    }
     return ms;
 }
 
