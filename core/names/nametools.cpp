@@ -4,6 +4,8 @@
 #include "core/names/namelines.h"
 #include "core/names/transliteration.h"
 
+#include <algorithm>
+
 namespace {
 
 const QLatin1String mp3(".mp3");
