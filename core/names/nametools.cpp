@@ -1,7 +1,6 @@
 #include "core/names/nametools.h"
 
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 #include "core/names/transliteration.h"
 
 #include <algorithm>
@@ -117,30 +116,41 @@ QString withPartsSwapped(const QString &line)
     return swapped;
 }
 
-qsizetype rewriteLines(QStringList &lines, LineRange range,
-                       const std::function<QString(const QString &)> &edit,
-                       const FileNameRules &rules)
-{
-    const LineRange cut = range.within(lines.size());
-    qsizetype changed = 0;
-    for (qsizetype i = cut.first; i < cut.first + cut.count; ++i) {
-        QString line = edit(lines.at(i));
-        if (line == lines.at(i))
-            continue;
-        lines[i] = rules.clean(line);
-        ++changed;
-    }
-    return changed;
-}
-
+// Line by line from the editor's text into the new text, without a list of lines between:
+// at 100,000 names the list alone would hold some ten megabytes beside the two texts. The
+// lines are those of NameLines: an empty last line is not counted and stays as it is.
 void rewriteNames(WorkLists &lists, const std::function<QString(const QString &)> &edit)
 {
-    NameLines names = NameLines::fromText(lists.namesText());
-    if (names.lines.isEmpty())
+    const QString text = lists.namesText();
+    if (text.isEmpty())
         return;
     const FileNameRules rules = FileNameRules::forDirectory(lists.currentDirectory());
-    if (rewriteLines(names.lines, LineRange::all(), edit, rules) > 0)
-        lists.setNamesText(names.toText());
+    QString rewritten;
+    rewritten.reserve(text.size() + text.size() / 8);
+    bool changed = false;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const bool last = end < 0;
+        const QStringView piece =
+            QStringView(text).sliced(start, (last ? text.size() : end) - start);
+        if (!(last && piece.isEmpty())) {
+            const QString line = piece.toString();
+            const QString edited = edit(line);
+            if (edited == line) {
+                rewritten += piece;
+            } else {
+                rewritten += rules.clean(edited);
+                changed = true;
+            }
+        }
+        if (last)
+            break;
+        rewritten += u'\n';
+        start = end + 1;
+    }
+    if (changed)
+        lists.setNamesText(rewritten);
 }
 
 void changeLetterCase(WorkLists &lists, LetterCase letterCase)

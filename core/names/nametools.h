@@ -42,12 +42,6 @@ QString withoutTrackNumber(const QString &line);
 // "Artist - Title.mp3" gives "Title - Artist.mp3". A line without " - " stays.
 QString withPartsSwapped(const QString &line);
 
-// Rewrites the lines in range by edit, cleaning each that changed by rules. Returns the
-// number of lines that changed.
-qsizetype rewriteLines(QStringList &lines, LineRange range,
-                       const std::function<QString(const QString &)> &edit,
-                       const FileNameRules &rules);
-
 // The commands over the work lists. Each cleans by the rules of the current directory's
 // file system and hands the editor the whole text once, or nothing when no line changes.
 void changeLetterCase(WorkLists &lists, LetterCase letterCase);
@@ -55,5 +49,6 @@ void transliterateNames(WorkLists &lists);
 void stripTrackNumbers(WorkLists &lists);
 void swapNameParts(WorkLists &lists);
 
-// The names list through edit, as the commands above do it.
+// The names list through edit, as the commands above do it: every counted line edited, each
+// that changed cleaned by the rules of the current directory's file system.
 void rewriteNames(WorkLists &lists, const std::function<QString(const QString &)> &edit);
