@@ -1,5 +1,6 @@
 #include "core/names/transliteration.h"
 
+#include <algorithm>
 #include <array>
 
 // The tables are written out here rather than taken from ICU's transliterator: Qt does
@@ -157,6 +158,9 @@ QLatin1StringView smallLatin(QChar c, QChar previous, Language language)
 
 QString transliterated(const QString &line)
 {
+    // A line without Cyrillic is handed back as it is, without a copy.
+    if (std::none_of(line.cbegin(), line.cend(), isCyrillic))
+        return line;
     const Language language = languageOf(line);
     QString result;
     result.reserve(line.size() + line.size() / 4);
