@@ -5,9 +5,9 @@
 
 #include <QVBoxLayout>
 
-BenchWorkLists::BenchWorkLists()
-    : m_editor(new QPlainTextEdit(&m_window)), m_filesCounter(new QLabel(&m_window)),
-      m_namesCounter(new QLabel(&m_window))
+BenchWorkLists::BenchWorkLists(const platform::FileSystem &fileSystem)
+    : m_fileSystem(fileSystem), m_editor(new QPlainTextEdit(&m_window)),
+      m_filesCounter(new QLabel(&m_window)), m_namesCounter(new QLabel(&m_window))
 {
     auto *layout = new QVBoxLayout(&m_window);
     layout->addWidget(m_editor);
@@ -21,7 +21,7 @@ BenchWorkLists::BenchWorkLists()
 
 void BenchWorkLists::refreshFiles()
 {
-    m_files = scanMp3Files(m_directory).valueOr({});
+    m_files = scanMp3Files(m_fileSystem, m_directory).valueOr({});
     applyRules();
 }
 

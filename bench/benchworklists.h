@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/worklists.h"
+#include "core/platform/filesystem.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,7 +13,7 @@
 // window where the core's steps are timed on their own.
 class BenchWorkLists : public WorkLists {
 public:
-    BenchWorkLists();
+    explicit BenchWorkLists(const platform::FileSystem &fileSystem);
 
     QString currentDirectory() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
@@ -31,6 +32,7 @@ public:
 private:
     void applyRules();
 
+    const platform::FileSystem &m_fileSystem;
     QWidget m_window;
     QPlainTextEdit *m_editor;
     QLabel *m_filesCounter;

@@ -12,29 +12,29 @@ int CoreDriver::runCommand(const QString &action)
 {
     m_dialogs = BenchDialogs();
     if (action == QLatin1String("READMP3TAG"))
-        readMp3TagNames(m_lists, m_dialogs);
+        readMp3TagNames(m_lists, m_dialogs, CodePage::Auto, m_services.fileSystem());
     else if (action == QLatin1String("ADDNUMER"))
         addNumbers(m_lists);
     else if (action == QLatin1String("ADDEXTENSIONS"))
         addExtensions(m_lists);
     else if (action == QLatin1String("REPLACENAMES"))
-        replaceForBenchmark(m_lists);
+        replaceForBenchmark(m_lists, m_services.fileSystem());
     else if (action == QLatin1String("CASEUPPER"))
-        changeLetterCase(m_lists, LetterCase::Upper);
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Upper);
     else if (action == QLatin1String("CASELOWER"))
-        changeLetterCase(m_lists, LetterCase::Lower);
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Lower);
     else if (action == QLatin1String("CASESENTENCE"))
-        changeLetterCase(m_lists, LetterCase::Sentence);
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Sentence);
     else if (action == QLatin1String("CASETITLE"))
-        changeLetterCase(m_lists, LetterCase::Title);
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Title);
     else if (action == QLatin1String("TRANSLITNAMES"))
-        transliterateNames(m_lists);
+        transliterateNames(m_lists, m_services.fileSystem());
     else if (action == QLatin1String("STRIPNUMBERS"))
-        stripTrackNumbers(m_lists);
+        stripTrackNumbers(m_lists, m_services.fileSystem());
     else if (action == QLatin1String("SWAPPARTS"))
-        swapNameParts(m_lists);
+        swapNameParts(m_lists, m_services.fileSystem());
     else if (action == QLatin1String("RENAME"))
-        renameBatch(m_lists, m_dialogs);
+        renameBatch(m_lists, m_dialogs, m_services.services());
     else if (action == QLatin1String("READFILENAME"))
         readFileNames(m_lists);
     else
@@ -45,6 +45,6 @@ int CoreDriver::runCommand(const QString &action)
 int CoreDriver::renameQuietly(bool journal)
 {
     m_dialogs.errors = 0;
-    renameBatch(m_lists, m_dialogs, journal ? BatchJournal::Kept : BatchJournal::None);
+    renameBatch(m_lists, m_dialogs, m_services.services(journal));
     return m_dialogs.errors;
 }

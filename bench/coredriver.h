@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/benchdialogs.h"
+#include "bench/benchservices.h"
 #include "bench/benchworklists.h"
 #include "bench/jobdriver.h"
 
@@ -18,6 +19,7 @@ public:
     void setPlainText(const QString &text) override { m_lists.editor()->setPlainText(text); }
 
 private:
-    BenchWorkLists m_lists;
+    BenchServices m_services;
+    BenchWorkLists m_lists{m_services.fileSystem()};
     BenchDialogs m_dialogs;
 };

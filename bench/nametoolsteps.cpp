@@ -38,7 +38,7 @@ QList<NameToolStep> nameToolSteps()
     };
 }
 
-void replaceForBenchmark(WorkLists &lists)
+void replaceForBenchmark(WorkLists &lists, const platform::FileSystem &fileSystem)
 {
-    replaceNames(lists, benchmarkReplace(), LineRange::all());
+    replaceNames(lists, fileSystem, benchmarkReplace(), LineRange::all());
 }

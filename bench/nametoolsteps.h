@@ -6,6 +6,9 @@
 #include <functional>
 
 class WorkLists;
+namespace platform {
+class FileSystem;
+}
 
 // The names tools as the benchmark runs them: each by its action name, with the edit of one
 // line that gives the text it must leave behind. REPLACENAMES runs its core command with a
@@ -18,4 +21,4 @@ struct NameToolStep {
 QList<NameToolStep> nameToolSteps();
 
 // REPLACENAMES over the lists with the benchmark's expression.
-void replaceForBenchmark(WorkLists &lists);
+void replaceForBenchmark(WorkLists &lists, const platform::FileSystem &fileSystem);

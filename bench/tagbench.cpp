@@ -5,6 +5,7 @@
 #include "bench/stopwatch.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
+#include "core/platform/posixfilesystem.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
@@ -20,6 +21,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The tag reading goes through the file system the program uses.
+const platform::PosixFileSystem fileSystem;
 
 class QuietDialogs : public UserDialogs {
 public:
@@ -171,11 +175,11 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
                 steps[QStringLiteral("READMP3TAG, 16 threads")] = [&] {
                     PlainLists lists(scratch.path(), names);
-                    readMp3TagNames(lists, dialogs);
+                    readMp3TagNames(lists, dialogs, CodePage::Auto, fileSystem);
                 };
             }
             steps[QStringLiteral("TagLib, one by one") + suffix] = [&] {
-                const TagFileReader reader(scratch.path());
+                const TagFileReader reader(scratch.path(), fileSystem);
                 CodePageDetector detector;
                 QList<TagFields> fields;
                 QList<RawTagFields> all;
@@ -188,15 +192,15 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                     fields.append(decodeTagFields(one, page));
             };
             steps[QStringLiteral("tag fields, 16 threads") + suffix] = [&] {
-                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs);
+                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
                 for (const int threads : {8, 32}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
-                        const TagFileReader reader(scratch.path());
+                        const TagFileReader reader(scratch.path(), fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
-                            dialogs, threads);
+                            progressTo(dialogs), threads);
                     };
                 }
             }

@@ -4,7 +4,8 @@
 #include "bench/nametoolsteps.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
-#include "ui/widgets/messageboxes.h"
+#include "tests/support/modalboxes.h"
+#include "ui/app/programservices.h"
 #include "ui/windows/main.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ template <typename T> T *control(QObject *window, const QString &name)
 
 WindowDriver::WindowDriver()
 {
-    MessageBoxes::setScripted(true);
+    m_boxes = std::make_unique<ModalBoxes>();
     m_windows = createWindows();
     m_editor = control<QPlainTextEdit>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
     m_windows.FmMain->show();
@@ -50,7 +51,7 @@ void WindowDriver::enterDirectory(const QString &directory)
 int WindowDriver::errorBoxes() const
 {
     int errors = 0;
-    for (const MessageBoxes::Shown &shown : MessageBoxes::takeShown())
+    for (const ModalBoxes::Shown &shown : m_boxes->takeShown())
         errors += shown.icon == QMessageBox::Critical;
     return errors;
 }
@@ -60,12 +61,13 @@ int WindowDriver::runCommand(const QString &name)
     QAction *command = action(name);
     if (!command->isEnabled())
         throw std::runtime_error(name.toStdString() + " is not available");
-    MessageBoxes::takeShown();
+    m_boxes->takeShown();
     if (name == QLatin1String("RENAME"))
-        MessageBoxes::answerNext(QMessageBox::Ok);
+        m_boxes->answerNext(QMessageBox::Ok);
     // The replace dialog's OK hands the editor its finished lines as this does.
     if (name == QLatin1String("REPLACENAMES"))
-        replaceForBenchmark(*m_windows.FmMain);
+        replaceForBenchmark(m_windows.FmMain->workLists(),
+                            m_windows.services->services().fileSystem);
     else
         command->trigger();
     return errorBoxes();
@@ -76,11 +78,11 @@ int WindowDriver::runCommand(const QString &name)
 int WindowDriver::runWithoutProgress(const QString &name)
 {
     BenchDialogs quiet;
-    TFmMain &window = *m_windows.FmMain;
+    WorkLists &window = m_windows.FmMain->workLists();
     if (name == QLatin1String("READMP3TAG"))
-        readMp3TagNames(window, quiet);
+        readMp3TagNames(window, quiet, CodePage::Auto, m_windows.services->services().fileSystem);
     else if (name == QLatin1String("RENAME"))
-        renameBatch(window, quiet);
+        renameBatch(window, quiet, m_windows.services->services());
     else
         throw std::runtime_error("no quiet variant of " + name.toStdString());
     return quiet.errors;
@@ -89,28 +91,32 @@ int WindowDriver::runWithoutProgress(const QString &name)
 int WindowDriver::renameQuietly(bool journal)
 {
     BenchDialogs quiet;
-    renameBatch(*m_windows.FmMain, quiet, journal ? BatchJournal::Kept : BatchJournal::None);
+    // The window's own services, or the same without a journal.
+    const platform::Services services = m_windows.services->services();
+    renameBatch(m_windows.FmMain->workLists(), quiet,
+                journal ? services
+                        : platform::Services{services.fileSystem, m_noJournal, services.clock});
     return quiet.errors;
 }
 
 void WindowDriver::refreshFiles()
 {
-    m_windows.FmMain->refreshFiles();
+    m_windows.FmMain->workLists().refreshFiles();
 }
 
 QStringList WindowDriver::files() const
 {
-    return m_windows.FmMain->files();
+    return m_windows.FmMain->workLists().files();
 }
 
 QString WindowDriver::namesText() const
 {
-    return m_windows.FmMain->namesText();
+    return m_windows.FmMain->workLists().namesText();
 }
 
 void WindowDriver::setNamesText(const QString &text)
 {
-    m_windows.FmMain->setNamesText(text);
+    m_windows.FmMain->workLists().setNamesText(text);
 }
 
 void WindowDriver::setPlainText(const QString &text)

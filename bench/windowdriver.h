@@ -1,14 +1,18 @@
 #pragma once
 
+#include "bench/benchservices.h"
 #include "bench/jobdriver.h"
 #include "ui/app/programwindows.h"
 
+#include <memory>
+
+class ModalBoxes;
 class QAction;
 class QPlainTextEdit;
 
 // The program's own windows, created as the program creates them and shown on the
 // offscreen platform. Commands run through the main window's actions; the message boxes
-// are answered through their scripted mode, OK to every question.
+// are answered from outside as they appear, OK to the rename's question.
 class WindowDriver : public JobDriver {
 public:
     WindowDriver();
@@ -29,6 +33,8 @@ private:
     QAction *action(const QString &name) const;
     int errorBoxes() const;
 
+    std::unique_ptr<ModalBoxes> m_boxes;
     Windows m_windows;
+    NullFileStore m_noJournal;
     QPlainTextEdit *m_editor;
 };

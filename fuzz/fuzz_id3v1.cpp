@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the ID3v1 record reader and the name line built from it: once
-// as they come (mostly not 128 bytes, so untagged), once as the fields of a marked record.
+// Feeds arbitrary bytes to the ID3v1 record reader, the fields the tag reader takes from it
+// and the name line built from them: once as they come (mostly not 128 bytes, so
+// untagged), once as the fields of a marked record.
 #include "core/tags/id3v1tag.h"
 #include "core/tags/tagnames.h"
+#include "core/tags/tagreader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +21,22 @@ void parseAndName(QByteArrayView bytes)
 {
     const Id3v1Tag tag = parseId3v1Record(bytes);
     const bool record = bytes.size() == Id3v1Tag::recordSize && bytes.startsWith("TAG");
-    check((tag.status == Id3v1Tag::Status::Tagged) == record);
-    for (const QByteArray &field : {tag.title, tag.artist})
+    check(tag.tagged == record);
+    for (const QByteArray &field : {tag.title, tag.artist, tag.album})
         check(field.size() <= Id3v1Tag::fieldSize && !field.contains('\0'));
-    // Whatever the fields hold, the name stays on one line.
-    const QString line = tagNameLine(tag);
-    for (QChar c : line)
-        check(c != u'\n' && c != u'\r' && c != QChar::LineSeparator &&
-              c != QChar::ParagraphSeparator);
+    check(tag.year.size() <= Id3v1Tag::yearSize && !tag.year.contains('\0'));
+    const RawTagFields fields = id3v1Fields(tag);
+    check(fields.status == (record ? TagFields::Status::Tagged : TagFields::Status::Untagged));
+    CodePageDetector detector;
+    addEightBitText(detector, fields);
+    for (const CodePage page : {detector.result(), CodePage::Koi8R}) {
+        // Whatever the fields hold, the name stays on one line.
+        const QString line = tagNameLine(fields, page);
+        for (QChar c : line)
+            check(c != u'\n' && c != u'\r' && c != QChar::LineSeparator &&
+                  c != QChar::ParagraphSeparator);
+        check(decodeTagFields(fields, page).status == fields.status);
+    }
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 
 // Why something the core tried did not work: the system's error number where the system
 // refused, and the reason as the user reads it (the system's own text in the user's
-// language, or one of the program's texts).
+// language, or one of the program's texts). The platform layer knows none of the program's
+// texts: where it refuses something itself it leaves the reason empty and names the
+// refusal by a code of its own, which the layer above words.
 struct Failure {
     int systemError = 0; // errno; 0 when the refusal is the program's own
     QString reason;
+    int refusal = 0; // the platform's own refusal (platform::Refusal); 0 for none
 
     // The system's text for an error number, in the language of the user's locale.
     static Failure fromErrno(int error);

@@ -37,6 +37,10 @@ public:
         Q_UNUSED(done);
         Q_UNUSED(total);
     }
+    // Called about every 20 ms while a command's thread waits for reads on other threads,
+    // between its progress reports: the window keeps itself painted there. The core never
+    // turns the event loop itself. The default does nothing.
+    virtual void keepResponsive() {}
     // Whether the user asked a long command to stop after the current item (the progress
     // window's stop button). Commands that can stop safely look at it after each item.
     virtual bool stopRequested() const { return false; }

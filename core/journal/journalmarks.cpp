@@ -1,22 +1,19 @@
 #include "core/journal/journalmarks.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-Outcome<void> JournalMarks::open(const QString &path, const QByteArray &batchId)
+Outcome<void> JournalMarks::open(platform::FileStore &store, const QByteArray &batchId)
 {
     close();
     m_pending.clear();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    m_file.setFileName(path);
-    // Unbuffered: every mark is one write to the system, so it outlives the program.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Failure{0, m_file.errorString()};
-    const QByteArray header = batchId + '\n';
-    if (m_file.write(header) != header.size()) {
-        const Failure failure{0, m_file.errorString()};
-        close();
-        return failure;
+    if (Outcome<void> made = store.makeFolder(); !made)
+        return made;
+    Outcome<std::unique_ptr<platform::AppendedFile>> file =
+        store.startAppending(RenameJournal::marksName());
+    if (!file)
+        return file.failure();
+    m_file = std::move(file).value();
+    if (Outcome<void> written = m_file->append(batchId + '\n'); !written) {
+        m_file.reset();
+        return written;
     }
     return {};
 }
@@ -31,13 +28,13 @@ void JournalMarks::mark(RenameJournal::PairOutcome outcome)
 
 void JournalMarks::flush()
 {
-    if (m_file.isOpen() && !m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size())
-        m_file.close();
+    if (m_file && !m_pending.isEmpty() && !m_file->append(m_pending))
+        m_file.reset();
     m_pending.clear();
 }
 
 void JournalMarks::close()
 {
     flush();
-    m_file.close();
+    m_file.reset();
 }

@@ -2,10 +2,11 @@
 
 #include "core/base/outcome.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/filestore.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QString>
+
+#include <memory>
 
 // The progress marks of a running batch: one byte per pair appended to the marks file as
 // the renames end, gathered into one write per 64 pairs. Plain writes, no fsync: after the
@@ -19,14 +20,14 @@ public:
     JournalMarks(const JournalMarks &) = delete;
     JournalMarks &operator=(const JournalMarks &) = delete;
 
-    // Starts a fresh marks file for the batch.
-    Outcome<void> open(const QString &path, const QByteArray &batchId);
+    // Starts a fresh marks file for the batch in the store.
+    Outcome<void> open(platform::FileStore &store, const QByteArray &batchId);
     void mark(RenameJournal::PairOutcome outcome);
     void close();
 
 private:
     void flush();
 
-    QFile m_file;
+    std::unique_ptr<platform::AppendedFile> m_file;
     QByteArray m_pending;
 };

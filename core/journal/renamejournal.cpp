@@ -1,13 +1,11 @@
 #include "core/journal/renamejournal.h"
 
 #include "core/base/messages.h"
-#include "core/platform/durability.h"
+#include "core/platform/filestore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,9 +83,12 @@ std::optional<QByteArray> valueOf(const QByteArray &line, const char *key)
     return line.mid(prefix.size());
 }
 
-QString dataFolder()
+const QByteArray journalFile = QByteArrayLiteral("rename.journal");
+const QByteArray marksFile = QByteArrayLiteral("rename.marks");
+
+QString shownPath(const QByteArray &path)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return QDir::toNativeSeparators(QFile::decodeName(path));
 }
 
 } // namespace
@@ -114,14 +115,19 @@ bool RenameJournal::isTemporaryName(const QByteArray &name)
     return name.startsWith(tempPrefix) && name.endsWith(tempSuffix);
 }
 
-QString RenameJournal::journalPath()
+QByteArray RenameJournal::journalName()
 {
-    return dataFolder() + QStringLiteral("/rename.journal");
+    return journalFile;
 }
 
-QString RenameJournal::marksPath()
+QByteArray RenameJournal::marksName()
 {
-    return dataFolder() + QStringLiteral("/rename.marks");
+    return marksFile;
+}
+
+QString RenameJournal::journalPath(const platform::FileStore &store)
+{
+    return shownPath(store.pathOf(journalFile));
 }
 
 // The journal's text goes to sink in pieces of about chunkSize bytes, so that saving a
@@ -226,70 +232,56 @@ qsizetype RenameJournal::countOutcome(PairOutcome outcome) const
     return count;
 }
 
-Outcome<void> RenameJournal::save() const
+Outcome<void> RenameJournal::save(platform::FileStore &store) const
 {
-    const QString path = journalPath();
-    const QString folderPath = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folderPath))
-        return Failure{0, Messages::cannotCreateFolder(QDir::toNativeSeparators(folderPath))};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{0, file.errorString()};
-    const bool written = writeTo([&](QByteArrayView piece) {
-        return file.write(piece.data(), piece.size()) == piece.size();
-    });
-    if (!written || !file.flush())
-        return Failure{0, file.errorString()};
-    // QSaveFile syncs before its rename but ignores a failure to; a journal that did not
-    // reach the disk is no safety net, so sync here and look at the answer.
-    if (const Outcome<void> synced = platform::syncFile(file.handle()); !synced) {
-        file.cancelWriting();
-        return synced;
-    }
-    if (!file.commit())
-        return Failure{0, file.errorString()};
-    // The rename that put the journal in place is durable once its folder is synced.
-    return platform::syncDirectory(QFile::encodeName(folderPath));
+    if (const Outcome<void> made = store.makeFolder(); !made)
+        return Failure{made.failure().systemError,
+                       Messages::cannotCreateFolder(shownPath(store.pathOf({})))};
+    return store.writeWhole(
+        journalFile, [this](const platform::FileStore::Write &write) { return writeTo(write); });
 }
 
-Outcome<std::optional<RenameJournal>> RenameJournal::load()
+Outcome<std::optional<RenameJournal>> RenameJournal::load(const platform::FileStore &store)
 {
-    QFile file(journalPath());
-    if (!file.exists())
-        return std::optional<RenameJournal>();
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{0, file.errorString()};
-    std::optional<RenameJournal> journal = parse(file.readAll());
+    // No journal holds more than its names; the limit only keeps a stray huge file out.
+    static constexpr qsizetype maxJournalBytes = qsizetype(1) << 32;
+    const Outcome<QByteArray> text = store.read(journalFile, maxJournalBytes);
+    if (!text) {
+        if (text.failure().systemError == ENOENT)
+            return std::optional<RenameJournal>();
+        return text.failure();
+    }
+    std::optional<RenameJournal> journal = parse(text.value());
     if (!journal)
-        return Failure{0, Messages::journalDamaged(QDir::toNativeSeparators(journalPath()))};
-    QFile marks(marksPath());
-    if (marks.open(QIODevice::ReadOnly))
-        journal->applyMarks(marks.readAll());
+        return Failure{0, Messages::journalDamaged(journalPath(store))};
+    if (const Outcome<QByteArray> marks = store.read(marksFile, maxJournalBytes); marks)
+        journal->applyMarks(marks.value());
     return journal;
 }
 
-std::optional<RenameJournal::State> RenameJournal::savedState()
+std::optional<RenameJournal::State> RenameJournal::savedState(const platform::FileStore &store)
 {
-    QFile file(journalPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // The state is on the third line, after the magic and the batch id.
+    const Outcome<QByteArray> start = store.read(journalFile, 256);
+    if (!start)
         return std::nullopt;
-    if (file.readLine().trimmed() != magic)
+    const QList<QByteArray> lines = start.value().split('\n');
+    if (lines.size() < 3 || lines.at(0).trimmed() != magic)
         return std::nullopt;
-    file.readLine(); // the batch id
-    const auto state = valueOf(file.readLine().trimmed(), "state");
+    const auto state = valueOf(lines.at(2).trimmed(), "state");
     return state ? stateFromWord(*state) : std::nullopt;
 }
 
-void RenameJournal::dropMarks()
+void RenameJournal::dropMarks(platform::FileStore &store)
 {
-    QFile::remove(marksPath());
+    store.remove(marksFile);
 }
 
-Outcome<void> RenameJournal::settle(State newState)
+Outcome<void> RenameJournal::settle(State newState, platform::FileStore &store)
 {
     state = newState;
-    Outcome<void> saved = save();
+    Outcome<void> saved = save(store);
     if (saved)
-        dropMarks();
+        dropMarks(store);
     return saved;
 }

@@ -9,9 +9,13 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+class FileStore;
+}
+
 // The record of the last rename batch, kept so that the batch can be taken back, also after
-// the program was killed in the middle of it. It lives in the program's local data folder
-// as two files:
+// the program was killed in the middle of it. It lives in the store the program keeps its
+// own files in (its local data folder, platform::FileStore) as two files:
 //
 //   rename.journal  written whole and atomically (a temporary file, fsync, rename): before
 //                   the first rename, again when the batch ends and when it is undone.
@@ -58,22 +62,24 @@ public:
     static QByteArray temporaryName();
     static bool isTemporaryName(const QByteArray &name);
 
-    // Where the journal lives: the program's local data folder.
-    static QString journalPath();
-    static QString marksPath();
+    // The names of the two files within the store.
+    static QByteArray journalName();
+    static QByteArray marksName();
+    // Where the journal is, as the user is told.
+    static QString journalPath(const platform::FileStore &store);
 
     // Writes the journal whole and atomically, flushed to disk.
-    Outcome<void> save() const;
+    Outcome<void> save(platform::FileStore &store) const;
     // Reads the journal with the outcomes of the marks file applied where the journal does
     // not know them. Empty when there is no journal; a failure when it cannot be read.
-    static Outcome<std::optional<RenameJournal>> load();
+    static Outcome<std::optional<RenameJournal>> load(const platform::FileStore &store);
     // The state of the saved journal without reading its pairs; empty when there is none
     // or it cannot be read.
-    static std::optional<State> savedState();
+    static std::optional<State> savedState(const platform::FileStore &store);
     // Removes the marks file once its outcomes are in the journal.
-    static void dropMarks();
+    static void dropMarks(platform::FileStore &store);
     // Puts the journal in state and saves it; once saved, its marks are no longer needed.
-    Outcome<void> settle(State newState);
+    Outcome<void> settle(State newState, platform::FileStore &store);
 
     // The journal's text, whole; save() writes the same text in pieces.
     QByteArray serialize() const;

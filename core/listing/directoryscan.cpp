@@ -94,8 +94,8 @@ bool hasMp3Extension(QByteArrayView name)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
-                          QStringList *subdirectories)
+Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString &directory,
+                          QList<ListedFile> *mp3Files, QStringList *subdirectories)
 {
     const auto wanted = [&](QByteArrayView name) {
         // Dot files are hidden.
@@ -111,25 +111,28 @@ Outcome<void> listEntries(const QString &directory, QList<ListedFile> *mp3Files,
             subdirectories->append(
                 QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
     };
-    return platform::systemFileSystem().readDirectory(QFile::encodeName(directory), wanted, add);
+    return fileSystem.readDirectory(QFile::encodeName(directory), wanted, add);
 }
 
 } // namespace
 
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory, CodePage namesPage)
+Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
+                                        const QString &directory, CodePage namesPage)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(directory, &names, nullptr); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, &names, nullptr); !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
     return names;
 }
 
-Outcome<DirectoryListing> scanDirectory(const QString &directory, CodePage namesPage)
+Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
+                                        const QString &directory, CodePage namesPage)
 {
     DirectoryListing listing;
-    if (Outcome<void> read = listEntries(directory, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read =
+            listEntries(fileSystem, directory, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

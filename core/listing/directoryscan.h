@@ -2,6 +2,7 @@
 
 #include "core/base/outcome.h"
 #include "core/listing/listedfile.h"
+#include "core/platform/filesystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,8 @@
 // sorted by their shown names without regard to letter case. Each keeps its name's bytes.
 // A directory that cannot be read, or whose reading breaks off, gives the system's reason.
 // Names that are not valid UTF-8 are shown in namesPage (Auto: told from all of them).
-Outcome<QList<ListedFile>> scanMp3Files(const QString &directory,
+Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
+                                        const QString &directory,
                                         CodePage namesPage = CodePage::Auto);
 
 // Both lists from one reading of the directory, for a window that shows both: a folder of
@@ -23,5 +25,6 @@ struct DirectoryListing {
     // order as the files.
     QStringList subdirectories;
 };
-Outcome<DirectoryListing> scanDirectory(const QString &directory,
+Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
+                                        const QString &directory,
                                         CodePage namesPage = CodePage::Auto);

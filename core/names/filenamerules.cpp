@@ -1,6 +1,7 @@
 #include "core/names/filenamerules.h"
 
-#include <QStorageInfo>
+#include "core/platform/filesystem.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -33,10 +34,11 @@ qsizetype utf8Bytes(char32_t c)
 
 } // namespace
 
-FileNameRules FileNameRules::forDirectory(const QString &directory)
+FileNameRules FileNameRules::forDirectory(const platform::FileSystem &fileSystem,
+                                          const QByteArray &directory)
 {
-    const QStorageInfo storage(directory);
-    return FileNameRules(storage.isValid() ? systemOfType(storage.fileSystemType()) : System::Unix);
+    const Outcome<QByteArray> type = fileSystem.fileSystemType(directory);
+    return FileNameRules(type ? systemOfType(type.value()) : System::Unix);
 }
 
 FileNameRules::System FileNameRules::systemOfType(QByteArrayView fileSystemType)
@@ -100,9 +102,25 @@ bool FileNameRules::accepts(const QString &name) const
     return !(name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')));
 }
 
+bool FileNameRules::accepts(QByteArrayView utf8Name) const
+{
+    if (m_system != System::Windows)
+        return true;
+    for (const char byte : utf8Name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || refusedByWindows(char16_t(byte)))
+            return false;
+    }
+    return !(utf8Name.endsWith('.') || utf8Name.endsWith(' '));
+}
+
 bool FileNameRules::mayBeRefused(const QString &name)
 {
     return !FileNameRules(System::Windows).accepts(name);
+}
+
+bool FileNameRules::mayBeRefused(QByteArrayView utf8Name)
+{
+    return !FileNameRules(System::Windows).accepts(utf8Name);
 }
 
 QString FileNameRules::cutToUtf8Bytes(const QString &text, qsizetype maxBytes)

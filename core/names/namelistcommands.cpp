@@ -28,16 +28,18 @@ void readFileNames(WorkLists &lists)
     lists.setNamesText(NameLines::appended(lists.files()).toText());
 }
 
-void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs)
+void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs,
+                       const platform::FileSystem &fileSystem)
 {
     const QString path = dialogs.chooseTextFile(Messages::namesFileFilter());
     if (!path.isEmpty())
-        readNamesFromPath(lists, path);
+        readNamesFromPath(lists, path, fileSystem);
 }
 
-void readNamesFromPath(WorkLists &lists, const QString &path)
+void readNamesFromPath(WorkLists &lists, const QString &path,
+                       const platform::FileSystem &fileSystem)
 {
-    Outcome<QString> text = readNamesTextFile(path);
+    Outcome<QString> text = readNamesTextFile(fileSystem, path);
     if (!text)
         throw KolvaneError(Messages::cannotReadFile(path, text.failure().reason));
     lists.setNamesText(std::move(text).value());

@@ -5,6 +5,10 @@
 class UserDialogs;
 class WorkLists;
 
+namespace platform {
+class FileSystem;
+}
+
 // The commands that fill or edit the whole names list. Each reads the list once and hands
 // the editor the new text in one call: an edit per line would cost a change notification
 // and an undo step per line, far too slow on 100,000 names. The text is built so that the
@@ -16,10 +20,12 @@ void readFileNames(WorkLists &lists);
 // Asks for a names text file and replaces the names list with its lines. Cancelling
 // leaves the list as it was; a file that cannot be read throws KolvaneError and the list
 // keeps its text.
-void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs);
+void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs,
+                       const platform::FileSystem &fileSystem);
 // The same for a file already chosen (one dropped on the editor): the same limits, the
 // same refusal, one change of the list.
-void readNamesFromPath(WorkLists &lists, const QString &path);
+void readNamesFromPath(WorkLists &lists, const QString &path,
+                       const platform::FileSystem &fileSystem);
 
 // Puts the line number, 1-based and of at least two digits, and " - " in front of every
 // counted line ("01 - ", ..., "100 - ").

@@ -7,38 +7,41 @@
 
 namespace {
 
-std::optional<NamePattern::Field> fieldNamed(QStringView name)
+const QString fileNameFieldName = QStringLiteral("filename");
+
+// Whether name, written in braces, is a field, and which: a tag field, or none for the
+// file name.
+bool isFieldNamed(QStringView name, std::optional<TagField> &field)
 {
-    for (NamePattern::Field field : NamePattern::allFields()) {
-        if (name.compare(NamePattern::fieldName(field), Qt::CaseInsensitive) == 0)
-            return field;
+    for (const TagFieldInfo &info : tagFieldTable) {
+        if (name.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0) {
+            field = info.field;
+            return true;
+        }
     }
-    return std::nullopt;
+    field.reset();
+    return name.compare(fileNameFieldName, Qt::CaseInsensitive) == 0;
 }
 
-QString fieldText(NamePattern::Field field, const TagFields &tags, const QString &fileName)
+QString fieldText(std::optional<TagField> field, const TagFields &tags, const QString &fileName)
 {
-    using Field = NamePattern::Field;
-    // A file without any tag has nothing from tags, only its name.
-    if (tags.status == TagFields::Status::Untagged && field != Field::FileName)
-        return QString();
-    switch (field) {
-    case Field::Artist:
-        return trimControl(tags.artist);
-    case Field::Title:
-        return trimControl(tags.title);
-    case Field::Album:
-        return trimControl(tags.album);
-    case Field::Track:
-        return numberField(tags.track);
-    case Field::Disc:
-        return numberField(tags.disc);
-    case Field::Year:
-        return yearField(tags.year);
-    case Field::Genre:
-        return genreField(tags.genre);
-    case Field::FileName:
+    if (!field)
         return trimControl(fileName);
+    // A file without any tag has nothing from tags, only its name.
+    if (tags.status == TagFields::Status::Untagged)
+        return QString();
+    switch (*field) {
+    case TagField::Artist:
+    case TagField::Title:
+    case TagField::Album:
+        return trimControl(tags[*field]);
+    case TagField::Track:
+    case TagField::Disc:
+        return numberField(tags[*field]);
+    case TagField::Year:
+        return yearField(tags[*field]);
+    case TagField::Genre:
+        return genreField(tags[*field]);
     }
     return QString();
 }
@@ -56,10 +59,11 @@ NamePattern::NamePattern(const QString &pattern)
             const qsizetype nextOpen = pattern.indexOf(u'{', i + 1);
             // A brace opened again before it closes stays literal, as does one never closed.
             if (close > 0 && (nextOpen < 0 || close < nextOpen)) {
-                if (const auto field = fieldNamed(QStringView(pattern).mid(i + 1, close - i - 1))) {
+                Field field;
+                if (isFieldNamed(QStringView(pattern).mid(i + 1, close - i - 1), field)) {
                     m_literals.append(literal);
                     literal.clear();
-                    m_fields.append(*field);
+                    m_fields.append(field);
                 } else {
                     literal += QStringView(pattern).mid(i, close - i + 1);
                 }
@@ -95,31 +99,12 @@ QString NamePattern::apply(const TagFields &fields, const QString &fileName) con
     return name;
 }
 
-QString NamePattern::fieldName(Field field)
+QString NamePattern::placeholder(TagField field)
 {
-    switch (field) {
-    case Field::Artist:
-        return QStringLiteral("artist");
-    case Field::Title:
-        return QStringLiteral("title");
-    case Field::Album:
-        return QStringLiteral("album");
-    case Field::Track:
-        return QStringLiteral("track");
-    case Field::Disc:
-        return QStringLiteral("disc");
-    case Field::Year:
-        return QStringLiteral("year");
-    case Field::Genre:
-        return QStringLiteral("genre");
-    case Field::FileName:
-        return QStringLiteral("filename");
-    }
-    return QString();
+    return u'{' + tagFieldName(field) + u'}';
 }
 
-QList<NamePattern::Field> NamePattern::allFields()
+QString NamePattern::fileNamePlaceholder()
 {
-    return {Field::Artist, Field::Title, Field::Album, Field::Track,
-            Field::Disc,   Field::Year,  Field::Genre, Field::FileName};
+    return u'{' + fileNameFieldName + u'}';
 }

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A name pattern such as "{track} - {artist} - {title}": literal text and fields in braces.
-// The fields are {artist} {title} {album} {track} {disc} {year} {genre} {filename}, written
-// in any letter case. Anything else in braces ("{x}") and a brace without its partner stay
-// literal text, exactly as typed.
+// The fields are the tag fields ({artist} {title} {album} {track} {disc} {year} {genre},
+// from tagFieldTable) and {filename}, written in any letter case. Anything else in braces ("{x}")
+// and a brace without its partner stay literal text, exactly as typed.
 //
 // Literal text goes with the fields around it, so a missing field takes its separator
 // along. Between two fields that both have text, the literal just before the later one
@@ -20,8 +22,6 @@
 // literal text. Field text is trimmed of codes 32 and below; a field of blanks is missing.
 class NamePattern {
 public:
-    enum class Field { Artist, Title, Album, Track, Disc, Year, Genre, FileName };
-
     explicit NamePattern(const QString &pattern);
 
     // The name for one file: its tag fields and its present name without the extension.
@@ -32,11 +32,14 @@ public:
     // FileNameRules).
     QString apply(const TagFields &fields, const QString &fileName) const;
 
-    // The field's name as written in a pattern, without braces: "artist".
-    static QString fieldName(Field field);
-    static QList<Field> allFields();
+    // A field as written in a pattern: "{artist}", "{filename}".
+    static QString placeholder(TagField field);
+    static QString fileNamePlaceholder();
 
 private:
+    // A field in braces: a tag field, or none for the file's present name.
+    using Field = std::optional<TagField>;
+
     // literals has one entry more than fields: the text before each field, then the text
     // after the last one.
     QList<Field> m_fields;

@@ -3,6 +3,8 @@
 #include "core/listing/worklists.h"
 #include "core/names/transliteration.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace {
@@ -119,12 +121,13 @@ QString withPartsSwapped(const QString &line)
 // Line by line from the editor's text into the new text, without a list of lines between:
 // at 100,000 names the list alone would hold some ten megabytes beside the two texts. The
 // lines are those of NameLines: an empty last line is not counted and stays as it is.
-void rewriteNames(WorkLists &lists, const std::function<QString(const QString &)> &edit)
+void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
+                  const std::function<QString(const QString &)> &edit)
 {
     const QString text = lists.namesText();
     if (text.isEmpty())
         return;
-    const FileNameRules rules = FileNameRules::forDirectory(lists.currentDirectory());
+    const FileNameRules rules = rulesOfCurrentDirectory(lists, fileSystem);
     QString rewritten;
     rewritten.reserve(text.size() + text.size() / 8);
     bool changed = false;
@@ -153,23 +156,30 @@ void rewriteNames(WorkLists &lists, const std::function<QString(const QString &)
         lists.setNamesText(rewritten);
 }
 
-void changeLetterCase(WorkLists &lists, LetterCase letterCase)
+FileNameRules rulesOfCurrentDirectory(const WorkLists &lists,
+                                      const platform::FileSystem &fileSystem)
 {
-    rewriteNames(lists,
+    return FileNameRules::forDirectory(fileSystem, QFile::encodeName(lists.currentDirectory()));
+}
+
+void changeLetterCase(WorkLists &lists, const platform::FileSystem &fileSystem,
+                      LetterCase letterCase)
+{
+    rewriteNames(lists, fileSystem,
                  [letterCase](const QString &line) { return withLetterCase(line, letterCase); });
 }
 
-void transliterateNames(WorkLists &lists)
+void transliterateNames(WorkLists &lists, const platform::FileSystem &fileSystem)
 {
-    rewriteNames(lists, transliterated);
+    rewriteNames(lists, fileSystem, transliterated);
 }
 
-void stripTrackNumbers(WorkLists &lists)
+void stripTrackNumbers(WorkLists &lists, const platform::FileSystem &fileSystem)
 {
-    rewriteNames(lists, withoutTrackNumber);
+    rewriteNames(lists, fileSystem, withoutTrackNumber);
 }
 
-void swapNameParts(WorkLists &lists)
+void swapNameParts(WorkLists &lists, const platform::FileSystem &fileSystem)
 {
-    rewriteNames(lists, withPartsSwapped);
+    rewriteNames(lists, fileSystem, withPartsSwapped);
 }

@@ -9,6 +9,9 @@
 #include <functional>
 
 class WorkLists;
+namespace platform {
+class FileSystem;
+}
 
 // The names tools: commands that rewrite every line of the names list at once, each as
 // one change of the editor (one undo step), linear in the number of lines. A line a tool
@@ -44,11 +47,17 @@ QString withPartsSwapped(const QString &line);
 
 // The commands over the work lists. Each cleans by the rules of the current directory's
 // file system and hands the editor the whole text once, or nothing when no line changes.
-void changeLetterCase(WorkLists &lists, LetterCase letterCase);
-void transliterateNames(WorkLists &lists);
-void stripTrackNumbers(WorkLists &lists);
-void swapNameParts(WorkLists &lists);
+void changeLetterCase(WorkLists &lists, const platform::FileSystem &fileSystem,
+                      LetterCase letterCase);
+void transliterateNames(WorkLists &lists, const platform::FileSystem &fileSystem);
+void stripTrackNumbers(WorkLists &lists, const platform::FileSystem &fileSystem);
+void swapNameParts(WorkLists &lists, const platform::FileSystem &fileSystem);
 
 // The names list through edit, as the commands above do it: every counted line edited, each
 // that changed cleaned by the rules of the current directory's file system.
-void rewriteNames(WorkLists &lists, const std::function<QString(const QString &)> &edit);
+void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
+                  const std::function<QString(const QString &)> &edit);
+
+// The name rules of the file system that holds the current directory.
+FileNameRules rulesOfCurrentDirectory(const WorkLists &lists,
+                                      const platform::FileSystem &fileSystem);

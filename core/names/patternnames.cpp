@@ -45,13 +45,12 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
 }
 
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
-                      const TagFieldsReader &reader)
+                      const TagFieldsReader &reader, const FileNameRules &rules)
 {
     const QString directory = lists.currentDirectory();
     const QList<ListedFile> files = lists.listedFiles();
     const QList<TagFields> fields = reader(directory, files, dialogs);
-    QStringList lines = patternNameLines(pattern, shownNames(files), fields,
-                                         FileNameRules::forDirectory(directory));
+    QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNamesText(NameLines::appended(std::move(lines)).toText());
 }

@@ -33,5 +33,6 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
 
 // The pattern command: replaces the names list, in one change, with one line per listed
 // file in list order, made by the pattern from each file's tags.
+// rules: those of the folder's file system.
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
-                      const TagFieldsReader &reader);
+                      const TagFieldsReader &reader, const FileNameRules &rules);

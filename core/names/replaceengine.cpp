@@ -149,12 +149,13 @@ ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engi
     return result;
 }
 
-ReplacedLines replaceNames(WorkLists &lists, const ReplaceOptions &options, LineRange range)
+ReplacedLines replaceNames(WorkLists &lists, const platform::FileSystem &fileSystem,
+                           const ReplaceOptions &options, LineRange range)
 {
     NameLines names = NameLines::fromText(lists.namesText());
     const ReplaceEngine engine(options);
-    ReplacedLines result = replaceInLines(names.lines, engine, range,
-                                          FileNameRules::forDirectory(lists.currentDirectory()));
+    ReplacedLines result =
+        replaceInLines(names.lines, engine, range, rulesOfCurrentDirectory(lists, fileSystem));
     if (result.complete() && !result.changed.isEmpty()) {
         names.lines = result.lines;
         lists.setNamesText(names.toText());

@@ -76,4 +76,5 @@ class WorkLists;
 // The replace command over the work lists, for the lines of range: the editor gets the
 // new text in one change, or nothing when no line changes. Returns the lines' result; a
 // runaway expression changes nothing.
-ReplacedLines replaceNames(WorkLists &lists, const ReplaceOptions &options, LineRange range);
+ReplacedLines replaceNames(WorkLists &lists, const platform::FileSystem &fileSystem,
+                           const ReplaceOptions &options, LineRange range);

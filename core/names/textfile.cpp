@@ -29,6 +29,27 @@ Outcome<void> checkNamesText(const QString &text)
     return {};
 }
 
+// The platform's own refusals of a file, in the user's words.
+Failure worded(const Failure &failure)
+{
+    using Messages::SpecialFile;
+    switch (platform::Refusal(failure.refusal)) {
+    case platform::Refusal::None:
+        break;
+    case platform::Refusal::Directory:
+        return {failure.systemError, Messages::notARegularFile(SpecialFile::Directory)};
+    case platform::Refusal::Pipe:
+        return {failure.systemError, Messages::notARegularFile(SpecialFile::Pipe)};
+    case platform::Refusal::Device:
+        return {failure.systemError, Messages::notARegularFile(SpecialFile::Device)};
+    case platform::Refusal::Socket:
+        return {failure.systemError, Messages::notARegularFile(SpecialFile::Socket)};
+    case platform::Refusal::TooLarge:
+        return {failure.systemError, Messages::fileTooLarge(namesFileMaxBytes)};
+    }
+    return failure;
+}
+
 } // namespace
 
 QString namesTextFromBytes(const QByteArray &bytes)
@@ -48,12 +69,12 @@ QString namesTextFromBytes(const QByteArray &bytes)
 
 // Through the platform rather than QFile, which keeps only a text of the system's reason
 // and not its error number.
-Outcome<QString> readNamesTextFile(const QString &path)
+Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QString &path)
 {
     const Outcome<QByteArray> bytes =
-        platform::systemFileSystem().readFile(QFile::encodeName(path), namesFileMaxBytes);
+        fileSystem.readFile(QFile::encodeName(path), namesFileMaxBytes);
     if (!bytes)
-        return bytes.failure();
+        return worded(bytes.failure());
     QString text = namesTextFromBytes(bytes.value());
     if (const Outcome<void> checked = checkNamesText(text); !checked)
         return checked.failure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/outcome.h"
+#include "core/platform/filesystem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,4 +20,4 @@ inline constexpr qsizetype namesFileMaxLineLength = 4096; // characters
 // or the rule the file breaks. It must be a regular file (not a directory, a named pipe, a
 // device) of at most namesFileMaxBytes, without NUL characters and without a line longer
 // than namesFileMaxLineLength characters.
-Outcome<QString> readNamesTextFile(const QString &path);
+Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QString &path);

@@ -9,10 +9,22 @@
 #include <span>
 
 // The system calls the core makes on files and directories, in one place. Paths and names
-// are the file system's own bytes; the callers decide how they are shown. The one
-// implementation is POSIX (posixfilesystem.h); tests derive from it to make the file
+// are the file system's own bytes; the callers decide how they are shown. A failure carries
+// the system's error number and text, or one of the refusals below, never a text of the
+// program. The program's start-up builds the one file system it runs on (POSIX,
+// posixfilesystem.h) and hands it to the core; tests hand in their own to make the file
 // system answer what a real one answers only on other hardware.
 namespace platform {
+
+// What the platform refuses on its own account, in Failure::refusal; the layer above words it.
+enum class Refusal {
+    None,
+    Directory, // a directory where a regular file was wanted
+    Pipe,      // a named pipe
+    Device,    // a device
+    Socket,    // a socket
+    TooLarge,  // a file larger than the limit it was read with
+};
 
 // What a directory entry is, a symbolic link taken for what it leads to; a broken link, a
 // pipe, a device or a socket is Other.
@@ -82,9 +94,13 @@ public:
     // name, on every file system the system can write.
     virtual Outcome<void> renameWithoutReplacing(const QByteArray &from,
                                                  const QByteArray &to) const = 0;
-};
 
-// The file system of the machine the program runs on.
-const FileSystem &systemFileSystem();
+    // Whether the program may create and remove entries in the directory at path.
+    virtual bool isWritable(const QByteArray &path) const = 0;
+
+    // The type of the file system that holds path, as the mount table names it: "ext4",
+    // "vfat", "ntfs3", "fuseblk", "fuse.sshfs"...; fails where path cannot be looked at.
+    virtual Outcome<QByteArray> fileSystemType(const QByteArray &path) const = 0;
+};
 
 } // namespace platform

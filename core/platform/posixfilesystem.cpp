@@ -1,8 +1,8 @@
 #include "core/platform/posixfilesystem.h"
 
-#include "core/base/messages.h"
-
+#include <QFile>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,6 +71,11 @@ Outcome<void> linkThenUnlinkTelling(const QByteArray &from, const QByteArray &to
     const int error = errno;
     ::unlink(to.constData());
     return Failure::fromErrno(error);
+}
+
+Failure refused(int error, Refusal refusal)
+{
+    return Failure{error, {}, int(refusal)};
 }
 
 } // namespace
@@ -181,15 +186,15 @@ Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path, qsizetype 
     if (::fstat(fd, &info) != 0)
         return Failure::fromErrno(errno);
     if (S_ISDIR(info.st_mode))
-        return Failure{EISDIR, Messages::notARegularFile(Messages::SpecialFile::Directory)};
+        return refused(EISDIR, Refusal::Directory);
     if (S_ISFIFO(info.st_mode))
-        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Pipe)};
+        return refused(0, Refusal::Pipe);
     if (S_ISSOCK(info.st_mode))
-        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Socket)};
+        return refused(0, Refusal::Socket);
     if (!S_ISREG(info.st_mode))
-        return Failure{0, Messages::notARegularFile(Messages::SpecialFile::Device)};
+        return refused(0, Refusal::Device);
     if (info.st_size > maxBytes)
-        return Failure{EFBIG, Messages::fileTooLarge(maxBytes)};
+        return refused(EFBIG, Refusal::TooLarge);
 
     // Read to the end rather than to the size, but never past the limit by more than the
     // one byte that tells a file grown meanwhile; files of /proc report no size at all.
@@ -213,7 +218,7 @@ Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path, qsizetype 
         filled += got;
     }
     if (filled > maxBytes)
-        return Failure{EFBIG, Messages::fileTooLarge(maxBytes)};
+        return refused(EFBIG, Refusal::TooLarge);
     bytes.truncate(filled);
     return bytes;
 }
@@ -267,10 +272,17 @@ Outcome<void> PosixFileSystem::lookThenRename(const QByteArray &from, const QByt
     return Failure::fromErrno(errno);
 }
 
-const FileSystem &systemFileSystem()
+bool PosixFileSystem::isWritable(const QByteArray &path) const
 {
-    static const PosixFileSystem fileSystem;
-    return fileSystem;
+    return ::access(path.constData(), W_OK) == 0;
+}
+
+Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) const
+{
+    const QStorageInfo storage(QFile::decodeName(path));
+    if (!storage.isValid())
+        return Failure::fromErrno(ENOENT);
+    return storage.fileSystemType();
 }
 
 } // namespace platform

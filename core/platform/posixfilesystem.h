@@ -21,6 +21,9 @@ public:
     // and an unlink; where it has no hard links either, a look and a rename.
     Outcome<void> renameWithoutReplacing(const QByteArray &from,
                                          const QByteArray &to) const override;
+    bool isWritable(const QByteArray &path) const override;
+    // QStorageInfo, which reads the mount table and names FUSE mounts as the kernel does.
+    Outcome<QByteArray> fileSystemType(const QByteArray &path) const override;
 
     // The two fallbacks of the rename on their own, for file systems without the flag.
     // A hard link never replaces, and a link plus an unlink is a rename.

@@ -7,12 +7,13 @@
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
+#include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"
+#include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -51,46 +52,45 @@ bool hasRepeats(const QStringList &names)
     return false;
 }
 
-// The pairs that need a rename, as the journal records them before the first one.
+// The batch planned once, before the first rename. Each step is a line whose new name
+// differs from the file's: the journal's pair holds its old bytes, its new name's UTF-8
+// (encoded here, once for the whole pass) and the temporary name a letter-case-only change
+// goes through; a name refused before it reaches the file system has no pair, since the
+// journal then need not know it.
 struct BatchPlan {
+    struct Step {
+        qsizetype line = 0;
+        qsizetype pair = -1; // in journal.pairs; -1 for a refused name
+    };
     RenameJournal journal;
-    QList<bool> safe; // per pair: a new name the file system can be given
-    qsizetype needed = 0;
+    QList<Step> steps; // in line order
 };
 
-// A pair needs a rename where the new name's UTF-8 differs from the file's own bytes.
 BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
                     const QStringList &names)
 {
-    BatchPlan plan{RenameJournal::begin(folder), QList<bool>(files.size(), false), 0};
+    BatchPlan plan{RenameJournal::begin(folder), {}};
     plan.journal.pairs.reserve(files.size());
+    plan.steps.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = names.at(j).toUtf8();
-        if (files.at(j).name == newName)
+        const QByteArray &oldName = files.at(j).name;
+        if (oldName == newName)
             continue;
-        ++plan.needed;
         // The same refusals as the rename's own, so that every pair that reaches the file
         // system is in the journal and can be taken back.
-        if (isUnsafeFileName(newName) || !isListableName(files.at(j).name))
+        if (isUnsafeFileName(newName) || !isListableName(oldName)) {
+            plan.steps.append({j, -1});
             continue;
-        plan.safe[j] = true;
+        }
+        plan.steps.append({j, plan.journal.pairs.size()});
         RenameJournal::Pair pair{
-            files.at(j).name, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
+            oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
         plan.journal.pairs.append(std::move(pair));
     }
     return plan;
-}
-
-Outcome<void> renameJournalled(RenameJournal::Pair &pair, const QString &directory,
-                               const QString &newName, JournalMarks &marks)
-{
-    Outcome<void> renamed = renameWithoutReplacing(
-        directory, pair.oldName, newName, platform::systemFileSystem(), pair.temporaryName);
-    pair.outcome = renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
-    marks.mark(pair.outcome);
-    return renamed;
 }
 
 // What a batch did, for the closing box.
@@ -106,7 +106,8 @@ struct BatchCounts {
 // The batch up to its end, without re-reading the folder: empty when it did not start. Its
 // lists (the names, the plan and the journal) go when it returns, before the folder's new
 // listing is built beside the old one; only the pairs stay, sharing the names' bytes.
-std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
+std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
+                                    const platform::Services &services)
 {
     // Read once, before the question: the preview shows this very batch, and nothing
     // changes until the user has confirmed it.
@@ -141,47 +142,52 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
     const QByteArray folder = QFile::encodeName(directory);
     BatchPlan plan = planBatch(folder, files, names.lines);
     JournalMarks marks;
-    if (journaling == BatchJournal::Kept && !plan.journal.pairs.isEmpty()) {
-        Outcome<void> written = marks.open(RenameJournal::marksPath(), plan.journal.batchId);
+    const bool journalled = !plan.journal.pairs.isEmpty();
+    if (journalled) {
+        Outcome<void> written = marks.open(services.store, plan.journal.batchId);
         if (written)
-            written = plan.journal.save();
+            written = plan.journal.save(services.store);
         if (!written) {
-            dialogs.error(
-                Messages::renameNotStarted(),
-                QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(RenameJournal::journalPath()),
-                                             written.failure().reason));
+            dialogs.error(Messages::renameNotStarted(),
+                          QStringLiteral("%1\n%2").arg(RenameJournal::journalPath(services.store),
+                                                       written.failure().reason));
             return std::nullopt;
         }
     }
 
+    RenameContext context(services.fileSystem, folder);
+    const auto tellFailed = [&](qsizetype line, const Failure &failure) {
+        dialogs.error(
+            Messages::renameFailed(),
+            RenameFailure::informative(files.at(line).shown, names.lines.at(line), failure));
+    };
     BatchCounts counts;
-    counts.needed = plan.needed;
+    counts.needed = plan.steps.size();
     counts.pairs.reserve(n);
     for (qsizetype j = 0; j < n; ++j)
         counts.pairs.append({files.at(j).name, {}, false, names.lines.at(j)});
-    qsizetype journalIndex = 0;
+    qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
-        // The file's own bytes: the rename reaches the listed file even where another
-        // name reads the same. A name the user left as it is shown is written as UTF-8.
-        const QByteArray &oldName = files.at(j).name;
-        const QString &newName = names.lines.at(j);
-        if (plan.safe.at(j) || oldName != newName.toUtf8()) {
+        if (next < plan.steps.size() && plan.steps.at(next).line == j) {
+            const qsizetype pairIndex = plan.steps.at(next++).pair;
             // A pair refused for its name never reaches the file system or the journal.
-            const Outcome<void> renamed = plan.safe.at(j)
-                                              ? renameJournalled(plan.journal.pairs[journalIndex++],
-                                                                 directory, newName, marks)
-                                              : renameWithoutReplacing(directory, oldName, newName);
+            Outcome<void> renamed = Failure{0, Messages::notAPlainFileName()};
+            if (pairIndex >= 0) {
+                RenameJournal::Pair &pair = plan.journal.pairs[pairIndex];
+                renamed = context.rename(pair.oldName, pair.newName, pair.temporaryName, pairIndex);
+                pair.outcome =
+                    renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
+                marks.mark(pair.outcome);
+            }
             if (renamed) {
                 ++counts.done;
                 counts.pairs[j].renamed = true;
-                counts.pairs[j].newName = newName.toUtf8();
+                counts.pairs[j].newName = plan.journal.pairs.at(pairIndex).newName;
             } else {
                 ++counts.failed;
-                dialogs.error(
-                    Messages::renameFailed(),
-                    RenameFailure::informative(files.at(j).shown, newName, renamed.failure()));
-                if (RenameFailure::concernsFolder(renamed.failure(), folder))
+                tellFailed(j, renamed.failure());
+                if (context.concernsFolder(renamed.failure()))
                     break;
             }
         }
@@ -191,10 +197,28 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs, Batc
             break;
         }
     }
+    // A letter-case change the file system did not take renamed nothing after all.
+    if (const auto changes = context.unconfirmedLetterCase(); !changes.isEmpty()) {
+        QSet<qsizetype> untaken;
+        for (const RenameContext::LetterCaseChange &change : changes)
+            untaken.insert(change.step);
+        for (const BatchPlan::Step &step : std::as_const(plan.steps)) {
+            if (step.pair < 0 || !untaken.contains(step.pair))
+                continue;
+            --counts.done;
+            ++counts.failed;
+            counts.pairs[step.line].renamed = false;
+            counts.pairs[step.line].newName.clear();
+            plan.journal.pairs[step.pair].outcome = RenameJournal::PairOutcome::Failed;
+            tellFailed(step.line, Failure{0, Messages::letterCaseNotTaken()});
+        }
+    }
 
-    if (journaling == BatchJournal::Kept && !plan.journal.pairs.isEmpty()) {
+    if (journalled) {
         marks.close();
-        if (const Outcome<void> saved = plan.journal.settle(RenameJournal::State::Finished); !saved)
+        if (const Outcome<void> saved =
+                plan.journal.settle(RenameJournal::State::Finished, services.store);
+            !saved)
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
     return counts;
@@ -212,9 +236,9 @@ void keepPairsTogether(WorkLists &lists, const QList<PairAfterRename> &pairs)
 
 } // namespace
 
-void renameBatch(WorkLists &lists, UserDialogs &dialogs, BatchJournal journaling)
+void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
-    const std::optional<BatchCounts> counts = runBatch(lists, dialogs, journaling);
+    const std::optional<BatchCounts> counts = runBatch(lists, dialogs, services);
     if (!counts)
         return;
     lists.refreshFiles();

@@ -3,6 +3,10 @@
 class WorkLists;
 class UserDialogs;
 
+namespace platform {
+struct Services;
+}
+
 // The rename command: after the user confirms, gives every listed file the name on the
 // same line of the names list, within the current directory. Refuses the whole batch when
 // the counts differ, a name is empty once trimmed or two names are the same; a rename that
@@ -10,9 +14,7 @@ class UserDialogs;
 // No file is ever replaced. Once the folder has been re-read, the names list is put in its
 // order, every line beside the file it was paired with (see pairedLinesAfterRename).
 //
-// Before the first rename the batch is written to the rename journal (RenameJournal), so
-// that it can be undone, also after a crash; a journal that cannot be written stops the
-// batch before it starts. BatchJournal::None leaves the journal alone (for measurements).
-enum class BatchJournal { Kept, None };
-void renameBatch(WorkLists &lists, UserDialogs &dialogs,
-                 BatchJournal journaling = BatchJournal::Kept);
+// Before the first rename the batch is written to the rename journal (RenameJournal) in the
+// services' store, so that it can be undone, also after a crash; a journal that cannot be
+// written stops the batch before it starts.
+void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services);

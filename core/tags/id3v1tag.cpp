@@ -1,17 +1,17 @@
 #include "core/tags/id3v1tag.h"
 
-#include "core/base/pathjoin.h"
-
-#include <QFile>
-
 namespace {
 
 constexpr qsizetype titleOffset = 3;
 constexpr qsizetype artistOffset = 33;
+constexpr qsizetype albumOffset = 63;
+constexpr qsizetype yearOffset = 93;
+constexpr qsizetype commentOffset = 97;
+constexpr qsizetype genreOffset = 127;
 
-QByteArray fieldText(QByteArrayView record, qsizetype offset)
+QByteArray fieldText(QByteArrayView record, qsizetype offset, qsizetype size)
 {
-    const QByteArrayView field = record.sliced(offset, Id3v1Tag::fieldSize);
+    const QByteArrayView field = record.sliced(offset, size);
     const qsizetype zero = field.indexOf('\0');
     return (zero < 0 ? field : field.first(zero)).toByteArray();
 }
@@ -20,40 +20,20 @@ QByteArray fieldText(QByteArrayView record, qsizetype offset)
 
 Id3v1Tag parseId3v1Record(QByteArrayView record)
 {
-    // The marker is compared exactly: "tag" in lower case is no tag.
     if (record.size() != Id3v1Tag::recordSize || !record.startsWith("TAG"))
         return {};
-    return {Id3v1Tag::Status::Tagged, fieldText(record, titleOffset),
-            fieldText(record, artistOffset)};
-}
-
-namespace {
-
-// Reads the record at the end of a file, name relative to directory.
-Id3v1Tag readRecordAt(const platform::DirectoryHandle &directory, const QByteArray &name)
-{
-    char record[Id3v1Tag::recordSize];
-    const Outcome<qsizetype> got = platform::systemFileSystem().readEnd(directory, name, record);
-    // A directory in a file's place counts as a file that cannot be opened.
-    if (!got)
-        return {Id3v1Tag::Status::CannotOpen, {}, {}};
-    if (got.value() != Id3v1Tag::recordSize)
-        return {};
-    return parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
-}
-
-} // namespace
-
-Id3v1DirectoryReader::Id3v1DirectoryReader(QString directory)
-    : m_directory(std::move(directory)),
-      m_handle(platform::systemFileSystem().openDirectory(QFile::encodeName(m_directory)))
-{}
-
-Id3v1DirectoryReader::~Id3v1DirectoryReader() = default;
-
-Id3v1Tag Id3v1DirectoryReader::read(const QByteArray &name) const
-{
-    if (!m_handle.isOpen())
-        return readRecordAt(m_handle, joinPath(QFile::encodeName(m_directory), name));
-    return readRecordAt(m_handle, name);
+    Id3v1Tag tag;
+    tag.tagged = true;
+    tag.title = fieldText(record, titleOffset, Id3v1Tag::fieldSize);
+    tag.artist = fieldText(record, artistOffset, Id3v1Tag::fieldSize);
+    tag.album = fieldText(record, albumOffset, Id3v1Tag::fieldSize);
+    tag.year = fieldText(record, yearOffset, Id3v1Tag::yearSize);
+    // ID3v1.1 keeps the track in the comment's last byte, behind a zero; ID3v1 knows no
+    // track zero, so a zero there is the end of the comment's text.
+    const uchar beforeTrack = uchar(record.at(commentOffset + 28));
+    const uchar track = uchar(record.at(commentOffset + 29));
+    if (beforeTrack == 0 && track != 0)
+        tag.track = track;
+    tag.genre = uchar(record.at(genreOffset));
+    return tag;
 }

@@ -2,37 +2,44 @@
 
 #include "core/base/userdialogs.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// How often the waiting thread wakes to report progress and repaint.
+// How often the waiting thread wakes to report progress.
 constexpr std::chrono::milliseconds reportInterval(20);
-
-void keepInterfaceResponsive()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 } // namespace
 
-void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job, UserDialogs &dialogs,
-                   int threads)
+ParallelProgress progressTo(UserDialogs &dialogs)
 {
-    dialogs.progress(0, count);
+    return [&dialogs, reported = qsizetype(-1)](qsizetype done, qsizetype total) mutable {
+        const bool first = reported < 0;
+        if (done != reported) {
+            reported = done;
+            dialogs.progress(done, total);
+        }
+        // Only while the reads go on: a command that is over in one report's time never
+        // lets another event in.
+        if (!first && done < total)
+            dialogs.keepResponsive();
+    };
+}
+
+void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
+                   const ParallelProgress &progress, int threads)
+{
+    progress(0, count);
     if (count <= 0)
         return;
 
@@ -78,17 +85,11 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job, U
     for (int t = running; t > 0; --t)
         pool.emplace_back(work);
 
-    qsizetype reported = 0;
     std::unique_lock lock(mutex);
     while (!finished.wait_for(lock, reportInterval, [&] { return running == 0; })) {
         lock.unlock();
-        const qsizetype now = done.load(std::memory_order_relaxed);
         // The total is reported once, after every thread has ended.
-        if (now != reported && now < count) {
-            reported = now;
-            dialogs.progress(now, count);
-        }
-        keepInterfaceResponsive();
+        progress(std::min(done.load(std::memory_order_relaxed), count - 1), count);
         lock.lock();
     }
     lock.unlock();
@@ -96,5 +97,10 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job, U
         thread.join();
     if (error)
         std::rethrow_exception(error);
-    dialogs.progress(count, count);
+    progress(count, count);
+}
+
+void giveBackReadersMemory()
+{
+    ::malloc_trim(0);
 }

@@ -6,10 +6,13 @@
 #include "core/tags/parallelreader.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <taglib/apefooter.h>
 #include <taglib/id3v1genres.h>
-#include <taglib/id3v1tag.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
@@ -18,6 +21,7 @@
 #include <taglib/tfile.h>
 #include <taglib/tfilestream.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -89,17 +93,26 @@ TagText id3v2Text(const TagLib::ID3v2::Tag &tag, const char *frameId, bool first
     return {};
 }
 
+// The ID3v2.4 frame of each field. TagLib gives the frames of ID3v2.2 and 2.3 their
+// ID3v2.4 names (TT2 and TIT2 both as TIT2; TYER, with TDAT, as TDRC).
+constexpr std::pair<TagField, const char *> id3v2Frames[] = {
+    {TagField::Artist, "TPE1"}, {TagField::Title, "TIT2"}, {TagField::Album, "TALB"},
+    {TagField::Track, "TRCK"},  {TagField::Disc, "TPOS"},  {TagField::Year, "TDRC"},
+    {TagField::Genre, "TCON"},
+};
+static_assert(std::size(id3v2Frames) == tagFieldCount);
+
+// The APE item keys of each field, in lower case.
+constexpr std::pair<const char *, TagField> apeKeys[] = {
+    {"artist", TagField::Artist}, {"title", TagField::Title}, {"album", TagField::Album},
+    {"track", TagField::Track},   {"disc", TagField::Disc},   {"discnumber", TagField::Disc},
+    {"year", TagField::Year},     {"genre", TagField::Genre},
+};
+
 void takeId3v2(RawTagFields &fields, const TagLib::ID3v2::Tag &tag)
 {
-    // TagLib gives the frames of ID3v2.2 and 2.3 their ID3v2.4 names (TT2 and TIT2 both
-    // as TIT2; TYER, with TDAT, as TDRC).
-    takeIfEmpty(fields.artist, id3v2Text(tag, "TPE1"));
-    takeIfEmpty(fields.title, id3v2Text(tag, "TIT2"));
-    takeIfEmpty(fields.album, id3v2Text(tag, "TALB"));
-    takeIfEmpty(fields.track, id3v2Text(tag, "TRCK"));
-    takeIfEmpty(fields.disc, id3v2Text(tag, "TPOS"));
-    takeIfEmpty(fields.year, id3v2Text(tag, "TDRC"));
-    takeIfEmpty(fields.genre, id3v2Text(tag, "TCON", true));
+    for (const auto &[field, frame] : id3v2Frames)
+        takeIfEmpty(fields[field], id3v2Text(tag, frame, field == TagField::Genre));
 }
 
 quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
@@ -128,7 +141,7 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
     const TagLib::ByteVector block = file.readBlock(itemsSize);
     const QByteArray items(block.data(), qsizetype(block.size()));
 
-    TagText artist, title, album, track, disc, year, genre;
+    PerTagField<TagText> found;
     qsizetype at = 0;
     for (unsigned int n = 0; n < footer.itemCount() && items.size() - at >= 9; ++n) {
         const quint32 valueSize = littleEndian32(items, at);
@@ -143,31 +156,21 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
         // Bits 1 and 2 of the flags give the kind of the item; 0 is text.
         if (((flags >> 1) & 3) != 0)
             continue;
-        TagText *field = key == "artist"                        ? &artist
-                         : key == "title"                       ? &title
-                         : key == "album"                       ? &album
-                         : key == "track"                       ? &track
-                         : key == "disc" || key == "discnumber" ? &disc
-                         : key == "year"                        ? &year
-                         : key == "genre"                       ? &genre
-                                                                : nullptr;
-        if (!field || !field->bytes.isEmpty())
+        const auto keyed = std::find_if(std::begin(apeKeys), std::end(apeKeys),
+                                        [&](const auto &entry) { return key == entry.first; });
+        if (keyed == std::end(apeKeys) || !found[keyed->second].bytes.isEmpty())
             continue;
+        TagText &field = found[keyed->second];
         // A text item may hold several values, each ended by a zero byte.
-        field->kind = TagText::Kind::EightBit;
+        field.kind = TagText::Kind::EightBit;
         for (const QByteArray &part : value.split('\0')) {
-            appendValue(field->bytes, part);
-            if (field == &genre && !field->bytes.isEmpty())
+            appendValue(field.bytes, part);
+            if (keyed->second == TagField::Genre && !field.bytes.isEmpty())
                 break;
         }
     }
-    takeIfEmpty(fields.artist, std::move(artist));
-    takeIfEmpty(fields.title, std::move(title));
-    takeIfEmpty(fields.album, std::move(album));
-    takeIfEmpty(fields.track, std::move(track));
-    takeIfEmpty(fields.disc, std::move(disc));
-    takeIfEmpty(fields.year, std::move(year));
-    takeIfEmpty(fields.genre, std::move(genre));
+    for (const TagFieldInfo &info : tagFieldTable)
+        takeIfEmpty(fields[info.field], std::move(found[info.field]));
 }
 
 TagText numberText(unsigned int number)
@@ -177,26 +180,45 @@ TagText numberText(unsigned int number)
     return {QByteArray::number(number), TagText::Kind::Unicode};
 }
 
-// An ID3v1 text field; TagLib gives it up to its first zero byte, blanks at the ends gone,
-// so one that fills its 30 bytes is one that may cut a UTF-8 character short.
-TagText id3v1Text(const TagLib::String &text)
+// An ID3v1 text field, trimmed of codes 32 and below before it is decoded: those bytes are
+// the same characters in UTF-8 and in every code page. One that filled its 30 bytes may
+// have cut a UTF-8 character short.
+TagText id3v1Text(const QByteArray &field)
 {
-    QByteArray bytes = eightBitBytes(text);
-    const bool full = bytes.size() == Id3v1Tag::fieldSize;
-    return {std::move(bytes), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
+    const bool full = field.size() == Id3v1Tag::fieldSize;
+    return {trimControl(field), full ? TagText::Kind::CutEightBit : TagText::Kind::EightBit};
 }
 
-void takeId3v1(RawTagFields &fields, const TagLib::ID3v1::Tag &tag)
+// The year as a number, read as TagLib reads it (with wcstol): blanks first, a sign and
+// digits, whatever follows ignored, 0 for none. The field's bytes hold no zero byte and
+// QByteArray ends them with one.
+TagText id3v1Year(const QByteArray &field)
 {
+    const long year = std::strtol(field.constData(), nullptr, 10);
+    return numberText(static_cast<unsigned int>(static_cast<int>(year)));
+}
+
+void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
+{
+    if (!tag.tagged)
+        return;
     fields.status = TagFields::Status::Tagged;
-    takeIfEmpty(fields.artist, id3v1Text(tag.artist()));
-    takeIfEmpty(fields.title, id3v1Text(tag.title()));
-    takeIfEmpty(fields.album, id3v1Text(tag.album()));
-    takeIfEmpty(fields.track, numberText(tag.track()));
-    takeIfEmpty(fields.year, numberText(tag.year()));
+    takeIfEmpty(fields[TagField::Artist], id3v1Text(tag.artist));
+    takeIfEmpty(fields[TagField::Title], id3v1Text(tag.title));
+    takeIfEmpty(fields[TagField::Album], id3v1Text(tag.album));
+    takeIfEmpty(fields[TagField::Track], numberText(unsigned(tag.track)));
+    takeIfEmpty(fields[TagField::Year], id3v1Year(tag.year));
     // The genre's name from TagLib's list; 255 and numbers past the list are no genre.
-    takeIfEmpty(fields.genre,
-                {utf8Bytes(TagLib::ID3v1::genre(int(tag.genreNumber()))), TagText::Kind::Unicode});
+    takeIfEmpty(fields[TagField::Genre],
+                {utf8Bytes(TagLib::ID3v1::genre(tag.genre)), TagText::Kind::Unicode});
+}
+
+// The ID3v1 record found at a place in the file.
+Id3v1Tag readId3v1At(StreamFile &file, long at)
+{
+    file.seek(at);
+    const TagLib::ByteVector record = file.readBlock(id3v1Size);
+    return parseId3v1Record(QByteArrayView(record.data(), qsizetype(record.size())));
 }
 
 // Where an ID3v1 tag begins, or -1: the marker 128 bytes before the end, unless those
@@ -224,29 +246,13 @@ void takeTagsAtEnd(RawTagFields &fields, StreamFile &file)
     if (apeFooterAt >= 0)
         takeApe(fields, file, apeFooterAt);
     if (id3v1At >= 0)
-        takeId3v1(fields, TagLib::ID3v1::Tag(&file, id3v1At));
+        takeId3v1(fields, readId3v1At(file, id3v1At));
 }
 
 bool startsWithId3v2(TagLib::IOStream &stream)
 {
     stream.seek(0);
     return stream.readBlock(3) == "ID3";
-}
-
-void decodeInto(QString &out, const TagText &text, CodePage page)
-{
-    switch (text.kind) {
-    case TagText::Kind::Unicode:
-        out = QString::fromUtf8(text.bytes);
-        break;
-    case TagText::Kind::EightBit:
-        out = decodeWithCodePage(text.bytes, page);
-        break;
-    case TagText::Kind::CutEightBit:
-        out = decodeCutWithCodePage(text.bytes, page);
-        break;
-    }
-    out = trimControl(out);
 }
 
 void addText(CodePageDetector &detector, const TagText &text)
@@ -283,35 +289,49 @@ RawTagFields readRawTagFields(TagLib::IOStream &stream)
         fields.status = TagFields::Status::Tagged;
         takeId3v2(fields, *mpeg.ID3v2Tag());
     }
-    if (mpeg.hasAPETag()) {
-        // Found where takeTagsAtEnd() looks: its items are read again for their bytes.
-        StreamFile file(&stream);
-        const long end = file.length() - (mpeg.hasID3v1Tag() ? id3v1Size : 0);
-        takeApe(fields, file, end - apeFooterSize);
-    }
-    if (mpeg.hasID3v1Tag())
-        takeId3v1(fields, *mpeg.ID3v1Tag());
+    // The tags at the end are found where takeTagsAtEnd() looks, and read again for their
+    // bytes by the readers the other files go through.
+    StreamFile file(&stream);
+    const long id3v1At = mpeg.hasID3v1Tag() ? file.length() - id3v1Size : -1;
+    if (mpeg.hasAPETag())
+        takeApe(fields, file, (id3v1At >= 0 ? id3v1At : file.length()) - apeFooterSize);
+    if (id3v1At >= 0)
+        takeId3v1(fields, readId3v1At(file, id3v1At));
     return fields;
+}
+
+RawTagFields id3v1Fields(const Id3v1Tag &tag)
+{
+    RawTagFields fields;
+    takeId3v1(fields, tag);
+    return fields;
+}
+
+QString decodeTagText(const TagText &text, CodePage page)
+{
+    switch (text.kind) {
+    case TagText::Kind::Unicode:
+        return QString::fromUtf8(text.bytes);
+    case TagText::Kind::EightBit:
+        return decodeWithCodePage(text.bytes, page);
+    case TagText::Kind::CutEightBit:
+        return decodeCutWithCodePage(text.bytes, page);
+    }
+    return QString();
 }
 
 void addEightBitText(CodePageDetector &detector, const RawTagFields &fields)
 {
-    for (const TagText *text : {&fields.artist, &fields.title, &fields.album, &fields.track,
-                                &fields.disc, &fields.year, &fields.genre})
-        addText(detector, *text);
+    for (const TagFieldInfo &info : tagFieldTable)
+        addText(detector, fields[info.field]);
 }
 
 TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
 {
     TagFields fields;
     fields.status = raw.status;
-    decodeInto(fields.artist, raw.artist, page);
-    decodeInto(fields.title, raw.title, page);
-    decodeInto(fields.album, raw.album, page);
-    decodeInto(fields.track, raw.track, page);
-    decodeInto(fields.disc, raw.disc, page);
-    decodeInto(fields.year, raw.year, page);
-    decodeInto(fields.genre, raw.genre, page);
+    for (const TagFieldInfo &info : tagFieldTable)
+        fields[info.field] = trimControl(decodeTagText(raw[info.field], page));
     return fields;
 }
 
@@ -322,7 +342,8 @@ TagFileReader::TagFileReader(const QString &directory, const platform::FileSyste
 
 RawTagFields TagFileReader::read(const QByteArray &rawName) const
 {
-    const RawTagFields cannotOpen{TagFields::Status::CannotOpen, {}, {}, {}, {}, {}, {}, {}};
+    RawTagFields cannotOpen;
+    cannotOpen.status = TagFields::Status::CannotOpen;
     // A directory that could not be opened as a handle is reached by full paths.
     const int fd = m_fileSystem.openRegularFile(
         m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
@@ -338,12 +359,37 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
     return readRawTagFields(stream);
 }
 
-QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs)
+RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) const
 {
-    const TagFileReader reader(directory);
+    char record[Id3v1Tag::recordSize];
+    const Outcome<qsizetype> got = m_fileSystem.readEnd(
+        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName), record);
+    // A directory in a file's place counts as a file that cannot be opened.
+    RawTagFields fields;
+    if (!got) {
+        fields.status = TagFields::Status::CannotOpen;
+        return fields;
+    }
+    if (got.value() != Id3v1Tag::recordSize)
+        return fields;
+    const Id3v1Tag tag = parseId3v1Record(QByteArrayView(record, Id3v1Tag::recordSize));
+    if (!tag.tagged)
+        return fields;
+    fields.status = TagFields::Status::Tagged;
+    fields[TagField::Artist] = id3v1Text(tag.artist);
+    fields[TagField::Title] = id3v1Text(tag.title);
+    return fields;
+}
+
+QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem)
+{
+    const auto giveBackMemory = qScopeGuard(giveBackReadersMemory);
+    const TagFileReader reader(directory, fileSystem);
     QList<RawTagFields> raw = readInParallel<RawTagFields>(
-        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); }, dialogs);
+        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); },
+        progressTo(dialogs));
     if (page == CodePage::Auto) {
         CodePageDetector detector;
         for (const RawTagFields &fields : raw)

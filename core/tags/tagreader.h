@@ -12,6 +12,7 @@ namespace TagLib {
 class IOStream;
 }
 class UserDialogs;
+struct Id3v1Tag;
 
 // One field's text as the tag holds it, kept until the folder's code page is known.
 struct TagText {
@@ -28,24 +29,28 @@ struct TagText {
 
 // One file's tag fields before decoding. Each field comes from the first tag that has it:
 // ID3v2, then APE, then ID3v1.
-struct RawTagFields {
+struct RawTagFields : PerTagField<TagText> {
     TagFields::Status status = TagFields::Status::Untagged;
-    TagText artist;
-    TagText title;
-    TagText album;
-    TagText track;
-    TagText disc;
-    TagText year;
-    TagText genre;
 
     bool operator==(const RawTagFields &) const = default;
 };
 
-// Reads the tags of one file from a stream, read-only, through TagLib. Only a stream that
-// begins with "ID3" goes to TagLib's MPEG reader: on any other, TagLib 1.13 would look for
-// an ID3v2 tag byte by byte through the whole file, so such a stream has its APE and ID3v1
-// tags read at their places at the end and nothing else. Never CannotOpen.
+// Reads the tags of one file from a stream, read-only, through TagLib: the one entry point
+// per file, whatever the stream is (a file, or bytes in memory as the fuzz target gives). Only a
+// stream that begins with "ID3" goes to TagLib's MPEG reader: on any other, TagLib 1.13 would look
+// for an ID3v2 tag byte by byte through the whole file, so such a stream has its APE and ID3v1 tags
+// read at their places at the end and nothing else. Never CannotOpen.
 RawTagFields readRawTagFields(TagLib::IOStream &stream);
+
+// An ID3v1 record's fields, as readRawTagFields() takes them from a file that holds no
+// other tag: each text field trimmed of codes 32 and below, and marked cut where it filled
+// its 30 bytes; the track, the year and the genre's name as Unicode text. Untagged when
+// the record is.
+RawTagFields id3v1Fields(const Id3v1Tag &tag);
+
+// One field's text decoded: Unicode as it is; 8-bit text as UTF-8 where valid, else in
+// the code page (Auto reads as Windows-1251). Not trimmed.
+QString decodeTagText(const TagText &text, CodePage page);
 
 // Feeds the 8-bit text of one file's fields to a code page detector.
 void addEightBitText(CodePageDetector &detector, const RawTagFields &fields);
@@ -56,14 +61,23 @@ TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 
 // Reads the files of one directory by their raw names, each opened read-only and
 // non-blocking relative to the directory, so a pipe put in a file's place cannot hang the
-// command. A name that cannot be opened, or is not a regular file, is CannotOpen. Safe to
-// use from several threads at once.
+// command. The directory is opened once and each file relative to it, which spares the
+// kernel a walk of the whole path for every file; where the directory cannot be opened so,
+// each file is reached by its full path. A name that cannot be opened, or is a directory,
+// is CannotOpen. Safe to use from several threads at once.
 class TagFileReader {
 public:
-    explicit TagFileReader(const QString &directory,
-                           const platform::FileSystem &fileSystem = platform::systemFileSystem());
+    TagFileReader(const QString &directory, const platform::FileSystem &fileSystem);
 
+    // Every tag of the file: readRawTagFields() over the open file. A pipe or a device in
+    // the file's place is CannotOpen too.
     RawTagFields read(const QByteArray &rawName) const;
+
+    // The artist and the title of the file's ID3v1 record alone, as id3v1Fields() gives
+    // them, read by one open, one positioning 128 bytes before the end, one 128-byte read
+    // and one close: nothing else of the file is read, so no other tag is looked for. A
+    // file shorter than 128 bytes, or a read that returns fewer, is untagged.
+    RawTagFields readId3v1ArtistAndTitle(const QByteArray &rawName) const;
 
 private:
     const platform::FileSystem &m_fileSystem;
@@ -73,7 +87,8 @@ private:
 
 // The tag fields of the listed files of one directory, in list order: read in parallel,
 // the code page detected once from all their 8-bit text when the page is Auto, then
-// decoded. Progress goes to the dialogs from the calling thread, which keeps the
-// interface responsive while the files are read.
+// decoded. Progress goes to the dialogs from the calling thread (see progressTo()); the
+// memory of the reading threads is given back before it returns.
 QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs);
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem);

@@ -3,30 +3,15 @@
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/listedfile.h"
-#include "core/platform/filesystem.h"
+#include "core/platform/services.h"
+#include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
-#include "core/rename/saferename.h"
 #include "core/undo/undoplan.h"
 
 #include <QFile>
 #include <QSet>
 
 namespace {
-
-// Every name the folder holds, exactly as stored. One reading serves the whole journal:
-// the names are kept up to date as the steps rename.
-Outcome<QSet<QByteArray>> folderNames(const QByteArray &folder)
-{
-    QSet<QByteArray> names;
-    // Only the names are kept: no entry is looked up.
-    const auto keep = [&names](QByteArrayView name) {
-        names.insert(name.toByteArray());
-        return false;
-    };
-    if (Outcome<void> read = platform::systemFileSystem().readDirectory(folder, keep, {}); !read)
-        return read.failure();
-    return names;
-}
 
 void tell(UserDialogs &dialogs, const QByteArray &from, const QByteArray &to,
           const Failure &failure)
@@ -38,22 +23,24 @@ void tell(UserDialogs &dialogs, const QByteArray &from, const QByteArray &to,
 } // namespace
 
 JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode,
-                                         UserDialogs &dialogs)
+                                         UserDialogs &dialogs, const platform::Services &services)
 {
     Result result;
-    Outcome<QSet<QByteArray>> read = folderNames(journal.folder);
-    if (!read) {
+    // One reading of the folder serves the whole journal: the context keeps its names up
+    // to date as the steps rename.
+    RenameContext context(services.fileSystem, journal.folder);
+    if (const Outcome<void> read = context.readNames(); !read) {
         dialogs.error(Messages::cannotOpenFolder(QFile::decodeName(journal.folder)),
                       read.failure().reason);
         result.stopped = true;
         return result;
     }
-    QSet<QByteArray> names = std::move(read).value();
     const qsizetype n = journal.pairs.size();
     dialogs.progress(0, n);
     for (qsizetype i = n - 1; i >= 0; --i) {
         const RenameJournal::Pair &pair = journal.pairs.at(i);
-        const UndoStep step = mode == Mode::Undo ? planUndo(pair, names) : planKeep(pair, names);
+        const UndoStep step =
+            mode == Mode::Undo ? planUndo(pair, context.names()) : planKeep(pair, context.names());
         dialogs.progress(n - i, n);
         if (step.kind == UndoStep::Kind::Nothing)
             continue;
@@ -62,33 +49,34 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
             tell(dialogs, step.from, step.to, Failure::fromErrno(step.error));
             continue;
         }
-        QByteArray target = step.to;
-        Outcome<void> renamed =
-            renameEntryWithoutReplacing(journal.folder, step.from, target, step.temporaryName);
-        if (!renamed && !step.fallback.isEmpty()) {
-            target = step.fallback;
-            renamed = renameEntryWithoutReplacing(journal.folder, step.from, target);
-        }
+        Outcome<void> renamed = context.rename(step.from, step.to, step.temporaryName, i);
+        if (!renamed && !step.fallback.isEmpty())
+            renamed = context.rename(step.from, step.fallback, {}, i);
         if (renamed) {
-            names.remove(step.from);
-            names.insert(target);
             ++result.done;
             continue;
         }
         tell(dialogs, step.from, step.to, renamed.failure());
-        if (RenameFailure::concernsFolder(renamed.failure(), journal.folder)) {
+        if (context.concernsFolder(renamed.failure())) {
             result.stopped = true;
             break;
         }
     }
+    // A letter-case change the file system did not take renamed nothing after all.
+    for (const RenameContext::LetterCaseChange &change : context.unconfirmedLetterCase()) {
+        --result.done;
+        tell(dialogs, change.oldName, change.newName, Failure{0, Messages::letterCaseNotTaken()});
+    }
     return result;
 }
 
-JournalReplay::Result JournalReplay::undo(RenameJournal &journal, UserDialogs &dialogs)
+JournalReplay::Result JournalReplay::undo(RenameJournal &journal, UserDialogs &dialogs,
+                                          const platform::Services &services)
 {
-    const Result result = run(journal, Mode::Undo, dialogs);
+    const Result result = run(journal, Mode::Undo, dialogs, services);
     (void)journal.settle(result.stopped ? RenameJournal::State::Finished
-                                        : RenameJournal::State::Undone);
+                                        : RenameJournal::State::Undone,
+                         services.store);
     return result;
 }
 

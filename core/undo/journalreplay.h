@@ -4,6 +4,10 @@
 
 class UserDialogs;
 
+namespace platform {
+struct Services;
+}
+
 // Goes through a journal's pairs, last first, and performs what each pair needs, deciding
 // from the names the folder holds as it goes. A rename that fails is told with the rename
 // failed box and the rest go on, except after a failure of the folder itself.
@@ -19,12 +23,14 @@ public:
         bool stopped = false; // ended early on a failure of the folder itself
     };
 
-    static Result run(const RenameJournal &journal, Mode mode, UserDialogs &dialogs);
+    static Result run(const RenameJournal &journal, Mode mode, UserDialogs &dialogs,
+                      const platform::Services &services);
 
     // Takes a whole batch back and settles its journal: undone, or still finished after a
     // failure of the folder itself, so that the undo can be tried again once the folder is
     // back. The journal must already say that an undo is under way.
-    static Result undo(RenameJournal &journal, UserDialogs &dialogs);
+    static Result undo(RenameJournal &journal, UserDialogs &dialogs,
+                       const platform::Services &services);
     // The closing box of an undo.
     static void tellOutcome(const Result &result, UserDialogs &dialogs);
 };

@@ -3,17 +3,18 @@
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
 #include <QFile>
 
-void recoverInterruptedRename(UserDialogs &dialogs)
+void recoverInterruptedRename(UserDialogs &dialogs, const platform::Services &services)
 {
-    const auto state = RenameJournal::savedState();
+    const auto state = RenameJournal::savedState(services.store);
     if (state != RenameJournal::State::Running && state != RenameJournal::State::Undoing)
         return;
-    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load();
+    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load(services.store);
     if (!loaded || !loaded.value()) {
         dialogs.error(Messages::journalNotRead(), loaded ? QString() : loaded.failure().reason);
         return;
@@ -25,11 +26,12 @@ void recoverInterruptedRename(UserDialogs &dialogs)
         journal.state = RenameJournal::State::Undoing;
         // A journal that cannot be updated still says "interrupted": the question comes
         // again at the next start, and taking back twice is harmless.
-        (void)journal.save();
-        JournalReplay::tellOutcome(JournalReplay::undo(journal, dialogs), dialogs);
+        (void)journal.save(services.store);
+        JournalReplay::tellOutcome(JournalReplay::undo(journal, dialogs, services), dialogs);
         return;
     }
-    JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs);
-    if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished); !saved)
+    JournalReplay::run(journal, JournalReplay::Mode::Keep, dialogs, services);
+    if (const Outcome<void> saved = journal.settle(RenameJournal::State::Finished, services.store);
+        !saved)
         dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
 }

@@ -4,20 +4,21 @@
 #include "core/base/userdialogs.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
+#include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
 #include <QFile>
 
-bool canUndoRename()
+bool canUndoRename(const platform::FileStore &store)
 {
-    const auto state = RenameJournal::savedState();
+    const auto state = RenameJournal::savedState(store);
     return state && *state != RenameJournal::State::Undone;
 }
 
-void undoLastRename(WorkLists &lists, UserDialogs &dialogs)
+void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
-    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load();
+    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load(services.store);
     if (!loaded) {
         dialogs.error(Messages::journalNotRead(), loaded.failure().reason);
         return;
@@ -40,11 +41,11 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs)
 
     // Marked as under way first, so that an undo cut short is offered again at start-up.
     journal->state = RenameJournal::State::Undoing;
-    if (const Outcome<void> saved = journal->save(); !saved) {
+    if (const Outcome<void> saved = journal->save(services.store); !saved) {
         dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
         return;
     }
-    const JournalReplay::Result result = JournalReplay::undo(*journal, dialogs);
+    const JournalReplay::Result result = JournalReplay::undo(*journal, dialogs, services);
     lists.refreshFiles();
     JournalReplay::tellOutcome(result, dialogs);
 }

@@ -1,11 +1,13 @@
 #include "core/base/messages.h"
+#include "core/journal/renamejournal.h"
 #include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
+#include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 const QString confirm = Messages::confirmRename();
 const QString done = Messages::renameDone();
@@ -165,7 +166,7 @@ void TestBatchRename::rename()
     ScriptedDialogs dialogs;
     dialogs.confirmAnswer = answer;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), boxes);
     QCOMPARE(lists.namesText(), namesAfter);
@@ -188,7 +189,7 @@ void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
     lists.setNamesText(u"1.mp3\n2.mp3\n3.mp3\n"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(2, 3)}));
     QCOMPARE(dir.traced(), (QStringList{u"1.mp3<-a.mp3"_s, u"3.mp3<-c.mp3"_s}));
@@ -206,7 +207,7 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
     lists.setNamesText(u"A.mp3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(dir.traced(), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
@@ -219,7 +220,7 @@ void TestBatchRename::progressCoversTheBatch()
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(dialogs.progressTotal, 3);
     QCOMPARE(dialogs.lastProgress, 3);
 }
@@ -247,32 +248,38 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
     lists.setNamesText(name);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
-    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "a.mp3", name);
-    QVERIFY(!refused);
-    QCOMPARE(refused.failure().reason, Messages::notAPlainFileName());
+    QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::notAPlainFileName()));
 }
 
 void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
 {
     // Where the file system keeps the old spelling, the rename is reported as failed
-    // instead of passing for done.
+    // instead of passing for done, and the journal does not offer it for undo.
     TempDirectory dir;
-    dir.write(u"a.mp3"_s);
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
     const KeepsOldSpelling fileSystem("a.mp3", "A.mp3");
-    const Outcome<void> renamed =
-        renameWithoutReplacing(dir.path(), "a.mp3", u"A.mp3"_s, fileSystem);
-    QVERIFY(!renamed);
-    QCOMPARE(renamed.failure().systemError, 0);
-    QCOMPARE(renamed.failure().reason, Messages::letterCaseNotTaken());
+    TestServices services(fileSystem);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"A.mp3\nc.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, services);
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
+    QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::letterCaseNotTaken()));
     // No temporary name is left behind.
-    QCOMPARE(dir.entries(), QStringList{u"A.mp3"_s});
+    QCOMPARE(dir.entries(), (QStringList{u"A.mp3"_s, u"c.mp3"_s}));
+    const auto journal = RenameJournal::load(services.store());
+    QVERIFY(journal.ok() && journal.value());
+    QCOMPARE(journal.value()->pairs.at(0).outcome, RenameJournal::PairOutcome::Failed);
+    QCOMPARE(journal.value()->pairs.at(1).outcome, RenameJournal::PairOutcome::Done);
 }
 
 void TestBatchRename::fallbacksNeverReplace_data()
@@ -327,7 +334,7 @@ void TestBatchRename::onlyTheListedFileIsRenamed()
     lists.setNamesText(u"1.mp3\n2.mp3\n3.mp3\n4.mp3\n"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
     const QMap<QByteArray, QByteArray> after{
@@ -364,11 +371,12 @@ void TestBatchRename::listedNameNoLongerAFileIsRefused()
     lists.setNamesText(u"y.mp3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(dir.rawContents(), before);
-    const Outcome<void> refused = renameWithoutReplacing(dir.path(), "x.mp3", u"y.mp3"_s);
+    RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
+    const Outcome<void> refused = context.rename("x.mp3", "y.mp3");
     QVERIFY(!refused);
     QCOMPARE(refused.failure().systemError, error);
 }
@@ -384,7 +392,7 @@ void TestBatchRename::shownNamesGiveUtf8Names()
     lists.setNamesText(lists.files().join(u'\n'));
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
     QCOMPARE(dir.rawContents(), (QMap<QByteArray, QByteArray>{{u"Песня.mp3"_s.toUtf8(), "song"}}));

@@ -1,10 +1,10 @@
 #include "core/journal/renamejournal.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -43,13 +43,12 @@ int runBatchAsChild(const QString &folder, const QByteArray &home)
         names.append(newName(i));
     lists.setNamesText(names.join(u'\n'));
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     return 0;
 }
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // A batch killed with SIGKILL at a random moment (fixed seeds), then settled by a fresh
 // instance at start-up: Yes leaves the folder exactly as before the batch, No leaves every
@@ -77,8 +76,8 @@ void TestCrashRecovery::killedBatchIsRecovered()
     QFETCH(quint32, seed);
     QFETCH(bool, yes);
     QRandomGenerator random(seed);
-    QFile::remove(RenameJournal::journalPath());
-    QFile::remove(RenameJournal::marksPath());
+    QFile::remove(testServices().journalPath());
+    QFile::remove(testServices().marksPath());
     TempDirectory dir;
     QStringList before;
     for (int i = 0; i < fileCount; ++i) {
@@ -95,7 +94,7 @@ void TestCrashRecovery::killedBatchIsRecovered()
     // now and then before it even wrote its journal.
     const bool early = random.bounded(6) == 0;
     QDeadlineTimer deadline(10000);
-    while (!early && !QFile::exists(RenameJournal::marksPath()) && !deadline.hasExpired() &&
+    while (!early && !QFile::exists(testServices().marksPath()) && !deadline.hasExpired() &&
            child.state() == QProcess::Running)
         QThread::usleep(200);
     QThread::usleep(early ? random.bounded(20000) : random.bounded(40000));
@@ -104,8 +103,8 @@ void TestCrashRecovery::killedBatchIsRecovered()
 
     ScriptedDialogs dialogs;
     dialogs.askAnswer = yes;
-    const auto state = RenameJournal::savedState();
-    recoverInterruptedRename(dialogs);
+    const auto state = RenameJournal::savedState(testServices().store());
+    recoverInterruptedRename(dialogs, testServices());
     const bool interrupted = state == RenameJournal::State::Running;
     QCOMPARE(!dialogs.shown.isEmpty() && dialogs.shown.first().kind == ScriptedDialogs::Kind::Ask,
              interrupted);

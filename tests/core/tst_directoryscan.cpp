@@ -1,5 +1,6 @@
 #include "core/listing/directoryscan.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 // The listed names, or the reason the scan gave, so that a failure shows in the comparison.
 QStringList mp3Files(const QString &directory)
 {
-    const Outcome<QList<ListedFile>> files = scanMp3Files(directory);
+    const Outcome<QList<ListedFile>> files = scanMp3Files(TestServices::machine(), directory);
     return files ? shownNames(files.value()) : QStringList{u"failed: "_s + files.failure().reason};
 }
 } // namespace
@@ -96,11 +97,13 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     QVERIFY(mp3Files(dir.path()).isEmpty());
     // A directory that cannot be read is a failure with the system's reason, not an empty
     // list.
-    const Outcome<QList<ListedFile>> missing = scanMp3Files(dir.filePath(u"no-such-folder"_s));
+    const Outcome<QList<ListedFile>> missing =
+        scanMp3Files(TestServices::machine(), dir.filePath(u"no-such-folder"_s));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
     QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    const Outcome<DirectoryListing> notADirectory = scanDirectory(dir.filePath(u"readme.txt"_s));
+    const Outcome<DirectoryListing> notADirectory =
+        scanDirectory(TestServices::machine(), dir.filePath(u"readme.txt"_s));
     QVERIFY(!notADirectory);
     QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
 }
@@ -232,7 +235,7 @@ void TestDirectoryScan::folderOfNumberedNamesInNaturalOrder()
     QCOMPARE(mp3Files(dir.path()), expected);
     // The folder tree lists subdirectories in the same order.
     const QStringList folders{u"Диск 1"_s, u"Диск 2"_s, u"Диск 10"_s};
-    const Outcome<DirectoryListing> listing = scanDirectory(dir.path());
+    const Outcome<DirectoryListing> listing = scanDirectory(TestServices::machine(), dir.path());
     QVERIFY(listing);
     QCOMPARE(listing.value().subdirectories, folders);
     QCOMPARE(shownNames(listing.value().mp3Files), expected);
@@ -261,7 +264,7 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken"_s)));
 
     // One reading gives both lists.
-    const Outcome<DirectoryListing> read = scanDirectory(dir.path());
+    const Outcome<DirectoryListing> read = scanDirectory(TestServices::machine(), dir.path());
     QVERIFY(read);
     const DirectoryListing &listing = read.value();
     QCOMPARE(listing.subdirectories,
@@ -277,7 +280,7 @@ void TestDirectoryScan::keepsEachNamesBytes()
     dir.writeRaw("\xc0\xff.mp3", "raw");
     dir.writeRaw("\xef\xbf\xbd\xef\xbf\xbd.mp3", "twin");
     dir.writeRaw("ok.mp3", "utf-8");
-    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path());
+    const Outcome<QList<ListedFile>> files = scanMp3Files(TestServices::machine(), dir.path());
     QVERIFY(files);
     QCOMPARE(files.value(),
              (QList<ListedFile>{{"ok.mp3", u"ok.mp3"_s},
@@ -319,7 +322,8 @@ void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
         dir.writeRaw(written.last(), "song");
     }
     dir.writeRaw("plain.mp3", "ascii");
-    const Outcome<QList<ListedFile>> files = scanMp3Files(dir.path(), page);
+    const Outcome<QList<ListedFile>> files =
+        scanMp3Files(TestServices::machine(), dir.path(), page);
     QVERIFY(files);
     QCOMPARE(files.value().size(), titles.size() + 1);
     QStringDecoder decoder(readAs.constData());

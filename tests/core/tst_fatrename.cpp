@@ -1,9 +1,9 @@
 #include "core/base/messages.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/undorename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 using namespace Qt::StringLiterals;
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Renames on a real FAT file system, which does not tell letter case apart: a FAT image
 // mounted through FUSE. Where that cannot be done here the suite says why and skips.
@@ -127,7 +126,7 @@ void TestFatRename::caseOnlyChangeTakes()
     lists.setNamesText(u"other.mp3\nSong.MP3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), (QStringList{u"Song.MP3<-song.mp3"_s, u"other.mp3<-other.mp3"_s}));
@@ -142,10 +141,10 @@ void TestFatRename::caseOnlyChangeIsUndone()
     StubWorkLists lists(m_mountPoint);
     lists.setNamesText(u"Track.MP3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(entries(), QStringList{u"Track.MP3<-track.mp3"_s});
 
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(entries(), QStringList{u"track.mp3<-track.mp3"_s});
 }
@@ -174,7 +173,7 @@ void TestFatRename::noRenameReplacesAFile()
     lists.setNamesText(names);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors().size(), failures);
     QCOMPARE(entries(), after);
@@ -200,7 +199,7 @@ void TestFatRename::refusedNameKeepsTheFile()
     lists.setNamesText(name + u"\nc.mp3"_s);
     ScriptedDialogs dialogs;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.errors(), QStringList{Messages::renameFailed()});
     QCOMPARE(entries(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}));

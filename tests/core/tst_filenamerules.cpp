@@ -1,6 +1,8 @@
 #include "core/names/filenamerules.h"
+#include "core/platform/posixfilesystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -136,9 +138,20 @@ void TestFileNameRules::cutTo255Bytes()
 void TestFileNameRules::directoryOnThisMachine()
 {
     const QByteArray type = QStorageInfo(QDir::tempPath()).fileSystemType();
-    QCOMPARE(FileNameRules::forDirectory(QDir::tempPath()).system(),
+    const platform::PosixFileSystem machine;
+    QCOMPARE(FileNameRules::forDirectory(machine, QFile::encodeName(QDir::tempPath())).system(),
              FileNameRules::systemOfType(type));
-    QCOMPARE(FileNameRules::forDirectory(u"/no/such/directory/anywhere"_s).system(), System::Unix);
+    QCOMPARE(FileNameRules::forDirectory(machine, "/no/such/directory/anywhere").system(),
+             System::Unix);
+    // The type comes from the file system handed in, not from the machine's mount table.
+    class MountedFat : public platform::PosixFileSystem {
+        Outcome<QByteArray> fileSystemType(const QByteArray &) const override
+        {
+            return QByteArray("fuseblk");
+        }
+    } fat;
+    QCOMPARE(FileNameRules::forDirectory(fat, QFile::encodeName(QDir::tempPath())).system(),
+             System::Windows);
 }
 
 QTEST_APPLESS_MAIN(TestFileNameRules)

@@ -6,6 +6,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 #include "tests/support/worklistitems.h"
 
 #include <QDir>
@@ -244,7 +245,7 @@ void TestNameListCommands::namesFromTextFile()
     ScriptedDialogs dialogs;
     dialogs.nextTextFile = dir.filePath(u"names.txt"_s);
 
-    readNamesFromFile(lists, dialogs);
+    readNamesFromFile(lists, dialogs, TestServices::machine());
 
     QCOMPARE(dialogs.lastFilter, (FileFilter{u"Текстовый файл *.txt"_s, {u"*.txt"_s}}));
     QCOMPARE(lists.namesText(), names);
@@ -258,7 +259,7 @@ void TestNameListCommands::cancelledOpenLeavesTheNames()
     StubWorkLists lists(QDir::tempPath());
     lists.setNamesText(u"abc\n"_s);
     ScriptedDialogs dialogs;
-    readNamesFromFile(lists, dialogs);
+    readNamesFromFile(lists, dialogs, TestServices::machine());
     QCOMPARE(lists.namesText(), u"abc\n"_s);
     QCOMPARE(lists.namesChangedCount, 1);
     QVERIFY(!dialogs.lastFilter.patterns.isEmpty());
@@ -330,7 +331,7 @@ void TestNameListCommands::unreadableTextFileIsAnError()
 
     QString message;
     try {
-        readNamesFromFile(lists, dialogs);
+        readNamesFromFile(lists, dialogs, TestServices::machine());
     } catch (const KolvaneError &e) {
         message = e.message();
     }
@@ -339,7 +340,7 @@ void TestNameListCommands::unreadableTextFileIsAnError()
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
     // The reader keeps the system's error number for callers that tell failures apart.
-    const Outcome<QString> read = readNamesTextFile(path);
+    const Outcome<QString> read = readNamesTextFile(TestServices::machine(), path);
     QVERIFY(!read);
     QCOMPARE(read.failure().systemError, error);
 }
@@ -353,14 +354,16 @@ void TestNameListCommands::namesFileAtTheLimitsIsRead()
     big += QByteArray(namesFileMaxBytes - big.size(), 'y');
     QCOMPARE(big.size(), namesFileMaxBytes);
     dir.write(u"big.txt"_s, big);
-    const Outcome<QString> read = readNamesTextFile(dir.filePath(u"big.txt"_s));
+    const Outcome<QString> read =
+        readNamesTextFile(TestServices::machine(), dir.filePath(u"big.txt"_s));
     QVERIFY(read);
     QCOMPARE(read.value().size(), namesFileMaxBytes);
 
     // Characters, not bytes: 4,096 Cyrillic letters are 8,192 bytes of UTF-8.
     const QString cyrillic(namesFileMaxLineLength, u'ж');
     dir.write(u"cyrillic.txt"_s, cyrillic.toUtf8());
-    const Outcome<QString> cyrillicRead = readNamesTextFile(dir.filePath(u"cyrillic.txt"_s));
+    const Outcome<QString> cyrillicRead =
+        readNamesTextFile(TestServices::machine(), dir.filePath(u"cyrillic.txt"_s));
     QVERIFY(cyrillicRead);
     QCOMPARE(cyrillicRead.value(), cyrillic);
 }

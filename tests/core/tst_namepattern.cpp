@@ -11,10 +11,10 @@ namespace {
 TagFields full()
 {
     TagFields f = tagged(u"AC/DC"_s, u"Thunderstruck"_s, u"1/10"_s);
-    f.album = u"The Razors Edge"_s;
-    f.disc = u"1/2"_s;
-    f.year = u"1990-09-24"_s;
-    f.genre = u"(17)"_s;
+    f[TagField::Album] = u"The Razors Edge"_s;
+    f[TagField::Disc] = u"1/2"_s;
+    f[TagField::Year] = u"1990-09-24"_s;
+    f[TagField::Genre] = u"(17)"_s;
     return f;
 }
 
@@ -67,7 +67,7 @@ void TestNamePattern::pattern_data()
         << u"{artist} - {album} ({year})"_s <<
         [] {
             TagFields f = full();
-            f.album.clear();
+            f[TagField::Album].clear();
             return f;
         }()
         << u"AC/DC (1990)"_s;

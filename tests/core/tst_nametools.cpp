@@ -4,6 +4,7 @@
 #include "core/names/transliteration.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QTest>
 
@@ -17,21 +18,21 @@ namespace {
 void runTool(const QString &command, WorkLists &lists)
 {
     if (command == u"CASEUPPER"_s)
-        changeLetterCase(lists, LetterCase::Upper);
+        changeLetterCase(lists, TestServices::machine(), LetterCase::Upper);
     else if (command == u"CASELOWER"_s)
-        changeLetterCase(lists, LetterCase::Lower);
+        changeLetterCase(lists, TestServices::machine(), LetterCase::Lower);
     else if (command == u"CASESENTENCE"_s)
-        changeLetterCase(lists, LetterCase::Sentence);
+        changeLetterCase(lists, TestServices::machine(), LetterCase::Sentence);
     else if (command == u"CASETITLE"_s)
-        changeLetterCase(lists, LetterCase::Title);
+        changeLetterCase(lists, TestServices::machine(), LetterCase::Title);
     else if (command == u"TRANSLITNAMES"_s)
-        transliterateNames(lists);
+        transliterateNames(lists, TestServices::machine());
     else if (command == u"STRIPNUMBERS"_s)
-        stripTrackNumbers(lists);
+        stripTrackNumbers(lists, TestServices::machine());
     else if (command == u"SWAPPARTS"_s)
-        swapNameParts(lists);
+        swapNameParts(lists, TestServices::machine());
     else if (command == u"REPLACENAMES"_s)
-        replaceNames(lists, {u"_"_s, u" "_s}, LineRange::all());
+        replaceNames(lists, TestServices::machine(), {u"_"_s, u" "_s}, LineRange::all());
     else
         QFAIL("unknown command");
 }
@@ -264,11 +265,12 @@ void TestNameTools::replaceOnlyInTheSelectedLines()
     TempDirectory dir;
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"a_1\na_2\na_3\na_4\n"_s);
-    const ReplacedLines result = replaceNames(lists, {u"_"_s, u" "_s}, {1, 2});
+    const ReplacedLines result =
+        replaceNames(lists, TestServices::machine(), {u"_"_s, u" "_s}, {1, 2});
     QCOMPARE(lists.namesText(), u"a_1\na 2\na 3\na_4\n"_s);
     QCOMPARE(result.changed, (QList<qsizetype>{1, 2}));
     // A range past the end is cut to the list.
-    replaceNames(lists, {u"_"_s, u" "_s}, {3, 10});
+    replaceNames(lists, TestServices::machine(), {u"_"_s, u" "_s}, {3, 10});
     QCOMPARE(lists.namesText(), u"a_1\na 2\na 3\na 4\n"_s);
 }
 
@@ -305,7 +307,8 @@ void TestNameTools::runawayExpressionStopsAndChangesNothing()
     const QString text = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
     lists.setNamesText(text);
     lists.namesChangedCount = 0;
-    const ReplacedLines result = replaceNames(lists, {u"(a+)+$"_s, u"x"_s, false, true}, {});
+    const ReplacedLines result =
+        replaceNames(lists, TestServices::machine(), {u"(a+)+$"_s, u"x"_s, false, true}, {});
     QCOMPARE(result.ranAwayAt, 1);
     QVERIFY(!result.complete());
     QCOMPARE(lists.namesText(), text);

@@ -3,8 +3,10 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfieldsamples.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -61,8 +63,9 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
                    {u"c.mp3"_s, tagged({}, u"Three"_s, u"3"_s)}};
     ScriptedDialogs dialogs;
 
-    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s,
-                     table.reader());
+    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
+                     FileNameRules::forDirectory(TestServices::machine(),
+                                                 QFile::encodeName(lists.currentDirectory())));
 
     QCOMPARE(table.askedFor, lists.files());
     QCOMPARE(lists.namesText(), u"B - Two (b)\n"

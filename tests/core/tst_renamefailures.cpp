@@ -1,12 +1,14 @@
 #include "core/base/messages.h"
 #include "core/base/outcome.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/posixfilestore.h"
+#include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/renamefailure.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +40,55 @@ QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
     return dialogs.shown.mid(1);
 }
 
+// A file system whose renames all fail with one error number, in a folder that can be
+// written to or not: a failing disk, a read-only mount or a refused permission, without
+// touching the machine's own.
+class FailingRenames : public platform::PosixFileSystem {
+public:
+    FailingRenames(int error, bool writable) : m_error(error), m_writable(writable) {}
+    Outcome<void> renameWithoutReplacing(const QByteArray &, const QByteArray &) const override
+    {
+        return Failure::fromErrno(m_error);
+    }
+    bool isWritable(const QByteArray &path) const override
+    {
+        return m_writable && PosixFileSystem::isWritable(path);
+    }
+
+private:
+    int m_error;
+    bool m_writable;
+};
+
+// A journal store that fails one of its steps with one error number, as a full or a
+// read-only disk does.
+class FailingStore : public platform::PosixFileStore {
+public:
+    enum class Step { Folder, WholeFile, Append };
+    FailingStore(const QString &folder, Step step, int error)
+        : PosixFileStore(QFile::encodeName(folder)), m_step(step), m_error(error)
+    {}
+    Outcome<void> makeFolder() override
+    {
+        return m_step == Step::Folder ? Failure::fromErrno(m_error) : PosixFileStore::makeFolder();
+    }
+    Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) override
+    {
+        return m_step == Step::WholeFile ? Failure::fromErrno(m_error)
+                                         : PosixFileStore::writeWhole(name, pieces);
+    }
+    Outcome<std::unique_ptr<platform::AppendedFile>> startAppending(const QByteArray &name) override
+    {
+        if (m_step == Step::Append)
+            return Failure::fromErrno(m_error);
+        return PosixFileStore::startAppending(name);
+    }
+
+private:
+    Step m_step;
+    int m_error;
+};
+
 // The child: renames the files of a folder to x, y, z as the user it runs as and prints the
 // boxes it was shown, one field per line.
 int renameAsChild(const QString &folder)
@@ -45,7 +96,7 @@ int renameAsChild(const QString &folder)
     StubWorkLists lists(folder);
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     for (const Shown &shown : afterConfirm(dialogs)) {
         const QByteArray line = QByteArray::number(int(shown.kind)) + '\x1f' + shown.text.toUtf8() +
                                 '\x1f' + shown.informative.toUtf8() + '\x1e';
@@ -56,7 +107,6 @@ int renameAsChild(const QString &folder)
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // What the user is told when renames fail, and where a batch stops.
 class TestRenameFailures : public QObject {
@@ -69,6 +119,10 @@ private slots:
     void folderWithoutWritePermissionStopsAtTheFirstBox();
     void stopEndsAfterTheCurrentFile();
     void journalThatCannotBeWrittenKeepsTheBatchFromStarting();
+    void journalStoreFailureTellsTheSystemsReason_data();
+    void journalStoreFailureTellsTheSystemsReason();
+    void failingRenamesStopWhereTheFolderFails_data();
+    void failingRenamesStopWhereTheFolderFails();
 };
 
 void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
@@ -78,7 +132,7 @@ void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"b.mp3\nsub/b.mp3\nd.mp3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(afterConfirm(dialogs),
              (QList<Shown>{
                  {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"b.mp3"_s, EEXIST)},
@@ -99,7 +153,7 @@ void TestRenameFailures::goneFolderStopsAtTheFirstBox()
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     dir.reset();
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(afterConfirm(dialogs),
              (QList<Shown>{
                  {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
@@ -124,7 +178,7 @@ void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
     StubWorkLists lists(mountPoint.path());
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(afterConfirm(dialogs),
              (QList<Shown>{
                  {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
@@ -147,12 +201,23 @@ void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
         StubWorkLists lists(dir.path());
         lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
         ScriptedDialogs dialogs;
-        renameBatch(lists, dialogs);
+        renameBatch(lists, dialogs, testServices());
         boxes = afterConfirm(dialogs);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
-        // Root may write anywhere: the batch runs in a child that dropped to "nobody".
+        // Root may write anywhere: the batch runs in a child that dropped to "nobody", with
+        // a home of its own that it can keep its journal in.
+        const TempDirectory childHome;
+        QFile::setPermissions(childHome.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::WriteOther | QFile::ExeOther);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                     "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.remove(QLatin1String(variable));
+        environment.insert(u"HOME"_s, childHome.path());
         QProcess child;
+        child.setProcessEnvironment(environment);
         child.setChildProcessModifier([] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);
@@ -184,11 +249,11 @@ void TestRenameFailures::stopEndsAfterTheCurrentFile()
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
     dialogs.stopAfter = 1;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Warning, Messages::renameStopped(1, 3)}}));
     QCOMPARE(dir.entries(), (QStringList{u"b.mp3"_s, u"c.mp3"_s, u"x.mp3"_s}));
     // What was done can be taken back.
-    const auto journal = RenameJournal::load();
+    const auto journal = RenameJournal::load(testServices().store());
     QVERIFY(journal.ok() && journal.value());
     QCOMPARE(journal.value()->state, RenameJournal::State::Finished);
     QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Done), 1);
@@ -199,7 +264,7 @@ void TestRenameFailures::journalThatCannotBeWrittenKeepsTheBatchFromStarting()
 {
     TempDirectory dir;
     dir.writeAll(abc);
-    const QString folder = QFileInfo(RenameJournal::journalPath()).path();
+    const QString folder = QFileInfo(testServices().journalPath()).path();
     QDir(folder).removeRecursively();
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -209,13 +274,93 @@ void TestRenameFailures::journalThatCannotBeWrittenKeepsTheBatchFromStarting()
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
     QCOMPARE(afterConfirm(dialogs).size(), 1);
     QCOMPARE(afterConfirm(dialogs).first().kind, Kind::Error);
     QCOMPARE(afterConfirm(dialogs).first().text, Messages::renameNotStarted());
     QVERIFY(!afterConfirm(dialogs).first().informative.isEmpty());
     QCOMPARE(dir.entries(), abc);
     QCOMPARE(lists.refreshCount, 0);
+}
+
+void TestRenameFailures::journalStoreFailureTellsTheSystemsReason_data()
+{
+    QTest::addColumn<FailingStore::Step>("step");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no folder on a read-only disk") << FailingStore::Step::Folder << EROFS;
+    QTest::newRow("a full disk under the journal") << FailingStore::Step::WholeFile << ENOSPC;
+    QTest::newRow("a read-only disk under the journal") << FailingStore::Step::WholeFile << EROFS;
+    QTest::newRow("a full disk under the marks") << FailingStore::Step::Append << ENOSPC;
+}
+
+// The system's own reason reaches the box, never a vaguer one, and no file is renamed.
+void TestRenameFailures::journalStoreFailureTellsTheSystemsReason()
+{
+    QFETCH(FailingStore::Step, step);
+    QFETCH(int, error);
+    TempDirectory dir;
+    dir.writeAll(abc);
+    TempDirectory data;
+    FailingStore store(data.filePath(u"kolvane"_s), step, error);
+    const SteadyClock clock;
+    const platform::Services services{TestServices::machine(), store, clock};
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, services);
+
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameNotStarted(),
+                                                   RenameJournal::journalPath(store) + u'\n' +
+                                                       Failure::fromErrno(error).reason}}));
+    QCOMPARE(dir.entries(), abc);
+    if (step != FailingStore::Step::Append) {
+        const Outcome<void> saved = RenameJournal::begin("/music").save(store);
+        QVERIFY(!saved);
+        QCOMPARE(saved.failure().systemError, error);
+    }
+}
+
+void TestRenameFailures::failingRenamesStopWhereTheFolderFails_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<int>("failures");
+    QTest::newRow("an I/O error") << EIO << true << 1;
+    QTest::newRow("a read-only file system") << EROFS << true << 1;
+    QTest::newRow("one file refused, the folder writable") << EACCES << true << 3;
+    QTest::newRow("a folder that cannot be written to") << EACCES << false << 1;
+}
+
+void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
+{
+    QFETCH(int, error);
+    QFETCH(bool, writable);
+    QFETCH(int, failures);
+    TempDirectory dir;
+    dir.writeAll(abc);
+    const FailingRenames fileSystem(error, writable);
+    TestServices services(fileSystem);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, services);
+
+    QList<Shown> boxes;
+    const QStringList names{u"x.mp3"_s, u"y.mp3"_s, u"z.mp3"_s};
+    for (int i = 0; i < failures; ++i)
+        boxes.append(
+            {Kind::Error, Messages::renameFailed(), because(abc.at(i), names.at(i), error)});
+    boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3)});
+    QCOMPARE(afterConfirm(dialogs), boxes);
+    QCOMPARE(dir.entries(), abc);
+    // The journal knows which renames failed and which were never tried.
+    const auto journal = RenameJournal::load(services.store());
+    QVERIFY(journal.ok() && journal.value());
+    QCOMPARE(journal.value()->state, RenameJournal::State::Finished);
+    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Failed), failures);
+    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Unknown), 3 - failures);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
+#include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
 #include "core/undo/undoplan.h"
-#include "tests/support/isolateduserfiles.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,6 @@ QSet<QByteArray> names(std::initializer_list<QByteArray> list)
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // The journal's text form and files, and what undo and recovery decide for each pair.
 class TestRenameJournal : public QObject {
@@ -46,7 +46,7 @@ private slots:
     void damagedTextIsRefused_data();
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
-    void savedAndLoadedUnderTheDataFolder();
+    void savedAndLoadedInTheStore();
     void largeBatchSavedInPiecesReadsBackWhole();
     void journalThatCannotBeWrittenFails();
     void undoPlan_data();
@@ -110,37 +110,37 @@ void TestRenameJournal::marksNarrowOnlyTheirOwnBatch()
     QCOMPARE(journal.countOutcome(Mark::Unknown), 2);
 }
 
-void TestRenameJournal::savedAndLoadedUnderTheDataFolder()
+void TestRenameJournal::savedAndLoadedInTheStore()
 {
-    QVERIFY(RenameJournal::journalPath().startsWith(QDir::homePath()));
-    QFile::remove(RenameJournal::journalPath());
-    QVERIFY(!RenameJournal::savedState());
-    QVERIFY(RenameJournal::load().ok() && !RenameJournal::load().value());
+    QFile::remove(testServices().journalPath());
+    QVERIFY(!RenameJournal::savedState(testServices().store()));
+    QVERIFY(RenameJournal::load(testServices().store()).ok() &&
+            !RenameJournal::load(testServices().store()).value());
 
     RenameJournal journal = sample();
     for (RenameJournal::Pair &pair : journal.pairs)
         pair.outcome = Mark::Unknown;
-    QVERIFY(journal.save().ok());
-    QCOMPARE(RenameJournal::savedState(), RenameJournal::State::Running);
-    QFile marks(RenameJournal::marksPath());
+    QVERIFY(journal.save(testServices().store()).ok());
+    QCOMPARE(RenameJournal::savedState(testServices().store()), RenameJournal::State::Running);
+    QFile marks(testServices().marksPath());
     QVERIFY(marks.open(QIODevice::WriteOnly));
     marks.write(journal.batchId + "\nFD");
     marks.close();
 
-    auto loaded = RenameJournal::load();
+    auto loaded = RenameJournal::load(testServices().store());
     QVERIFY(loaded.ok() && loaded.value());
     QCOMPARE(loaded.value()->pairs.at(0).outcome, Mark::Failed);
     QCOMPARE(loaded.value()->pairs.at(1).outcome, Mark::Done);
     // No temporary file is left beside the journal.
-    QCOMPARE(QDir(QFileInfo(RenameJournal::journalPath()).path()).entryList(QDir::Files),
+    QCOMPARE(QDir(QFileInfo(testServices().journalPath()).path()).entryList(QDir::Files),
              (QStringList{u"rename.journal"_s, u"rename.marks"_s}));
 
-    RenameJournal::dropMarks();
-    QFile damaged(RenameJournal::journalPath());
+    RenameJournal::dropMarks(testServices().store());
+    QFile damaged(testServices().journalPath());
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("kolvane-rename-journal 1\nbatch x\n");
     damaged.close();
-    QVERIFY(!RenameJournal::load().ok());
+    QVERIFY(!RenameJournal::load(testServices().store()).ok());
 }
 
 // A batch whose text is many times the size of one written piece, with pairs that need
@@ -154,14 +154,14 @@ void TestRenameJournal::largeBatchSavedInPiecesReadsBackWhole()
                               i % 7 == 0 ? RenameJournal::temporaryName() : QByteArray(),
                               Mark(i % 3 == 0 ? 'D' : '?')});
     }
-    QVERIFY(journal.save().ok());
-    QFile file(RenameJournal::journalPath());
+    QVERIFY(journal.save(testServices().store()).ok());
+    QFile file(testServices().journalPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     QVERIFY(saved.size() > 8 * 64 * 1024);
     QCOMPARE(saved, journal.serialize());
-    RenameJournal::dropMarks();
-    const auto loaded = RenameJournal::load();
+    RenameJournal::dropMarks(testServices().store());
+    const auto loaded = RenameJournal::load(testServices().store());
     QVERIFY(loaded.ok() && loaded.value());
     QCOMPARE(*loaded.value(), journal);
 }
@@ -169,14 +169,16 @@ void TestRenameJournal::largeBatchSavedInPiecesReadsBackWhole()
 void TestRenameJournal::journalThatCannotBeWrittenFails()
 {
     // The data folder's place taken by a file: no journal can be written there.
-    const QString folder = QFileInfo(RenameJournal::journalPath()).path();
+    const QString folder = QFileInfo(testServices().journalPath()).path();
     QVERIFY(QDir(folder).removeRecursively());
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const Outcome<void> saved = sample().save();
+    const Outcome<void> saved = sample().save(testServices().store());
     QVERIFY(!saved.ok());
-    QVERIFY(!saved.failure().reason.isEmpty());
+    QCOMPARE(saved.failure().systemError, ENOTDIR);
+    QCOMPARE(saved.failure().reason,
+             Messages::cannotCreateFolder(QDir::toNativeSeparators(folder)));
     QVERIFY(QFile::remove(folder));
 }
 

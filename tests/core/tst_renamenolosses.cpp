@@ -1,8 +1,8 @@
 #include "core/rename/batchrename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,7 +11,6 @@
 using namespace Qt::StringLiterals;
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Whatever names the user gives, a rename batch never loses or duplicates a file: the
 // directory holds the same contents before and after, only under other names.
@@ -84,7 +83,7 @@ void TestRenameNoLosses::randomBatchesKeepEveryFile()
             names.append(drawName(random, files));
         lists.setNamesText(names.join(u'\n'));
         ScriptedDialogs dialogs;
-        renameBatch(lists, dialogs);
+        renameBatch(lists, dialogs, testServices());
         QCOMPARE(sortedContents(dir), before);
         // No temporary name is ever left behind.
         for (const QString &entry : dir.entries())

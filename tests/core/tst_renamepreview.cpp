@@ -4,6 +4,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QTest>
 
@@ -83,7 +84,7 @@ void TestRenamePreview::confirmationShowsThePreviewAndCancelChangesNothing()
     ScriptedDialogs dialogs;
     dialogs.confirmAnswer = false;
 
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.shown,
              (QList<ScriptedDialogs::Shown>{

@@ -4,6 +4,7 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ QStringList readNames(const QString &directory, const QStringList &files, int *c
     lists.setFiles(files);
     lists.setNamesText(u"old\nnames\n\n"_s);
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     // A file that cannot be opened gives an empty line, and never a message.
     if (!dialogs.shown.isEmpty())
         return {u"unexpected box: "_s + dialogs.texts().join(u'|')};
@@ -194,12 +195,12 @@ void TestTagNames::linesFollowTheFileList()
     StubWorkLists lists(dir.path());
     QCOMPARE(lists.files(), (QStringList{u"A.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), u"A - 1\nB - 2\nArtist - Title\n"_s);
 
     // With no files left the list is cleared.
     lists.setFiles({});
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), QString());
 }
 
@@ -213,7 +214,7 @@ void TestTagNames::filesWithOnlyNewerTagsGetAHint()
     dir.write(u"4.mp3"_s, TagFixtures::audio(400));
     StubWorkLists lists(dir.path());
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     // The lines stay what this command gives; the hint names the two and the other command.
     QCOMPARE(lists.namesText(), u"A - 1\nArtist - Title\nArtist - Title\nArtist - Title\n"_s);
     QCOMPARE(dialogs.hints, QStringList{Messages::otherTagsOnly(2)});
@@ -224,7 +225,7 @@ void TestTagNames::filesWithOnlyNewerTagsGetAHint()
     dir.write(u"2.mp3"_s, tagged("B", "2"));
     dir.write(u"3.mp3"_s, tagged("C", "3"));
     dir.write(u"4.mp3"_s, tagged("D", "4"));
-    readMp3TagNames(lists, again);
+    readMp3TagNames(lists, again, CodePage::Auto, TestServices::machine());
     QCOMPARE(again.hints, QStringList{});
 }
 
@@ -238,7 +239,7 @@ void TestTagNames::readsTheListedFileByItsBytes()
     StubWorkLists lists(dir.path());
     lists.setListedFiles({{"\xff.mp3", u"я.mp3"_s}});
     ScriptedDialogs dialogs;
-    readMp3TagNames(lists, dialogs);
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), u"Listed - 1\n"_s);
 }
 

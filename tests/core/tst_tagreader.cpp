@@ -1,4 +1,3 @@
-#include "core/tags/id3v1tag.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -6,6 +5,7 @@
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,12 @@ TagFields tagged(const QString &artist, const QString &title, const QString &alb
                  const QString &track = {}, const QString &disc = {}, const QString &year = {},
                  const QString &genre = {})
 {
-    return {TagFields::Status::Tagged, artist, title, album, track, disc, year, genre};
+    TagFields fields;
+    fields.status = TagFields::Status::Tagged;
+    const QString texts[] = {artist, title, album, track, disc, year, genre};
+    for (const TagFieldInfo &info : tagFieldTable)
+        fields[info.field] = texts[std::size_t(info.field)];
+    return fields;
 }
 
 RawTagFields readFromMemory(const QByteArray &content)
@@ -116,14 +121,9 @@ Q_DECLARE_METATYPE(CodePage)
 
 char *toString(const TagFields &fields)
 {
-    const QStringList parts{QString::number(int(fields.status)),
-                            fields.artist,
-                            fields.title,
-                            fields.album,
-                            fields.track,
-                            fields.disc,
-                            fields.year,
-                            fields.genre};
+    QStringList parts{QString::number(int(fields.status))};
+    for (const TagFieldInfo &info : tagFieldTable)
+        parts.append(fields[info.field]);
     return QTest::toString(parts.join(u'|'));
 }
 
@@ -235,7 +235,7 @@ void TestTagReader::fieldsOfOneFile()
 
     TempDirectory dir;
     dir.write(u"song.mp3"_s, content);
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     const RawTagFields raw = reader.read("song.mp3");
     QCOMPARE(decodeTagFields(raw, CodePage::Windows1251), expected);
     // The same bytes from memory, as the fuzz target reads them.
@@ -259,7 +259,7 @@ void TestTagReader::filesThatCannotBeOpened()
     QCOMPARE(::write(fd, record.constData(), size_t(record.size())), ssize_t(record.size()));
     ::close(fd);
 
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     const auto status = [&](const QByteArray &name) { return reader.read(name).status; };
     QCOMPARE(status("song.mp3"), TagFields::Status::Tagged);
     QCOMPARE(status(rawName), TagFields::Status::Tagged);
@@ -270,7 +270,7 @@ void TestTagReader::filesThatCannotBeOpened()
         QCOMPARE(status("locked.mp3"), TagFields::Status::CannotOpen);
 
     // The directory itself gone: every file cannot be opened.
-    const TagFileReader nowhere(dir.filePath(u"missing"_s));
+    const TagFileReader nowhere(dir.filePath(u"missing"_s), TestServices::machine());
     QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
 }
 
@@ -347,8 +347,9 @@ void TestTagReader::codePageOfAFolder()
     }
     ScriptedDialogs dialogs;
     QStringList read;
-    for (const TagFields &fields : readTagFields(dir.path(), names, chosen, dialogs))
-        read.append(fields.title);
+    for (const TagFields &fields :
+         readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
+        read.append(fields[TagField::Title]);
     QCOMPARE(read, titles);
 }
 
@@ -367,7 +368,7 @@ void TestTagReader::tagNamesFollowTheCodePage()
         StubWorkLists lists(dir.path());
         lists.setFiles(files);
         ScriptedDialogs dialogs;
-        readMp3TagNames(lists, dialogs, page);
+        readMp3TagNames(lists, dialogs, page, TestServices::machine());
         return lists.namesText();
     };
     QCOMPARE(lines(CodePage::Auto),
@@ -394,7 +395,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     const QList<QByteArray> names = writeRandomFolder(dir, seed, count);
 
     // One file after the other, through the same steps.
-    const TagFileReader reader(dir.path());
+    const TagFileReader reader(dir.path(), TestServices::machine());
     QList<RawTagFields> raw;
     CodePageDetector detector;
     for (const QByteArray &name : names) {
@@ -407,7 +408,8 @@ void TestTagReader::parallelReadingMatchesOneByOne()
         oneByOne.append(decodeTagFields(fields, page));
 
     CountingDialogs dialogs;
-    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs), oneByOne);
+    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine()),
+             oneByOne);
     QCOMPARE(dialogs.reachedTotal, 1);
     QCOMPARE(dialogs.outOfOrder, 0);
     QCOMPARE(dialogs.lastProgress, count);
@@ -416,22 +418,20 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     QStringList files;
     for (const QByteArray &name : names)
         files.append(QString::fromLatin1(name));
-    const Id3v1DirectoryReader id3v1Reader(dir.path());
     CodePageDetector id3v1Detector;
-    QList<Id3v1Tag> tags;
-    for (const QString &file : files) {
-        tags.append(id3v1Reader.read(file.toLatin1()));
-        for (const QByteArray &field : {tags.last().artist, tags.last().title})
-            id3v1Detector.add(field.trimmed());
+    QList<RawTagFields> tags;
+    for (const QByteArray &name : names) {
+        tags.append(reader.readId3v1ArtistAndTitle(name));
+        addEightBitText(id3v1Detector, tags.last());
     }
     const CodePage id3v1Page = id3v1Detector.result();
     QString lines;
-    for (const Id3v1Tag &tag : tags)
+    for (const RawTagFields &tag : tags)
         lines += tagNameLine(tag, id3v1Page) + u'\n';
     StubWorkLists lists(dir.path());
     lists.setFiles(files);
     CountingDialogs id3v1Dialogs;
-    readMp3TagNames(lists, id3v1Dialogs);
+    readMp3TagNames(lists, id3v1Dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), lines);
     QCOMPARE(lists.namesChangedCount, 1);
     QCOMPARE(id3v1Dialogs.reachedTotal, 1);

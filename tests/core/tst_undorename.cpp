@@ -5,10 +5,10 @@
 #include "core/rename/renamefailure.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,24 +35,23 @@ void renameAll(StubWorkLists &lists, const QString &names)
 {
     lists.setNamesText(names);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs);
+    renameBatch(lists, dialogs, testServices());
 }
 
 // Makes the saved journal look like one of a batch the program never finished.
 void markInterrupted()
 {
-    auto loaded = RenameJournal::load();
+    auto loaded = RenameJournal::load(testServices().store());
     QVERIFY(loaded.ok() && loaded.value());
     RenameJournal journal = *loaded.value();
     journal.state = RenameJournal::State::Running;
     for (RenameJournal::Pair &pair : journal.pairs)
         pair.outcome = RenameJournal::PairOutcome::Unknown;
-    QVERIFY(journal.save().ok());
+    QVERIFY(journal.save(testServices().store()).ok());
 }
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // Taking the last batch back: the undo command and the start-up recovery, on a real
 // directory.
@@ -60,7 +59,7 @@ class TestUndoRename : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(RenameJournal::journalPath()); }
+    void init() { QFile::remove(testServices().journalPath()); }
     void undo_data();
     void undo();
     void undoOpensTheBatchFolderAndIsDoneOnce();
@@ -136,13 +135,13 @@ void TestUndoRename::undo()
     dir.writeAll(files);
     StubWorkLists lists(dir.path());
     renameAll(lists, names);
-    QVERIFY(canUndoRename());
+    QVERIFY(canUndoRename(testServices().store()));
     const QString namesAfterBatch = lists.namesText();
     tamper(dir);
 
     ScriptedDialogs dialogs;
     const int refreshes = lists.refreshCount;
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
 
     QCOMPARE(dialogs.shown.first().kind, Kind::Confirm);
     QCOMPARE(dialogs.shown.first().text, Messages::confirmUndo());
@@ -151,7 +150,7 @@ void TestUndoRename::undo()
     QCOMPARE(lists.refreshCount, refreshes + 1);
     // The names list stays as the batch left it.
     QCOMPARE(lists.namesText(), namesAfterBatch);
-    QVERIFY(!canUndoRename());
+    QVERIFY(!canUndoRename(testServices().store()));
 }
 
 void TestUndoRename::undoOpensTheBatchFolderAndIsDoneOnce()
@@ -164,17 +163,17 @@ void TestUndoRename::undoOpensTheBatchFolderAndIsDoneOnce()
     lists.setDirectory(other.path());
 
     ScriptedDialogs dialogs;
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
     QCOMPARE(lists.currentDirectory(), dir.path());
     QCOMPARE(dialogs.shown.first(), (ScriptedDialogs::Shown{Kind::Confirm, Messages::confirmUndo(),
                                                             Messages::undoDetails(dir.path(), 2)}));
     QCOMPARE(lists.files(), (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
-    QCOMPARE(RenameJournal::savedState(), RenameJournal::State::Undone);
+    QCOMPARE(RenameJournal::savedState(testServices().store()), RenameJournal::State::Undone);
 
     // A second undo asks nothing and changes nothing, also after the files moved on.
     QVERIFY(QFile::rename(dir.filePath(u"a.mp3"_s), dir.filePath(u"x.mp3"_s)));
     ScriptedDialogs again;
-    undoLastRename(lists, again);
+    undoLastRename(lists, again, testServices());
     QCOMPARE(again.shown, QList<ScriptedDialogs::Shown>());
     QVERIFY(QFile::exists(dir.filePath(u"x.mp3"_s)));
 }
@@ -187,9 +186,9 @@ void TestUndoRename::cancelledUndoChangesNothing()
     renameAll(lists, u"x.mp3"_s);
     ScriptedDialogs dialogs;
     dialogs.confirmAnswer = false;
-    undoLastRename(lists, dialogs);
+    undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dir.traced(), (QStringList{u"x.mp3<-a.mp3"_s}));
-    QVERIFY(canUndoRename());
+    QVERIFY(canUndoRename(testServices().store()));
 }
 
 void TestUndoRename::nothingToUndoWithoutAJournal()
@@ -197,14 +196,14 @@ void TestUndoRename::nothingToUndoWithoutAJournal()
     TempDirectory dir;
     dir.writeAll({u"a.mp3"_s});
     StubWorkLists lists(dir.path());
-    QVERIFY(!canUndoRename());
+    QVERIFY(!canUndoRename(testServices().store()));
     ScriptedDialogs dialogs;
-    undoLastRename(lists, dialogs);
-    recoverInterruptedRename(dialogs);
+    undoLastRename(lists, dialogs, testServices());
+    recoverInterruptedRename(dialogs, testServices());
     QCOMPARE(dialogs.shown, QList<ScriptedDialogs::Shown>());
     // A batch where no name changes writes no journal.
     renameAll(lists, u"a.mp3"_s);
-    QVERIFY(!canUndoRename());
+    QVERIFY(!canUndoRename(testServices().store()));
 }
 
 void TestUndoRename::recoveryAsksOnceAndSettles_data()
@@ -229,7 +228,7 @@ void TestUndoRename::recoveryAsksOnceAndSettles()
     StubWorkLists lists(dir.path());
     renameAll(lists, u"x.mp3\nB.mp3\nc.mp3"_s);
     // Cut short in the letter-case change, between its two steps.
-    const auto loaded = RenameJournal::load();
+    const auto loaded = RenameJournal::load(testServices().store());
     QVERIFY(loaded.ok() && loaded.value());
     const QByteArray temp = loaded.value()->pairs.at(1).temporaryName;
     QVERIFY(RenameJournal::isTemporaryName(temp));
@@ -238,16 +237,16 @@ void TestUndoRename::recoveryAsksOnceAndSettles()
 
     ScriptedDialogs dialogs;
     dialogs.askAnswer = yes;
-    recoverInterruptedRename(dialogs);
+    recoverInterruptedRename(dialogs, testServices());
     QCOMPARE(dialogs.shown.first(),
              (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(dir.path())}));
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(dir.traced(), after);
-    QCOMPARE(canUndoRename(), undoLater);
+    QCOMPARE(canUndoRename(testServices().store()), undoLater);
 
     // Settled: the next start asks nothing.
     ScriptedDialogs next;
-    recoverInterruptedRename(next);
+    recoverInterruptedRename(next, testServices());
     QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/stubworklists.h"
 
 #include "core/listing/directoryscan.h"
+#include "tests/support/testservices.h"
 
 #include <QFileInfo>
 
@@ -8,7 +9,7 @@ namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
 QList<ListedFile> listed(const QString &directory)
 {
-    return scanMp3Files(directory).valueOr({});
+    return scanMp3Files(TestServices::machine(), directory).valueOr({});
 }
 } // namespace
 

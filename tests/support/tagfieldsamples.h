@@ -10,9 +10,9 @@ inline TagFields tagged(const QString &artist, const QString &title, const QStri
 {
     TagFields f;
     f.status = TagFields::Status::Tagged;
-    f.artist = artist;
-    f.title = title;
-    f.track = track;
+    f[TagField::Artist] = artist;
+    f[TagField::Title] = title;
+    f[TagField::Track] = track;
     return f;
 }
 

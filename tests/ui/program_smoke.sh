@@ -21,8 +21,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : >"$work/song.mp3"
 cd "$work" || exit 1
-# The program reads its rename journal at start-up: keep it away from the user's own.
-XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb "$program" &
+# The program reads its settings and its rename journal at start-up: it gets a home of its
+# own, away from the user's.
+home=$work/home
+mkdir -p "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache"
+mkdir -m 700 "$home/runtime"
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime \
+    QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
 
 main=$(window '^Kolvane 1\.0$')

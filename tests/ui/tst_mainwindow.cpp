@@ -1,8 +1,10 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
-#include "tests/support/isolateduserfiles.h"
+#include "core/platform/posixfilestore.h"
+#include "tests/support/modalboxes.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 #include "ui/app/commandboundary.h"
 #include "ui/app/commandline.h"
 #include "ui/app/platformtexts.h"
@@ -11,7 +13,6 @@
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/windows/about.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -42,9 +44,15 @@
 
 using namespace Qt::StringLiterals;
 
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
-
 namespace {
+
+// The store the program keeps its journal in: its local data folder, of this test run.
+platform::PosixFileStore &programStore()
+{
+    static platform::PosixFileStore store(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    return store;
+}
 
 // The program as it starts in a working directory laid out for one test.
 struct StartedProgram {
@@ -63,6 +71,7 @@ struct StartedProgram {
     }
 
     TFmMain *main() const { return windows.FmMain.get(); }
+    WorkLists &lists() const { return main()->workLists(); }
     template <class T> T *control(const char *name) const
     {
         T *found = main()->findChild<T *>(QLatin1String(name));
@@ -161,7 +170,8 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { MessageBoxes::setScripted(true); }
+    void init() { boxes.emplace(); }
+    void cleanup() { boxes.reset(); }
 
     void startsInTheWorkingDirectory_data();
     void startsInTheWorkingDirectory();
@@ -188,6 +198,8 @@ private slots:
     void namesFollowTheirFilesAfterARename();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
+    void previousRunsBatchCanBeUndoneFromTheStart_data();
+    void previousRunsBatchCanBeUndoneFromTheStart();
     void errorEscapingACommandShowsTheStandardBox_data();
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
@@ -200,6 +212,9 @@ private slots:
     void f1OpensHelpAndBringsItToFront();
     void enterClosesAbout();
     void closingTheMainWindowWithHelpOpenEndsTheProgram();
+
+private:
+    std::optional<ModalBoxes> boxes;
 };
 
 void TestMainWindow::startsInTheWorkingDirectory_data()
@@ -222,13 +237,13 @@ void TestMainWindow::startsInTheWorkingDirectory()
     QFETCH(QStringList, available);
 
     const StartedProgram s(mp3s);
-    QCOMPARE(s.main()->currentDirectory(), QDir(s.dir.path()).canonicalPath());
+    QCOMPARE(s.lists().currentDirectory(), QDir(s.dir.path()).canonicalPath());
     QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.filesShown(), QString::number(listed.size()));
     QCOMPARE(s.names(), u"0"_s);
     QCOMPARE(s.available(), available);
     QVERIFY(s.editor()->toPlainText().isEmpty());
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(boxes->takeShown(), {});
 }
 
 void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
@@ -240,7 +255,7 @@ void TestMainWindow::goneWorkingDirectoryFallsBackToHome()
     } // removed while it is the working directory
     const Windows windows = createWindows();
     QDir::setCurrent(previous);
-    QCOMPARE(windows.FmMain->currentDirectory(), QDir::cleanPath(QDir::homePath()));
+    QCOMPARE(windows.FmMain->workLists().currentDirectory(), QDir::cleanPath(QDir::homePath()));
 }
 
 // The folder given on the command line (or dropped) replaces the working directory.
@@ -249,14 +264,14 @@ void TestMainWindow::opensAGivenFolder()
     const StartedProgram s({u"top.mp3"_s, u"album/b.mp3"_s, u"album/a.mp3"_s}, {u"album"_s});
     const QString album = QDir(s.dir.path()).canonicalPath() + u"/album"_s;
     QVERIFY(s.main()->openDirectory(album));
-    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.lists().currentDirectory(), album);
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     QCOMPARE(s.filesShown(), u"2"_s);
     QVERIFY(s.action("READMP3TAG")->isEnabled());
     // Not a folder: nothing changes.
     QVERIFY(!s.main()->openDirectory(album + u"/a.mp3"_s));
     QVERIFY(!s.main()->openDirectory(album + u"/gone"_s));
-    QCOMPARE(s.main()->currentDirectory(), album);
+    QCOMPARE(s.lists().currentDirectory(), album);
     QCOMPARE(s.filesShown(), u"2"_s);
 }
 
@@ -272,14 +287,14 @@ void TestMainWindow::missingStartPathIsToldInABox()
 
     QVERIFY(windows.FmMain->isVisible());
     const QString shown = QDir(dir.path()).canonicalPath();
-    QCOMPARE(windows.FmMain->currentDirectory(), shown);
-    QCOMPARE(MessageBoxes::takeShown(),
-             (QList<MessageBoxes::Shown>{{QMessageBox::Warning, windows.FmMain->windowTitle(),
-                                          Messages::startPathMissing(missing),
-                                          Messages::folderShownInstead(shown)}}));
+    QCOMPARE(windows.FmMain->workLists().currentDirectory(), shown);
+    QCOMPARE(boxes->takeShown(),
+             (QList<ModalBoxes::Shown>{{QMessageBox::Warning, windows.FmMain->windowTitle(),
+                                        Messages::startPathMissing(missing),
+                                        Messages::folderShownInstead(shown)}}));
     // A folder that is there opens without a word.
     const Windows found = startWindows(parseCommandLine({u"kolvane"_s, dir.path()}));
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(boxes->takeShown(), {});
 }
 
 void TestMainWindow::qtOwnTextsAreRussian()
@@ -333,7 +348,7 @@ void TestMainWindow::droppedFolderOpens()
         {u"top.mp3"_s, u"Альбом 1/b.mp3"_s, u"Альбом 1/a.MP3"_s, u"Альбом 1/names.txt"_s},
         {u"Альбом 1"_s});
     s.show();
-    s.main()->setNamesText(u"kept\n"_s);
+    s.lists().setNamesText(u"kept\n"_s);
     const QString root = QDir(s.dir.path()).canonicalPath();
     const QString album = root + u"/Альбом 1"_s;
 
@@ -357,18 +372,18 @@ void TestMainWindow::droppedFolderOpens()
     const bool taken = opens || (what != u"mp3"_s && where == u"MmNewName"_s);
     QCOMPARE(dropAt(s.main(), at, &mime), taken);
     QCoreApplication::processEvents(); // a names file is read once the drop is over
-    QCOMPARE(s.main()->currentDirectory(), opens ? album : root);
+    QCOMPARE(s.lists().currentDirectory(), opens ? album : root);
     const QStringList listed =
         opens ? QStringList{u"a.MP3"_s, u"b.mp3"_s} : QStringList{u"top.mp3"_s};
     QCOMPARE(s.fileItems(), listed);
-    QCOMPARE(s.main()->namesText(), namesAfter);
+    QCOMPARE(s.lists().namesText(), namesAfter);
 }
 
 void TestMainWindow::droppedTextFileIsReadAsFromTheMenu()
 {
     StartedProgram s({u"a.mp3"_s});
     s.show();
-    s.main()->setNamesText(u"kept\n"_s);
+    s.lists().setNamesText(u"kept\n"_s);
     s.dir.write(u"names.txt"_s, "one\r\ntwo\r\n");
     s.dir.write(u"binary.dat"_s, QByteArray("one\0two", 7));
     const auto drop = [&](const QString &name) {
@@ -382,20 +397,20 @@ void TestMainWindow::droppedTextFileIsReadAsFromTheMenu()
     };
 
     QVERIFY(drop(u"names.txt"_s));
-    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(s.lists().namesText(), u"one\ntwo\n"_s);
     QCOMPARE(s.names(), u"2"_s);
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(boxes->takeShown(), {});
     s.editor()->undo(); // one step
-    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    QCOMPARE(s.lists().namesText(), u"kept\n"_s);
 
     // The file that READFROMFILE refuses is refused with its box, the list kept.
     QVERIFY(drop(u"binary.dat"_s));
-    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().icon, QMessageBox::Critical);
     QCOMPARE(shown.first().text,
              Messages::cannotReadFile(s.dir.filePath(u"binary.dat"_s), Messages::textHasNul()));
-    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    QCOMPARE(s.lists().namesText(), u"kept\n"_s);
 }
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
@@ -527,18 +542,18 @@ void TestMainWindow::shortcutsTriggerTheirActions()
     QFETCH(QString, focus);
 
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
-    s.main()->setNamesText(u"one\ntwo\n"_s); // every command available
+    s.lists().setNamesText(u"one\ntwo\n"_s); // every command available
     s.show();
     QWidget *control = s.control<QWidget>(focus.toLatin1().constData());
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
-    MessageBoxes::answerNext(QMessageBox::Cancel);              // RENAME's question
+    boxes->answerNext(QMessageBox::Cancel);                     // RENAME's question
     if (action == u"READTAGS"_s || action == u"REPLACENAMES"_s) // their dialogs, cancelled
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(triggered.count(), 1);
-    MessageBoxes::takeShown();
+    boxes->takeShown();
 }
 
 void TestMainWindow::f10OpensTheMenu()
@@ -580,13 +595,13 @@ void TestMainWindow::keysOpenTheParentFolder()
     auto *tree = s.control<DirectoryListBox>("DirectoryList");
     tree->setFocus();
     QTest::keyClick(tree, key.key(), key.keyboardModifiers());
-    QCOMPARE(s.main()->currentDirectory(), up ? root : root + u"/album"_s);
+    QCOMPARE(s.lists().currentDirectory(), up ? root : root + u"/album"_s);
     QCOMPARE(s.fileItems(), up ? QStringList{u"top.mp3"_s} : QStringList{u"a.mp3"_s});
 
     // At the root there is nothing above.
     QVERIFY(s.main()->openDirectory(u"/"_s));
     QTest::keyClick(tree, key.key(), key.keyboardModifiers());
-    QCOMPARE(s.main()->currentDirectory(), u"/"_s);
+    QCOMPARE(s.lists().currentDirectory(), u"/"_s);
 }
 
 void TestMainWindow::escapeClosesHelpAndAbout()
@@ -652,7 +667,7 @@ void TestMainWindow::availabilityFollowsTyping()
     QTest::keyClick(editor, Qt::Key_Backspace);
     QVERIFY(rename());
 
-    s.main()->setNamesText(u"abc\n\ndef"_s); // an empty line inside counts
+    s.lists().setNamesText(u"abc\n\ndef"_s); // an empty line inside counts
     QCOMPARE(s.names(), u"3"_s);
     s.editor()->clear();
     QCOMPARE(s.names(), u"0"_s);
@@ -687,7 +702,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
     const QString root = QDir(s.dir.path()).canonicalPath();
     QVERIFY(s.main()->openDirectory(root + u"/album"_s));
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
-    s.main()->setNamesText(u"one\ntwo\n"_s);
+    s.lists().setNamesText(u"one\ntwo\n"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
     s.show();
 
@@ -706,7 +721,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         drives->setFocus();
         QTest::keyClick(drives, Qt::Key_Home); // "/" comes first
         QCOMPARE(drives->currentText(), u"/"_s);
-        if (s.main()->currentDirectory() != u"/"_s) // already shown: choose it again
+        if (s.lists().currentDirectory() != u"/"_s) // already shown: choose it again
             drives->activated(0);
     } else {
         QTreeWidgetItem *item = find(how == u"parent"_s ? root : root + u"/"_s + to);
@@ -725,12 +740,12 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
     }
 
     const QString expected = to.startsWith(u'/') ? to : (to.isEmpty() ? root : root + u'/' + to);
-    QCOMPARE(s.main()->currentDirectory(), expected);
+    QCOMPARE(s.lists().currentDirectory(), expected);
     QCOMPARE(fileListChanges.count(), 1);
     if (how != u"drive"_s)
         QCOMPARE(s.fileItems(), listed);
     QCOMPARE(s.filesShown(), QString::number(s.fileItems().size()));
-    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(s.lists().namesText(), u"one\ntwo\n"_s);
     QCOMPARE(s.names(), u"2"_s);
     QCOMPARE(s.action("RENAME")->isEnabled(), s.fileItems().size() == 2);
     QCOMPARE(s.action("READMP3TAG")->isEnabled(), !s.fileItems().isEmpty());
@@ -742,24 +757,24 @@ void TestMainWindow::renameThroughTheWindow_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QStringList>("listedAfter");
-    QTest::addColumn<QList<MessageBoxes::Shown>>("boxes");
+    QTest::addColumn<QList<ModalBoxes::Shown>>("expected");
 
     const QString title = u"Kolvane 1.0"_s;
-    const MessageBoxes::Shown confirm{QMessageBox::Warning, title, Messages::confirmRename()};
+    const ModalBoxes::Shown confirm{QMessageBox::Warning, title, Messages::confirmRename()};
     QTest::newRow("confirmed") << QMessageBox::Ok
                                << QStringList{u"01 - Intro.mp3"_s, u"02 - Outro.mp3"_s}
-                               << QList<MessageBoxes::Shown>{
+                               << QList<ModalBoxes::Shown>{
                                       confirm,
                                       {QMessageBox::Information, title, Messages::renameDone()}};
     QTest::newRow("cancelled") << QMessageBox::Cancel << QStringList{u"a.mp3"_s, u"b.mp3"_s}
-                               << QList<MessageBoxes::Shown>{confirm};
+                               << QList<ModalBoxes::Shown>{confirm};
 }
 
 void TestMainWindow::renameThroughTheWindow()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QStringList, listedAfter);
-    QFETCH(QList<MessageBoxes::Shown>, boxes);
+    QFETCH(QList<ModalBoxes::Shown>, expected);
 
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     s.show();
@@ -769,23 +784,23 @@ void TestMainWindow::renameThroughTheWindow()
     QTest::keyClicks(s.editor(), u"01 - Intro.mp3"_s);
     QTest::keyClick(s.editor(), Qt::Key_Return);
     QVERIFY(s.action("RENAME")->isEnabled());
-    const QString typed = s.main()->namesText();
+    const QString typed = s.lists().namesText();
 
-    MessageBoxes::answerNext(answer);
+    boxes->answerNext(answer);
     s.action("RENAME")->trigger();
 
     // The question keeps its text and shows the batch below it, trimmed as it will be.
-    QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.first().informative,
              u"Папка: "_s + s.dir.path() +
                  u"\nНовое имя получат файлов: 2 из 2\n\na.mp3 → 01 - Intro.mp3\n"
                  "b.mp3 → 02 - Outro.mp3"_s);
     shown.first().informative.clear();
-    QCOMPARE(shown, boxes);
+    QCOMPARE(shown, expected);
     QCOMPARE(s.fileItems(), listedAfter);
     QCOMPARE(s.dir.entries(), listedAfter);
-    QCOMPARE(s.main()->namesText(),
+    QCOMPARE(s.lists().namesText(),
              answer == QMessageBox::Ok ? u"01 - Intro.mp3\n02 - Outro.mp3"_s : typed);
     QCOMPARE(s.filesShown(), u"2"_s);
 }
@@ -794,53 +809,53 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
 {
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
     const QString typed = u"2 - Two.mp3\n1 - One.mp3\nnotes\nd.mp3\n"_s;
-    s.main()->setNamesText(typed);
-    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.lists().setNamesText(typed);
+    boxes->answerNext(QMessageBox::Ok);
     s.action("RENAME")->trigger();
-    MessageBoxes::takeShown();
+    boxes->takeShown();
 
     // The list is sorted anew; each line moved with its file, the one that left the list
     // went with it, and the next batch would leave every file as it is.
     QCOMPARE(s.fileItems(), (QStringList{u"1 - One.mp3"_s, u"2 - Two.mp3"_s, u"d.mp3"_s}));
-    QCOMPARE(s.main()->namesText(), u"1 - One.mp3\n2 - Two.mp3\nd.mp3\n"_s);
+    QCOMPARE(s.lists().namesText(), u"1 - One.mp3\n2 - Two.mp3\nd.mp3\n"_s);
     QCOMPARE(s.names(), u"3"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
     // One undo step gives the lines back as they were typed.
     s.editor()->undo();
-    QCOMPARE(s.main()->namesText(), typed);
+    QCOMPARE(s.lists().namesText(), typed);
 }
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    QFile::remove(RenameJournal::journalPath());
+    programStore().remove(RenameJournal::journalName());
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
-    s.main()->setNamesText(u"x.mp3\ny.mp3"_s);
-    MessageBoxes::answerNext(QMessageBox::Ok);
+    s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
+    boxes->answerNext(QMessageBox::Ok);
     s.action("RENAME")->trigger();
     QCOMPARE(s.fileItems(), (QStringList{u"x.mp3"_s, u"y.mp3"_s}));
     QVERIFY(s.action("UNDORENAME")->isEnabled());
-    MessageBoxes::takeShown();
+    boxes->takeShown();
 
     // From another folder: the batch's folder is opened first, then the question.
     QDir(s.dir.path()).mkdir(u"other"_s);
     QVERIFY(s.main()->openDirectory(s.dir.filePath(u"other"_s)));
-    MessageBoxes::answerNext(QMessageBox::Cancel);
+    boxes->answerNext(QMessageBox::Cancel);
     s.action("UNDORENAME")->trigger();
     const QString title = u"Kolvane 1.0"_s;
-    const MessageBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
-                                       Messages::undoDetails(s.dir.path(), 2)};
-    QCOMPARE(MessageBoxes::takeShown(), QList<MessageBoxes::Shown>{question});
-    QCOMPARE(s.main()->currentDirectory(), s.dir.path());
+    const ModalBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
+                                     Messages::undoDetails(s.dir.path(), 2)};
+    QCOMPARE(boxes->takeShown(), QList<ModalBoxes::Shown>{question});
+    QCOMPARE(s.lists().currentDirectory(), s.dir.path());
     QVERIFY(s.action("UNDORENAME")->isEnabled());
 
-    MessageBoxes::answerNext(QMessageBox::Ok);
+    boxes->answerNext(QMessageBox::Ok);
     s.action("UNDORENAME")->trigger();
-    QCOMPARE(MessageBoxes::takeShown(),
-             (QList<MessageBoxes::Shown>{
-                 question, {QMessageBox::Information, title, Messages::undoDone(2)}}));
+    QCOMPARE(boxes->takeShown(),
+             (QList<ModalBoxes::Shown>{question,
+                                       {QMessageBox::Information, title, Messages::undoDone(2)}}));
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
-    QCOMPARE(s.main()->namesText(), u"x.mp3\ny.mp3"_s);
+    QCOMPARE(s.lists().namesText(), u"x.mp3\ny.mp3"_s);
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
 }
 
@@ -850,23 +865,56 @@ void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
-    QVERIFY(journal.save().ok());
+    QVERIFY(journal.save(programStore()).ok());
 
-    MessageBoxes::answerNext(QMessageBox::Yes);
+    boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
-    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.first(), (MessageBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
-                                                 Messages::askRecover(album.path())}));
+    QCOMPARE(shown.first(), (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
+                                               Messages::askRecover(album.path())}));
     QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     QCOMPARE(s.fileItems(), QStringList{u"c.mp3"_s});
 }
 
+void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart_data()
+{
+    QTest::addColumn<RenameJournal::State>("state");
+    QTest::newRow("a batch that ended") << RenameJournal::State::Finished;
+    // Asked about at the start and kept as it is: it can still be taken back later.
+    QTest::newRow("an interrupted batch, kept") << RenameJournal::State::Running;
+}
+
+// The batch of the program's last run can still be taken back after a restart.
+void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
+{
+    QFETCH(RenameJournal::State, state);
+
+    TempDirectory album;
+    album.write(u"b.mp3"_s, "a.mp3");
+    RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
+    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
+    QVERIFY(journal.settle(state, programStore()).ok());
+
+    if (state == RenameJournal::State::Running)
+        boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
+    const StartedProgram s({u"c.mp3"_s});
+    QCOMPARE(album.entries(), QStringList{u"b.mp3"_s});
+    QVERIFY(s.action("UNDORENAME")->isEnabled());
+    QCOMPARE(boxes->takeShown().size(), state == RenameJournal::State::Running ? 1 : 0);
+
+    QVERIFY(s.main()->openDirectory(album.path()));
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("UNDORENAME")->trigger();
+    QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
+    QVERIFY(!s.action("UNDORENAME")->isEnabled());
+}
+
 void TestMainWindow::errorEscapingACommandShowsTheStandardBox_data()
 {
     QTest::addColumn<bool>("namesFile");
-    QTest::newRow("an unreadable names file") << true;
+    QTest::newRow("a names file that is no text") << true;
     QTest::newRow("a standard exception") << false;
 }
 
@@ -874,26 +922,28 @@ void TestMainWindow::errorEscapingACommandShowsTheStandardBox()
 {
     QFETCH(bool, namesFile);
 
-    const StartedProgram s(threeMp3);
-    s.main()->setNamesText(u"kept\n"_s);
-    const QString missing = s.dir.filePath(u"gone.txt"_s);
+    StartedProgram s(threeMp3);
+    s.lists().setNamesText(u"kept\n"_s);
+    // A names file the dialog lets through but the command refuses: it is no text.
+    s.dir.write(u"binary.txt"_s, QByteArray("one\0two", 7));
+    const QString refused = s.dir.filePath(u"binary.txt"_s);
     if (namesFile) {
-        MessageBoxes::chooseNextFile(missing);
+        boxes->chooseNextFile(refused);
         s.action("READFROMFILE")->trigger();
     } else {
         runCommand(s.main(), [] { throw std::runtime_error("cannot read"); });
     }
-    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).icon, QMessageBox::Critical);
     QCOMPARE(shown.at(0).title, u"Kolvane"_s);
     if (namesFile)
-        QVERIFY2(shown.at(0).text.contains(missing), qPrintable(shown.at(0).text));
+        QVERIFY2(shown.at(0).text.contains(refused), qPrintable(shown.at(0).text));
     else
         QCOMPARE(shown.at(0).text, u"cannot read"_s);
     // The program goes on.
-    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
-    s.main()->setNamesText(u"1\n2\n3"_s);
+    QCOMPARE(s.lists().namesText(), u"kept\n"_s);
+    s.lists().setNamesText(u"1\n2\n3"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
 }
 
@@ -902,7 +952,7 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
     StartedProgram s({u"b.mp3"_s});
     s.dir.write(u"a.mp3"_s,
                 TagFixtures::id3v2(3, {{"TIT2", u"Intro"_s}}) + TagFixtures::audio(300));
-    s.main()->refreshFiles();
+    s.lists().refreshFiles();
     s.show();
     auto *counter = s.control<QLabel>("LbColNames");
     const QList<QWidget *> controls =
@@ -912,9 +962,9 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
         places.append(w->geometry());
 
     s.action("READMP3TAG")->trigger();
-    QCOMPARE(s.main()->namesText(), u"Artist - Title\nArtist - Title\n"_s);
+    QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
     QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(boxes->takeShown(), {});
     // The counter's own width follows its text; no control moves or grows.
     for (qsizetype i = 0; i < controls.size(); ++i) {
         if (controls.at(i) != counter)
@@ -932,79 +982,93 @@ void TestMainWindow::typicalRunThroughTheMenu()
                      QByteArray("Artist X").leftJustified(30, '\0');
     s.dir.write(u"a.mp3"_s, QByteArray(500, 'x') + tag.leftJustified(128, '\0'));
     s.action("RENAME")->trigger(); // not available yet: nothing happens
-    s.main()->refreshFiles();
+    s.lists().refreshFiles();
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 
     s.action("READFILENAME")->trigger();
-    QCOMPARE(s.main()->namesText(), u"a.mp3\nb.mp3\n"_s);
+    QCOMPARE(s.lists().namesText(), u"a.mp3\nb.mp3\n"_s);
     s.action("READMP3TAG")->trigger();
-    QCOMPARE(s.main()->namesText(), u"Artist X - Title Y\nArtist - Title\n"_s);
+    QCOMPARE(s.lists().namesText(), u"Artist X - Title Y\nArtist - Title\n"_s);
     QCOMPARE(s.names(), u"2"_s);
     s.action("ADDNUMER")->trigger();
     s.action("ADDEXTENSIONS")->trigger();
-    QCOMPARE(s.main()->namesText(), u"01 - Artist X - Title Y.mp3\n02 - Artist - Title.mp3\n"_s);
+    QCOMPARE(s.lists().namesText(), u"01 - Artist X - Title Y.mp3\n02 - Artist - Title.mp3\n"_s);
     QVERIFY(s.action("RENAME")->isEnabled());
-    MessageBoxes::answerNext(QMessageBox::Ok);
+    boxes->answerNext(QMessageBox::Ok);
     s.action("RENAME")->trigger();
     QCOMPARE(s.dir.entries(),
              (QStringList{u"01 - Artist X - Title Y.mp3"_s, u"02 - Artist - Title.mp3"_s}));
-    QCOMPARE(MessageBoxes::takeShown().size(), 2); // the question and the done box
+    QCOMPARE(boxes->takeShown().size(), 2); // the question and the done box
 
     // A names file replaces the list; the open dialog is filtered to text files.
     s.dir.write(u"names.txt"_s, "one\r\ntwo\r\n");
-    MessageBoxes::chooseNextFile(s.dir.filePath(u"names.txt"_s));
+    boxes->chooseNextFile(s.dir.filePath(u"names.txt"_s));
     s.action("READFROMFILE")->trigger();
-    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
-    QCOMPARE(MessageBoxes::dialogFilter(MessageBoxes::lastFilter()),
-             u"Текстовый файл *.txt (*.txt)"_s);
+    QCOMPARE(s.lists().namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(boxes->lastFilters(), QStringList{u"Текстовый файл *.txt (*.txt)"_s});
     s.action("READFROMFILE")->trigger(); // cancelled: the list stays
-    QCOMPARE(s.main()->namesText(), u"one\ntwo\n"_s);
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(s.lists().namesText(), u"one\ntwo\n"_s);
+    QCOMPARE(boxes->takeShown(), {});
 }
 
 void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
 {
     const StartedProgram s({});
     const QString text = u"a\u00a0b\n\nc\n"_s; // a no-break space stays one
-    s.main()->setNamesText(u"before"_s);
-    s.main()->setNamesText(text);
-    QCOMPARE(s.main()->namesText(), text);
-    QCOMPARE(s.main()->nameCount(), 3);
+    s.lists().setNamesText(u"before"_s);
+    s.lists().setNamesText(text);
+    QCOMPARE(s.lists().namesText(), text);
+    QCOMPARE(s.lists().nameCount(), 3);
     QCOMPARE(s.names(), u"3"_s);
     s.editor()->undo();
-    QCOMPARE(s.main()->namesText(), u"before"_s);
+    QCOMPARE(s.lists().namesText(), u"before"_s);
     QCOMPARE(s.names(), u"1"_s);
     // Only the last command stays undoable: the steps before it are forgotten, so long
     // lists do not pile up in the undo history.
     QVERIFY(!s.editor()->document()->isUndoAvailable());
     s.editor()->undo();
-    QCOMPARE(s.main()->namesText(), u"before"_s);
+    QCOMPARE(s.lists().namesText(), u"before"_s);
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()
 {
-    const StartedProgram s({});
-    s.main()->progress(0, 10);
-    s.main()->progress(1, 10);
+    QWidget owner;
+    qint64 now = 1000;
+    BatchProgress progress(&owner, [&] { return now; });
+    progress.report(0, 10);
+    now += 499;
+    progress.report(1, 10);
     QVERIFY(!progressShown());
-    QTest::qWait(600);
-    s.main()->progress(2, 10);
+    now += 1; // half a second since the command's first report
+    progress.report(2, 10);
     QVERIFY(progressShown());
-    // It says how far the command has got.
-    const auto *bar = s.main()->findChild<QProgressDialog *>();
+    // It says how far the command has got, and follows at most every 50 ms.
+    const auto *bar = owner.findChild<QProgressDialog *>();
     QVERIFY(bar && bar->labelText().contains(u"2 из 10"_s));
-    s.main()->progress(10, 10);
+    now += 49;
+    progress.report(3, 10);
+    QVERIFY(bar->labelText().contains(u"2 из 10"_s));
+    now += 1;
+    progress.report(4, 10);
+    QVERIFY(bar->labelText().contains(u"4 из 10"_s));
+    progress.report(10, 10);
+    QVERIFY(!progressShown());
+
+    // The next command starts its own half second.
+    progress.report(0, 10);
+    progress.report(1, 10);
     QVERIFY(!progressShown());
 }
 
 void TestMainWindow::onlyAStoppableCommandOffersToStop()
 {
     QWidget owner;
-    BatchProgress progress(&owner);
+    qint64 now = 0;
+    BatchProgress progress(&owner, [&] { return now; });
     for (const bool stoppable : {false, true}) {
         progress.setStoppable(stoppable);
         progress.report(0, 10);
-        QTest::qWait(600);
+        now += 600;
         progress.report(1, 10);
         auto *bar = owner.findChild<QProgressDialog *>();
         QVERIFY(bar);
@@ -1021,19 +1085,23 @@ void TestMainWindow::onlyAStoppableCommandOffersToStop()
 
 void TestMainWindow::progressClosesBeforeAnErrorBox()
 {
-    const StartedProgram s(threeMp3);
+    TempDirectory dir;
+    dir.writeAll(threeMp3);
+    dir.write(u"binary.txt"_s, QByteArray("one\0two", 7));
+    qint64 now = 0;
+    TFmMain window(testServices(), dir.path(), [&] { return now; });
     // A bar that a long command has put up and not yet closed.
-    s.main()->progress(0, 10);
-    QTest::qWait(600);
-    s.main()->progress(1, 10);
+    window.dialogs().progress(0, 10);
+    now += 600;
+    window.dialogs().progress(1, 10);
     QVERIFY(progressShown());
     std::optional<bool> barDuringBox;
-    MessageBoxes::whenShown([&](const MessageBoxes::Shown &) { barDuringBox = progressShown(); });
+    boxes->whenShown([&](const ModalBoxes::Shown &) { barDuringBox = progressShown(); });
 
     // The command fails: the names file cannot be read.
-    MessageBoxes::chooseNextFile(s.dir.filePath(u"gone.txt"_s));
-    s.action("READFROMFILE")->trigger();
-    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    boxes->chooseNextFile(dir.filePath(u"binary.txt"_s));
+    window.findChild<QAction *>(u"READFROMFILE"_s)->trigger();
+    QCOMPARE(boxes->takeShown().size(), 1);
     QCOMPARE(barDuringBox, std::optional(false));
 }
 

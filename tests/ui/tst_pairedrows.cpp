@@ -1,7 +1,7 @@
+#include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/windows/main.h"
 
 #include <QAction>
@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -72,13 +74,17 @@ class TestPairedRows : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { MessageBoxes::setScripted(true); }
+    void init() { boxes.emplace(); }
+    void cleanup() { boxes.reset(); }
 
     void oneRowHeightForBoth();
     void scrollingEitherMovesTheOther();
     void typingAtTheEndKeepsThePairs();
     void currentLineIsMarkedInTheFileList();
     void fewerNamesThanFilesLeaveTheListFree();
+
+private:
+    std::optional<ModalBoxes> boxes;
 };
 
 void TestPairedRows::oneRowHeightForBoth()
@@ -197,7 +203,7 @@ void TestPairedRows::currentLineIsMarkedInTheFileList()
 void TestPairedRows::fewerNamesThanFilesLeaveTheListFree()
 {
     PairedWindow w(60);
-    w.windows.FmMain->setNamesText(u"a.mp3\nb.mp3\n"_s);
+    w.windows.FmMain->workLists().setNamesText(u"a.mp3\nb.mp3\n"_s);
     // The editor has no lines to show beside the last files: it stays at its start, and the
     // list stays where the user put it.
     w.list->verticalScrollBar()->setValue(w.list->verticalScrollBar()->maximum());

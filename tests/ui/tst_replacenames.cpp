@@ -1,9 +1,8 @@
 #include "core/base/messages.h"
-#include "tests/support/isolateduserfiles.h"
+#include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/windows/main.h"
 #include "ui/windows/replacenamesdlg.h"
 
@@ -22,12 +21,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 struct StartedProgram {
     TempDirectory dir;
@@ -125,9 +123,10 @@ class TestReplaceNames : public QObject {
 private slots:
     void init()
     {
-        MessageBoxes::setScripted(true);
+        boxes.emplace();
         ProgramSettings().clear();
     }
+    void cleanup() { boxes.reset(); }
 
     void toolsAreAvailableWithNames();
     void previewShowsOldAndNewAndOkReplacesInOneUndoStep();
@@ -141,6 +140,9 @@ private slots:
     void findTextAndOptionsAreRemembered();
     void menuToolsChangeTheNamesInOneUndoStep_data();
     void menuToolsChangeTheNamesInOneUndoStep();
+
+private:
+    std::optional<ModalBoxes> boxes;
 };
 
 void TestReplaceNames::toolsAreAvailableWithNames()
@@ -150,7 +152,7 @@ void TestReplaceNames::toolsAreAvailableWithNames()
                            "CASETITLE",    "TRANSLITNAMES", "STRIPNUMBERS", "SWAPPARTS"};
     for (const char *name : tools)
         QVERIFY2(!s.action(name)->isEnabled(), name);
-    s.main()->setNamesText(u"a"_s);
+    s.main()->workLists().setNamesText(u"a"_s);
     for (const char *name : tools)
         QVERIFY2(s.action(name)->isEnabled(), name);
     s.editor()->clear();
@@ -162,7 +164,7 @@ void TestReplaceNames::previewShowsOldAndNewAndOkReplacesInOneUndoStep()
 {
     const StartedProgram s;
     const QString before = u"01_a.mp3\nb\n02_c\n"_s;
-    s.main()->setNamesText(before);
+    s.main()->workLists().setNamesText(before);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         QVERIFY(!ok(dialog)->isEnabled()); // nothing to find yet
         type(dialog, "EdFind", u"_"_s);
@@ -172,15 +174,15 @@ void TestReplaceNames::previewShowsOldAndNewAndOkReplacesInOneUndoStep()
         QVERIFY(ok(dialog)->isEnabled());
         QTest::mouseClick(ok(dialog), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(), u"01 - a.mp3\nb\n02 - c\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"01 - a.mp3\nb\n02 - c\n"_s);
     s.editor()->undo();
-    QCOMPARE(s.main()->namesText(), before);
+    QCOMPARE(s.main()->workLists().namesText(), before);
 }
 
 void TestReplaceNames::expressionGroupsGoIntoTheReplacement()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"Кино - Звезда\nDDT - Осень"_s);
+    s.main()->workLists().setNamesText(u"Кино - Звезда\nDDT - Осень"_s);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
         type(dialog, "EdFind", u"^(.+) - (.+)$"_s);
@@ -189,13 +191,13 @@ void TestReplaceNames::expressionGroupsGoIntoTheReplacement()
         // Enter in the find field is OK.
         QTest::keyClick(control<QComboBox>(dialog, "EdFind")->lineEdit(), Qt::Key_Return);
     }));
-    QCOMPARE(s.main()->namesText(), u"Звезда (Кино)\nОсень (DDT)"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"Звезда (Кино)\nОсень (DDT)"_s);
 }
 
 void TestReplaceNames::invalidExpressionShowsWhereAndOkIsOff()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"a(b\n"_s);
+    s.main()->workLists().setNamesText(u"a(b\n"_s);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         type(dialog, "EdFind", u"a(b"_s);
         QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s); // as plain text it is fine
@@ -210,13 +212,13 @@ void TestReplaceNames::invalidExpressionShowsWhereAndOkIsOff()
         QTRY_VERIFY(ok(dialog)->isEnabled());
         dialog->reject();
     }));
-    QCOMPARE(s.main()->namesText(), u"a(b\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a(b\n"_s);
 }
 
 void TestReplaceNames::selectionOnlyReplacesInTheSelectedLines()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"a_1\na_2\na_3\na_4\n"_s);
+    s.main()->workLists().setNamesText(u"a_1\na_2\na_3\na_4\n"_s);
     selectLines(s.editor(), 1, 2);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         auto *selectionOnly = control<QCheckBox>(dialog, "CbSelectionOnly");
@@ -228,13 +230,13 @@ void TestReplaceNames::selectionOnlyReplacesInTheSelectedLines()
         QCOMPARE(preview(dialog), (QStringList{u"a_2 → a2"_s, u"a_3 → a3"_s}));
         QTest::mouseClick(ok(dialog), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(), u"a_1\na2\na3\na_4\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a_1\na2\na3\na_4\n"_s);
 }
 
 void TestReplaceNames::selectionOnlyNeedsASelectionOfLines()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"a_1\na_2\n"_s);
+    s.main()->workLists().setNamesText(u"a_1\na_2\n"_s);
     QTextCursor within(s.editor()->document());
     within.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2); // inside line 1
     s.editor()->setTextCursor(within);
@@ -259,14 +261,14 @@ void TestReplaceNames::selectionOnlyNeedsASelectionOfLines()
 void TestReplaceNames::cancelChangesNothing()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"a_b\n"_s);
+    s.main()->workLists().setNamesText(u"a_b\n"_s);
     const int undoSteps = s.editor()->document()->availableUndoSteps();
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         type(dialog, "EdFind", u"_"_s);
         QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s);
         QTest::mouseClick(control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(), u"a_b\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a_b\n"_s);
     QCOMPARE(s.editor()->document()->availableUndoSteps(), undoSteps);
     QVERIFY(!ProgramSettings().contains(u"replace/finds"_s)); // only OK remembers
 }
@@ -275,7 +277,7 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
 {
     const StartedProgram s;
     const QString before = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
-    s.main()->setNamesText(before);
+    s.main()->workLists().setNamesText(before);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
         type(dialog, "EdFind", u"(a+)+$"_s);
@@ -287,14 +289,14 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
         QVERIFY(dialog->isVisible());
         dialog->reject();
     }));
-    QCOMPARE(s.main()->namesText(), before);
+    QCOMPARE(s.main()->workLists().namesText(), before);
 }
 
 void TestReplaceNames::okWhileCountingAppliesWhenTheCountEnds()
 {
     const StartedProgram s;
     QStringList lines(200000, u"song_name"_s);
-    s.main()->setNamesText(lines.join(u'\n'));
+    s.main()->workLists().setNamesText(lines.join(u'\n'));
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         control<QComboBox>(dialog, "EdFind")->setEditText(u"_"_s);
         QTest::mouseClick(ok(dialog), Qt::LeftButton); // most likely still counting
@@ -302,13 +304,13 @@ void TestReplaceNames::okWhileCountingAppliesWhenTheCountEnds()
         QCOMPARE(dialog->result(), QDialog::Accepted);
     }));
     lines.fill(u"songname"_s);
-    QCOMPARE(s.main()->namesText(), lines.join(u'\n'));
+    QCOMPARE(s.main()->workLists().namesText(), lines.join(u'\n'));
 }
 
 void TestReplaceNames::findTextAndOptionsAreRemembered()
 {
     const StartedProgram s;
-    s.main()->setNamesText(u"a-b\n"_s);
+    s.main()->workLists().setNamesText(u"a-b\n"_s);
     for (const QString &find : {u"x"_s, u"-"_s, u"y"_s, u"-"_s}) {
         QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
             type(dialog, "EdFind", find);
@@ -318,7 +320,7 @@ void TestReplaceNames::findTextAndOptionsAreRemembered()
             QTest::mouseClick(ok(dialog), Qt::LeftButton);
         }));
     }
-    QCOMPARE(s.main()->namesText(), u"a+b\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a+b\n"_s);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         auto *find = control<QComboBox>(dialog, "EdFind");
         QCOMPARE(find->currentText(), u"-"_s);
@@ -358,11 +360,11 @@ void TestReplaceNames::menuToolsChangeTheNamesInOneUndoStep()
     QFETCH(QString, before);
     QFETCH(QString, after);
     const StartedProgram s;
-    s.main()->setNamesText(before);
+    s.main()->workLists().setNamesText(before);
     s.action(action.toLatin1().constData())->trigger();
-    QCOMPARE(s.main()->namesText(), after);
+    QCOMPARE(s.main()->workLists().namesText(), after);
     s.editor()->undo();
-    QCOMPARE(s.main()->namesText(), before);
+    QCOMPARE(s.main()->workLists().namesText(), before);
 }
 
 QTEST_MAIN(TestReplaceNames)

@@ -1,4 +1,3 @@
-#include "tests/support/isolateduserfiles.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/windows/about.h"
 #include "ui/windows/forms.h"
@@ -14,8 +13,6 @@
 #include <QTextEdit>
 
 // The journal and the settings go to fresh folders of this run.
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
-
 using namespace Qt::StringLiterals;
 
 class TestSecondaryWindows : public QObject {

@@ -1,8 +1,8 @@
-#include "tests/support/isolateduserfiles.h"
+#include "core/text/codepage.h"
+#include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/windows/main.h"
 #include "ui/windows/tagpatterndlg.h"
 
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,12 +20,11 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Q_CONSTRUCTOR_FUNCTION(isolateUserFiles)
 
 // An ID3v1.1 record after some audio bytes.
 QByteArray id3v1File(const QByteArray &artist, const QByteArray &title, char track = 0)
@@ -108,9 +108,10 @@ class TestTagPattern : public QObject {
 private slots:
     void init()
     {
-        MessageBoxes::setScripted(true);
+        boxes.emplace();
         ProgramSettings().clear();
     }
+    void cleanup() { boxes.reset(); }
 
     void availableExactlyWithTheTagCommand();
     void insertingFieldsMovesThePreviewAndOkFillsTheNames();
@@ -119,6 +120,10 @@ private slots:
     void emptyPatternCannotBeAccepted();
     void codePageMenuChoosesOneAndRemembersIt();
     void unknownRememberedCodePageIsAutomatic();
+    void anotherCodePageRereadsTheFolder();
+
+private:
+    std::optional<ModalBoxes> boxes;
 };
 
 void TestTagPattern::availableExactlyWithTheTagCommand()
@@ -126,7 +131,7 @@ void TestTagPattern::availableExactlyWithTheTagCommand()
     StartedProgram s({{u"notes.txt"_s, QByteArray()}});
     QVERIFY(!s.action("READTAGS")->isEnabled());
     s.dir.write(u"a.mp3"_s);
-    s.main()->refreshFiles();
+    s.main()->workLists().refreshFiles();
     QVERIFY(s.action("READMP3TAG")->isEnabled());
     QVERIFY(s.action("READTAGS")->isEnabled());
     QCOMPARE(s.action("READTAGS")->text(), u"Загрузить имена по &шаблону тэгов…"_s);
@@ -136,7 +141,7 @@ void TestTagPattern::availableExactlyWithTheTagCommand()
 void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
 {
     const StartedProgram s(album);
-    s.main()->setNamesText(u"before\n"_s);
+    s.main()->workLists().setNamesText(u"before\n"_s);
     QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
         QLineEdit *pattern = patternOf(dialog);
         QCOMPARE(pattern->text(), u"{artist} - {title}"_s);
@@ -157,11 +162,12 @@ void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
         QCOMPARE(preview(dialog).at(2), u"c.mp3\tc\tбез тэгов"_s);
         QTest::mouseClick(button(dialog, "OKButton"), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(), u"01. AC-DC - Thunderstruck a\n02 - No Artist b\nc\n"_s);
-    QCOMPARE(s.main()->nameCount(), s.main()->fileCount());
+    QCOMPARE(s.main()->workLists().namesText(),
+             u"01. AC-DC - Thunderstruck a\n02 - No Artist b\nc\n"_s);
+    QCOMPARE(s.main()->workLists().nameCount(), s.main()->workLists().fileCount());
     QVERIFY(s.action("RENAME")->isEnabled());
     s.editor()->undo(); // one step
-    QCOMPARE(s.main()->namesText(), u"before\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"before\n"_s);
 
     // The next time the dialog starts with the accepted pattern.
     QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
@@ -170,24 +176,24 @@ void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
     }));
     QCOMPARE(ProgramSettings().value(u"tags/pattern"_s).toString(),
              u"{track}. {artist} - {title} {filename}"_s);
-    QCOMPARE(MessageBoxes::takeShown(), {});
+    QCOMPARE(boxes->takeShown(), {});
 }
 
 void TestTagPattern::cancelChangesNothing()
 {
     const StartedProgram s(album);
-    s.main()->setNamesText(u"kept\n"_s);
+    s.main()->workLists().setNamesText(u"kept\n"_s);
     QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
         patternOf(dialog)->setText(u"{album}"_s);
         QTest::mouseClick(button(dialog, "CancelButton"), Qt::LeftButton);
     }));
-    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"kept\n"_s);
     QVERIFY(!ProgramSettings().contains(u"tags/pattern"_s));
     QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
         QCOMPARE(patternOf(dialog)->text(), u"{artist} - {title}"_s);
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
-    QCOMPARE(s.main()->namesText(), u"kept\n"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"kept\n"_s);
 }
 
 void TestTagPattern::previewShowsTheFirstTenFiles()
@@ -203,8 +209,8 @@ void TestTagPattern::previewShowsTheFirstTenFiles()
         QCOMPARE(rows.last(), u"10.mp3\tA - 10"_s);
         QTest::keyClick(patternOf(dialog), Qt::Key_Return); // Enter is OK
     }));
-    QCOMPARE(s.main()->nameCount(), 12);
-    QVERIFY(s.main()->namesText().endsWith(u"A - 12\n"_s));
+    QCOMPARE(s.main()->workLists().nameCount(), 12);
+    QVERIFY(s.main()->workLists().namesText().endsWith(u"A - 12\n"_s));
 }
 
 void TestTagPattern::emptyPatternCannotBeAccepted()
@@ -218,7 +224,7 @@ void TestTagPattern::emptyPatternCannotBeAccepted()
         QVERIFY(button(dialog, "OKButton")->isEnabled());
         dialog->reject();
     }));
-    QCOMPARE(s.main()->namesText(), QString());
+    QCOMPARE(s.main()->workLists().namesText(), QString());
 }
 
 void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
@@ -247,7 +253,7 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
                                      u"CODEPAGE_1252 Западноевропейская (Windows-1252)"_s,
                                      u"CODEPAGE_1250 Центральноевропейская (Windows-1250)"_s}));
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_AUTO"_s});
-        QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"auto"_s);
 
         // Through the menu as a user opens it: "Данные", then the submenu.
         auto *data = s.main()->findChild<QMenu *>(u"menuData"_s);
@@ -258,12 +264,12 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
         QAction *koi8 = s.action("CODEPAGE_KOI8R");
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(koi8).center());
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
-        QCOMPARE(s.main()->tagCodePage(), u"koi8-r"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"koi8-r"_s);
         // Choosing the checked one again keeps it.
         koi8->trigger();
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_KOI8R"_s});
         s.action("CODEPAGE_866")->trigger();
-        QCOMPARE(s.main()->tagCodePage(), u"cp866"_s);
+        QCOMPARE(codePageName(s.main()->tagCodePage()), u"cp866"_s);
         s.action("CODEPAGE_1250")->trigger();
         QCOMPARE(checked(s), QStringList{u"CODEPAGE_1250"_s});
     }
@@ -271,7 +277,7 @@ void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()
     // The next run starts with the choice.
     const StartedProgram again({});
     QCOMPARE(checked(again), QStringList{u"CODEPAGE_1250"_s});
-    QCOMPARE(again.main()->tagCodePage(), u"windows-1250"_s);
+    QCOMPARE(codePageName(again.main()->tagCodePage()), u"windows-1250"_s);
 }
 
 void TestTagPattern::unknownRememberedCodePageIsAutomatic()
@@ -279,7 +285,26 @@ void TestTagPattern::unknownRememberedCodePageIsAutomatic()
     ProgramSettings().setValue(u"tags/codePage"_s, u"ebcdic"_s);
     const StartedProgram s({});
     QVERIFY(s.action("CODEPAGE_AUTO")->isChecked());
-    QCOMPARE(s.main()->tagCodePage(), u"auto"_s);
+    QCOMPARE(codePageName(s.main()->tagCodePage()), u"auto"_s);
+}
+
+// A name written by an old system in an 8-bit code page reads in the chosen one.
+void TestTagPattern::anotherCodePageRereadsTheFolder()
+{
+    StartedProgram s({{u"a.mp3"_s, QByteArray()}});
+    const QByteArray name = "\xcf\xf0\xe8\xe2\xe5\xf2.mp3"; // "Привет" in Windows-1251
+    s.dir.writeRaw(name, {});
+    s.action("CODEPAGE_1251")->trigger();
+    const auto *list = s.main()->findChild<QListWidget *>(u"FileList"_s);
+    const auto shown = [&] {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        return items;
+    };
+    QCOMPARE(shown(), (QStringList{u"a.mp3"_s, u"Привет.mp3"_s}));
+    s.action("CODEPAGE_KOI8R")->trigger();
+    QCOMPARE(shown(), (QStringList{u"a.mp3"_s, u"оПХБЕР.mp3"_s}));
 }
 
 QTEST_MAIN(TestTagPattern)

@@ -2,11 +2,14 @@
 
 #include "core/base/messages.h"
 #include "ui/app/commandline.h"
+#include "ui/app/programservices.h"
 #include "ui/windows/about.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>
+
+#include <chrono>
 
 Windows::Windows() = default;
 Windows::~Windows() = default;
@@ -16,7 +19,15 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QString &startFolder)
 {
     Windows windows;
-    windows.FmMain = std::make_unique<TFmMain>(startFolder);
+    windows.services = std::make_unique<ProgramServices>();
+    // The progress window times a command on the program's steady clock.
+    const Clock &clock = windows.services->services().clock;
+    const auto elapsed = [&clock] {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+                .count());
+    };
+    windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed);
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
@@ -28,9 +39,9 @@ Windows startWindows(const StartOptions &start)
     Windows windows = createWindows(start.folder);
     windows.FmMain->show();
     if (!start.missing.isEmpty()) {
-        windows.FmMain->warning(Messages::startPathMissing(start.missing),
-                                Messages::folderShownInstead(
-                                    QDir::toNativeSeparators(windows.FmMain->currentDirectory())));
+        windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
+                                          Messages::folderShownInstead(QDir::toNativeSeparators(
+                                              windows.FmMain->workLists().currentDirectory())));
     }
     return windows;
 }

@@ -4,14 +4,17 @@
 
 #include <memory>
 
+class ProgramServices;
 struct StartOptions;
 class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 
-// The program's three windows, created at start-up in this order. The main window owns the
-// other two: they close and end with it.
+// The program's three windows, created at start-up in this order, and the services they
+// hand to the core, built before them and gone after them. The main window owns the other
+// two windows: they close and end with it.
 struct Windows {
+    std::unique_ptr<ProgramServices> services;
     std::unique_ptr<TFmMain> FmMain;
     TAboutDlg *AboutDlg = nullptr;
     TFmHelp *FmHelp = nullptr;

@@ -21,17 +21,18 @@ BatchProgress::~BatchProgress()
 
 void BatchProgress::report(qsizetype done, qsizetype total)
 {
-    if (done == 0 || !m_started.isValid()) {
+    const qint64 now = m_clock();
+    if (done == 0 || !m_started) {
         finish();
         m_stopRequested = false;
-        m_started.start();
+        m_started = now;
         return;
     }
     if (done >= total) {
         finish();
         return;
     }
-    if (m_started.elapsed() < showAfterMs)
+    if (now - *m_started < showAfterMs)
         return;
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_owner);
@@ -49,17 +50,17 @@ void BatchProgress::report(qsizetype done, qsizetype total)
         m_dialog->setMinimumDuration(0);
         m_dialog->setRange(0, toInt(total));
         m_dialog->show();
-    } else if (m_lastDrawn.isValid() && m_lastDrawn.elapsed() < redrawEveryMs) {
+    } else if (m_lastDrawn && now - *m_lastDrawn < redrawEveryMs) {
         return;
     }
     m_dialog->setLabelText(QStringLiteral("Обработано файлов: %1 из %2").arg(done).arg(total));
     m_dialog->setValue(toInt(done));
-    m_lastDrawn.start();
+    m_lastDrawn = now;
 }
 
 void BatchProgress::finish()
 {
-    m_started.invalidate();
-    m_lastDrawn.invalidate();
+    m_started.reset();
+    m_lastDrawn.reset();
     delete m_dialog;
 }

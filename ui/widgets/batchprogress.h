@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class QProgressDialog;
 class QWidget;
@@ -11,9 +13,13 @@ class QWidget;
 // The stop button asks the command to end after the current item.
 // Reports come once per item; the bar is redrawn at most every 50 ms, because each redraw
 // of a modal progress dialog runs the event loop.
+// Milliseconds on a clock that never goes back; only the differences between two readings
+// count. The program hands in the system's steady clock, a test one it sets by hand.
+using ElapsedClock = std::function<qint64()>;
+
 class BatchProgress {
 public:
-    explicit BatchProgress(QWidget *owner) : m_owner(owner) {}
+    BatchProgress(QWidget *owner, ElapsedClock clock) : m_owner(owner), m_clock(std::move(clock)) {}
     ~BatchProgress();
     BatchProgress(const BatchProgress &) = delete;
     BatchProgress &operator=(const BatchProgress &) = delete;
@@ -29,8 +35,11 @@ public:
 
 private:
     QWidget *m_owner;
-    QElapsedTimer m_started;
-    QElapsedTimer m_lastDrawn;
+    ElapsedClock m_clock;
+    // When the command's first report came and when the bar was last drawn; empty when
+    // no command runs or the bar has not been drawn.
+    std::optional<qint64> m_started;
+    std::optional<qint64> m_lastDrawn;
     QPointer<QProgressDialog> m_dialog;
     bool m_stopRequested = false;
     bool m_stoppable = false;

@@ -32,7 +32,7 @@ CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
     : QObject(parent), m_group(new QActionGroup(this))
 {
     m_group->setExclusive(true);
-    const QString current = remembered();
+    const CodePage current = remembered();
     const QList<QAction *> items = menu->actions();
     for (const Choice &c : choices) {
         const auto found = std::find_if(items.begin(), items.end(), [&](const QAction *item) {
@@ -43,25 +43,25 @@ CodePageMenu::CodePageMenu(QMenu *menu, QObject *parent)
             qFatal("the code page menu lacks %s", c.action);
         QAction *action = *found;
         action->setCheckable(true);
-        const QString name = codePageName(c.page);
-        action->setData(name);
-        action->setChecked(current == name);
+        action->setData(QVariant::fromValue(c.page));
+        action->setChecked(current == c.page);
         m_group->addAction(action);
     }
     connect(m_group, &QActionGroup::triggered, this, [this](QAction *action) {
-        ProgramSettings().setValue(settingsKey(), action->data().toString());
-        emit chosen(action->data().toString());
+        const auto page = action->data().value<CodePage>();
+        ProgramSettings().setValue(settingsKey(), codePageName(page));
+        emit chosen(page);
     });
 }
 
-QString CodePageMenu::choice() const
+CodePage CodePageMenu::choice() const
 {
     const QAction *checked = m_group->checkedAction();
-    return checked ? checked->data().toString() : codePageName(CodePage::Auto);
+    return checked ? checked->data().value<CodePage>() : CodePage::Auto;
 }
 
-QString CodePageMenu::remembered()
+CodePage CodePageMenu::remembered()
 {
-    // The core's names, so that an unknown value reads as automatic detection there too.
-    return codePageName(codePageFromName(ProgramSettings().value(settingsKey()).toString()));
+    // The core's names, so that an unknown value reads as automatic detection.
+    return codePageFromName(ProgramSettings().value(settingsKey()).toString());
 }

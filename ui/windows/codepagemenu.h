@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/codepage.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,14 +20,14 @@ public:
     // CODEPAGE_866, CODEPAGE_1252 and CODEPAGE_1250 and checks the remembered one.
     explicit CodePageMenu(QMenu *menu, QObject *parent = nullptr);
 
-    // The current choice, as remembered: "auto" unless the user chose a code page.
-    QString choice() const;
-    // The remembered choice; "auto" for none or one this program does not know.
-    static QString remembered();
+    // The current choice, as remembered: Auto unless the user chose a code page.
+    CodePage choice() const;
+    // The remembered choice; Auto for none or one this program does not know.
+    static CodePage remembered();
 
 signals:
     // The user chose another code page (already remembered).
-    void chosen(const QString &choice);
+    void chosen(CodePage choice);
 
 private:
     QActionGroup *m_group;

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-CurrentFolder::CurrentFolder(QObject *parent) : QObject(parent) {}
+CurrentFolder::CurrentFolder(const platform::FileSystem &fileSystem, QObject *parent)
+    : QObject(parent), m_fileSystem(fileSystem)
+{}
 
 bool CurrentFolder::open(const QString &path)
 {
@@ -31,5 +33,5 @@ void CurrentFolder::read()
     // One reading gives both lists: a folder of 100,000 files is read once, not once for
     // its files and again for its few subdirectories. A directory that cannot be read shows
     // as empty.
-    emit listed(m_directory, scanDirectory(m_directory, m_namesPage).valueOr({}));
+    emit listed(m_directory, scanDirectory(m_fileSystem, m_directory, m_namesPage).valueOr({}));
 }

@@ -13,7 +13,8 @@ class CurrentFolder : public QObject {
     Q_OBJECT
 
 public:
-    explicit CurrentFolder(QObject *parent = nullptr);
+    // Reads through fileSystem, which outlives it.
+    explicit CurrentFolder(const platform::FileSystem &fileSystem, QObject *parent = nullptr);
 
     // The current directory: an absolute path without a trailing separator, except "/";
     // empty until a directory has been opened.
@@ -35,6 +36,7 @@ signals:
 private:
     void read();
 
+    const platform::FileSystem &m_fileSystem;
     QString m_directory;
     CodePage m_namesPage = CodePage::Auto;
 };

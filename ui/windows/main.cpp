@@ -11,7 +11,6 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
-#include "ui/widgets/messageboxes.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
@@ -22,21 +21,76 @@
 #include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
+#include "ui/windows/windowdialogs.h"
+#include "ui/windows/windowworklists.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QToolTip>
 
-#include <malloc.h>
+namespace {
 
-TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFmMain>())
+QList<QByteArray> rawNames(const QList<ListedFile> &files)
+{
+    QList<QByteArray> names;
+    names.reserve(files.size());
+    for (const ListedFile &file : files)
+        names.append(file.name);
+    return names;
+}
+
+} // namespace
+
+namespace {
+
+// Which list a counter or a command follows.
+enum ListChange { FilesChanged = 1, NamesChanged = 2, BothChanged = FilesChanged | NamesChanged };
+
+struct CounterRule {
+    QLabel *Ui::TFmMain::*label;
+    QString Availability::*text;
+    int follows;
+};
+struct CommandRule {
+    QAction *Ui::TFmMain::*action;
+    bool Availability::*available;
+    int follows;
+};
+
+// The availability rules, in the order the window applies them at start-up: the file
+// counter, the names counter, then the commands. A change of the names list applies the
+// rows that follow the names, one of the file list those that follow the files.
+const CounterRule counterRules[] = {
+    {&Ui::TFmMain::LbColFiles, &Availability::filesCounter, FilesChanged},
+    {&Ui::TFmMain::LbColNames, &Availability::namesCounter, NamesChanged},
+};
+const CommandRule commandRules[] = {
+    {&Ui::TFmMain::READMP3TAG, &Availability::readMp3Tag, FilesChanged},
+    {&Ui::TFmMain::READTAGS, &Availability::readTags, FilesChanged},
+    {&Ui::TFmMain::READFILENAME, &Availability::readFileName, FilesChanged},
+    {&Ui::TFmMain::ADDEXTENSIONS, &Availability::addExtensions, NamesChanged},
+    {&Ui::TFmMain::ADDNUMER, &Availability::addNumer, NamesChanged},
+    {&Ui::TFmMain::REPLACENAMES, &Availability::replaceNames, NamesChanged},
+    {&Ui::TFmMain::CASEUPPER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASELOWER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASESENTENCE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASETITLE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::TRANSLITNAMES, &Availability::translitNames, NamesChanged},
+    {&Ui::TFmMain::STRIPNUMBERS, &Availability::stripNumbers, NamesChanged},
+    {&Ui::TFmMain::SWAPPARTS, &Availability::swapParts, NamesChanged},
+    {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
+};
+
+} // namespace
+
+TFmMain::TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+                 QWidget *parent)
+    : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
+    m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
+    m_dialogs = std::make_unique<WindowDialogs>(*this, *ui->LbColNames, std::move(clock));
     // The layout places every control at a fixed spot, so the window keeps its size and
     // offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -80,21 +134,22 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
     // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
     connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
-        runCommand(this, [this, &path] { readNamesFromPath(*this, path); });
+        runCommand(this,
+                   [this, &path] { readNamesFromPath(*m_lists, path, m_services.fileSystem); });
     });
     Keyboard::openMenuWithF10(ui->MainMenu1);
     Keyboard::markFocus(ui->centralwidget);
     m_codePages = new CodePageMenu(ui->menuCodePage, this);
     // File names that are not UTF-8 read in the tags' code page; another choice re-reads
     // the folder so the list shows them in it.
-    m_folder.setNamesCodePage(codePageFromName(tagCodePage()));
-    connect(m_codePages, &CodePageMenu::chosen, this, [this](const QString &choice) {
-        m_folder.setNamesCodePage(codePageFromName(choice));
+    m_folder.setNamesCodePage(tagCodePage());
+    connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
+        m_folder.setNamesCodePage(choice);
         m_folder.refresh();
     });
 
     // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*this);
+    recoverInterruptedRename(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -102,21 +157,21 @@ TFmMain::TFmMain(const QString &startFolder, QWidget *parent)
     if ((startFolder.isEmpty() || !openDirectory(startFolder)) &&
         !openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
-    applyStartUpRule();
+    applyAvailability(BothChanged);
+    updateUndoAvailability();
     Forms::centreOnScreen(this);
 }
 
 TFmMain::~TFmMain() = default;
 
-QList<TagFields> TFmMain::readListedTagFields(const QString &directory,
-                                              const QList<ListedFile> &files,
-                                              UserDialogs &dialogs) const
+WorkLists &TFmMain::workLists()
 {
-    QList<QByteArray> rawNames;
-    rawNames.reserve(files.size());
-    for (const ListedFile &file : files)
-        rawNames.append(file.name);
-    return readTagFields(directory, rawNames, codePageFromName(tagCodePage()), dialogs);
+    return *m_lists;
+}
+
+UserDialogs &TFmMain::dialogs()
+{
+    return *m_dialogs;
 }
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
@@ -125,7 +180,7 @@ void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)
     m_help = help;
 }
 
-QString TFmMain::tagCodePage() const
+CodePage TFmMain::tagCodePage() const
 {
     return m_codePages->choice();
 }
@@ -134,13 +189,9 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
-            // The tag commands read on worker threads, each allocating from a heap of its
-            // own; glibc keeps what they freed there and gives it back only when asked, which
-            // at 100,000 files leaves tens of megabytes behind every such command.
-            const auto giveBackMemory = qScopeGuard([] { ::malloc_trim(0); });
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
-            const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
+            const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
             (this->*handler)();
         });
     });
@@ -167,78 +218,61 @@ void TFmMain::showListing(const QString &directory, const DirectoryListing &list
     ui->FileList->showFiles(listing.mp3Files);
 }
 
-void TFmMain::applyStartUpRule()
+void TFmMain::applyAvailability(int changed)
 {
-    const Availability a = availability(fileCount(), nameCount());
-    ui->LbColFiles->setText(a.filesCounter);
-    ui->LbColNames->setText(a.namesCounter);
-    ui->READMP3TAG->setEnabled(a.readMp3Tag);
-    ui->READTAGS->setEnabled(a.readTags);
-    ui->READFILENAME->setEnabled(a.readFileName);
-    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
-    ui->ADDNUMER->setEnabled(a.addNumer);
-    applyNameToolsRule(a);
-    ui->RENAME->setEnabled(a.rename);
-    ui->UNDORENAME->setEnabled(canUndoRename());
-    ui->LbColFiles->adjustSize();
-    ui->LbColNames->adjustSize();
+    const Availability a = availability(m_lists->fileCount(), m_lists->nameCount());
+    for (const CounterRule &rule : counterRules) {
+        if (rule.follows & changed) {
+            QLabel *label = (*ui).*rule.label;
+            label->setText(a.*rule.text);
+            label->adjustSize();
+        }
+    }
+    for (const CommandRule &rule : commandRules) {
+        if (rule.follows & changed)
+            ((*ui).*rule.action)->setEnabled(a.*rule.available);
+    }
+}
+
+void TFmMain::updateUndoAvailability()
+{
+    ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
 void TFmMain::MmNewNameChange()
 {
-    const Availability a = availability(fileCount(), nameCount());
     ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
-    ui->LbColNames->setText(a.namesCounter);
-    ui->LbColNames->adjustSize();
-    ui->ADDEXTENSIONS->setEnabled(a.addExtensions);
-    ui->ADDNUMER->setEnabled(a.addNumer);
-    applyNameToolsRule(a);
-    ui->RENAME->setEnabled(a.rename);
-}
-
-void TFmMain::applyNameToolsRule(const Availability &a)
-{
-    ui->REPLACENAMES->setEnabled(a.replaceNames);
-    for (QAction *letterCase : {ui->CASEUPPER, ui->CASELOWER, ui->CASESENTENCE, ui->CASETITLE})
-        letterCase->setEnabled(a.letterCase);
-    ui->TRANSLITNAMES->setEnabled(a.translitNames);
-    ui->STRIPNUMBERS->setEnabled(a.stripNumbers);
-    ui->SWAPPARTS->setEnabled(a.swapParts);
+    applyAvailability(NamesChanged);
 }
 
 void TFmMain::FileListChange()
 {
-    const Availability a = availability(fileCount(), nameCount());
-    ui->LbColFiles->setText(a.filesCounter);
-    ui->LbColFiles->adjustSize();
-    ui->READMP3TAG->setEnabled(a.readMp3Tag);
-    ui->READTAGS->setEnabled(a.readTags);
-    ui->READFILENAME->setEnabled(a.readFileName);
-    ui->RENAME->setEnabled(a.rename);
+    applyAvailability(FilesChanged);
 }
 
 void TFmMain::READMP3TAGExecute()
 {
-    readMp3TagNames(*this, *this, codePageFromName(tagCodePage()));
+    readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
 }
 
 void TFmMain::READTAGSExecute()
 {
     TTagPatternDlg::execute(
-        this, *this, *this,
-        [this](const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
-            return readListedTagFields(directory, files, dialogs);
+        this, *m_lists, *m_dialogs, m_services.fileSystem,
+        [page = tagCodePage(), &fileSystem = m_services.fileSystem](
+            const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
+            return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
         });
 }
 
 void TFmMain::READFILENAMEExecute()
 {
-    readFileNames(*this);
+    readFileNames(*m_lists);
 }
 
 void TFmMain::READFROMFILEExecute()
 {
-    readNamesFromFile(*this, *this);
+    readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
 }
 
 void TFmMain::_EXITExecute()
@@ -248,67 +282,68 @@ void TFmMain::_EXITExecute()
 
 void TFmMain::ADDNUMERExecute()
 {
-    addNumbers(*this);
+    addNumbers(*m_lists);
 }
 
 void TFmMain::ADDEXTENSIONSExecute()
 {
-    addExtensions(*this);
+    addExtensions(*m_lists);
 }
 
 void TFmMain::REPLACENAMESExecute()
 {
-    TReplaceNamesDlg::execute(this, *this, selectedNameLines(ui->MmNewName));
+    TReplaceNamesDlg::execute(this, *m_lists, m_services.fileSystem,
+                              selectedNameLines(ui->MmNewName));
 }
 
 void TFmMain::CASEUPPERExecute()
 {
-    changeLetterCase(*this, LetterCase::Upper);
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Upper);
 }
 
 void TFmMain::CASELOWERExecute()
 {
-    changeLetterCase(*this, LetterCase::Lower);
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Lower);
 }
 
 void TFmMain::CASESENTENCEExecute()
 {
-    changeLetterCase(*this, LetterCase::Sentence);
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Sentence);
 }
 
 void TFmMain::CASETITLEExecute()
 {
-    changeLetterCase(*this, LetterCase::Title);
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Title);
 }
 
 void TFmMain::TRANSLITNAMESExecute()
 {
-    transliterateNames(*this);
+    transliterateNames(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::STRIPNUMBERSExecute()
 {
-    stripTrackNumbers(*this);
+    stripTrackNumbers(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::SWAPPARTSExecute()
 {
-    swapNameParts(*this);
+    swapNameParts(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::RENAMEExecute()
 {
     // The rename alone can end after any file and keep what is done.
-    m_progress.setStoppable(true);
-    const auto notStoppable = qScopeGuard([this] { m_progress.setStoppable(false); });
-    renameBatch(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    m_dialogs->setStoppable(true);
+    const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
+    renameBatch(*m_lists, *m_dialogs, m_services);
+    updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
-    undoLastRename(*this, *this);
-    ui->UNDORENAME->setEnabled(canUndoRename());
+    undoLastRename(*m_lists, *m_dialogs, m_services);
+    updateUndoAvailability();
 }
 
 void TFmMain::ABOUTExecute()
@@ -331,109 +366,4 @@ void TFmMain::closeEvent(QCloseEvent *event)
     if (m_about)
         m_about->close();
     QMainWindow::closeEvent(event);
-}
-
-QString TFmMain::currentDirectory() const
-{
-    return m_folder.directory();
-}
-
-QList<ListedFile> TFmMain::listedFiles() const
-{
-    return ui->FileList->listedFiles();
-}
-
-void TFmMain::refreshFiles()
-{
-    m_folder.refresh();
-}
-
-qsizetype TFmMain::fileCount() const
-{
-    return ui->FileList->listedFiles().size();
-}
-
-// The editor's blocks are its lines; a last line that is empty is not counted. Reading
-// the block count keeps typing fast on long lists.
-qsizetype TFmMain::nameCount() const
-{
-    const QTextDocument *document = ui->MmNewName->document();
-    const int blocks = document->blockCount();
-    return document->lastBlock().length() <= 1 ? blocks - 1 : blocks;
-}
-
-QString TFmMain::namesText() const
-{
-    // The raw text keeps every character as typed (plain text would turn no-break spaces
-    // into blanks); only the block separators become line feeds.
-    QString text = ui->MmNewName->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
-// One edit step: the user can undo a whole command at once. Only the last command stays
-// undoable: every replacement keeps the removed and the inserted text in the undo history,
-// some 20 MB per command at 100,000 lines, which would otherwise pile up for as long as
-// the program runs.
-void TFmMain::setNamesText(const QString &text)
-{
-    ui->MmNewName->document()->clearUndoRedoStacks();
-    QTextCursor cursor(ui->MmNewName->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-}
-
-bool TFmMain::confirm(const QString &text, const QString &informative)
-{
-    return MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text,
-                              QMessageBox::Ok | QMessageBox::Cancel,
-                              informative) == QMessageBox::Ok;
-}
-
-bool TFmMain::ask(const QString &text, const QString &informative)
-{
-    return MessageBoxes::show(this, QMessageBox::Question, windowTitle(), text,
-                              QMessageBox::Yes | QMessageBox::No, informative) == QMessageBox::Yes;
-}
-
-void TFmMain::error(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-void TFmMain::warning(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-void TFmMain::information(const QString &text, const QString &informative)
-{
-    MessageBoxes::show(this, QMessageBox::Information, windowTitle(), text, QMessageBox::Ok,
-                       informative);
-}
-
-QString TFmMain::chooseTextFile(const FileFilter &filter)
-{
-    return MessageBoxes::openFile(this, filter);
-}
-
-void TFmMain::progress(qsizetype done, qsizetype total)
-{
-    m_progress.report(done, total);
-}
-
-bool TFmMain::stopRequested() const
-{
-    return m_progress.stopRequested();
-}
-
-void TFmMain::hint(const QString &text)
-{
-    QLabel *counter = ui->LbColNames;
-    counter->setToolTip(text);
-    QToolTip::showText(counter->mapToGlobal(QPoint(0, 0)), text, counter, {}, 10000);
 }

@@ -3,6 +3,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
+#include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
 
@@ -16,55 +17,37 @@ class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
-struct Availability;
+class WindowDialogs;
+class WindowWorkLists;
 
-// The main window. It holds the work lists: the current directory (read once per change
-// or refresh, its subdirectories shown in the directory list and its MP3 files in the file
-// list), and the names list in the editor. It binds every command to its action and
-// answers the core's dialogs with modal boxes titled with its caption.
-class TFmMain : public QMainWindow, public WorkLists, public UserDialogs {
+// The main window: its controls and the handlers of its actions. The current directory is
+// read once per change or refresh, its subdirectories shown in the directory list and its
+// MP3 files in the file list; the names list is the editor's text. The window hands the
+// core its work lists and its dialogs, two objects it owns, and applies the availability
+// rules whenever either list changes.
+class TFmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFmMain(QWidget *parent = nullptr) : TFmMain(QString(), parent) {}
     // Opens startFolder first where it is given and exists, else the working directory.
-    explicit TFmMain(const QString &startFolder, QWidget *parent = nullptr);
+    // Every command reaches the system through services, which outlive the window; the
+    // progress window of long commands reads the time from clock.
+    TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+            QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
 
-    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu: "auto",
-    // "windows-1251", "koi8-r", "cp866", "windows-1252" or "windows-1250".
-    QString tagCodePage() const;
-    // The tag fields of the listed files, read in the code page the menu gives.
-    QList<TagFields> readListedTagFields(const QString &directory, const QList<ListedFile> &files,
-                                         UserDialogs &dialogs) const;
+    // The work lists over the controls, and the dialogs the commands show.
+    WorkLists &workLists();
+    UserDialogs &dialogs();
+
+    // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu.
+    CodePage tagCodePage() const;
     // Makes path the current directory, as choosing it in the directory list does; false,
     // with nothing changed, when path is not a directory.
-    bool openDirectory(const QString &path) override;
-
-    // WorkLists over the controls.
-    QString currentDirectory() const override;
-    QList<ListedFile> listedFiles() const override;
-    void refreshFiles() override;
-    QString namesText() const override;
-    void setNamesText(const QString &text) override;
-    qsizetype fileCount() const override;
-    qsizetype nameCount() const override;
-
-    // UserDialogs as modal boxes owned by this window.
-    bool confirm(const QString &text, const QString &informative) override;
-    bool ask(const QString &text, const QString &informative) override;
-    void error(const QString &text, const QString &informative) override;
-    void warning(const QString &text, const QString &informative) override;
-    void information(const QString &text, const QString &informative) override;
-    QString chooseTextFile(const FileFilter &filter) override;
-    void progress(qsizetype done, qsizetype total) override;
-    bool stopRequested() const override;
-    // A tool tip over the names counter: shown at once for a while, and there on hovering
-    // until the names change. A status line would take room from the fixed layout.
-    void hint(const QString &text) override;
+    bool openDirectory(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,13 +80,18 @@ private:
     void bind(QAction *action, void (TFmMain::*handler)());
     void linkChoosers();
     void showListing(const QString &directory, const DirectoryListing &listing);
-    void applyStartUpRule();
-    void applyNameToolsRule(const Availability &a);
+    // The counters and the commands that follow the lists changed (a mask of
+    // ListChange), from the two counts.
+    void applyAvailability(int changed);
+    // Reads from the journal whether there is a batch to take back.
+    void updateUndoAvailability();
 
+    platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{this};
+    CurrentFolder m_folder{m_services.fileSystem, this};
+    std::unique_ptr<WindowWorkLists> m_lists;
+    std::unique_ptr<WindowDialogs> m_dialogs;
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
-    BatchProgress m_progress{this};
     CodePageMenu *m_codePages = nullptr;
 };

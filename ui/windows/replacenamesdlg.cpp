@@ -261,11 +261,12 @@ void TReplaceNamesDlg::recall()
 }
 
 void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
+                               const platform::FileSystem &fileSystem,
                                std::optional<LineRange> selection)
 {
     NameLines names = NameLines::fromText(lists.namesText());
     TReplaceNamesDlg dialog(parent);
-    dialog.setNames(names.lines, selection, FileNameRules::forDirectory(lists.currentDirectory()));
+    dialog.setNames(names.lines, selection, rulesOfCurrentDirectory(lists, fileSystem));
     int answer = Rejected;
     {
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer

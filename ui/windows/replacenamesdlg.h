@@ -56,7 +56,8 @@ public:
 
     // The whole REPLACENAMES command: shows the dialog over the names list and, on OK,
     // hands the editor the new text in one change. Cancel changes nothing.
-    static void execute(QWidget *parent, WorkLists &lists, std::optional<LineRange> selection);
+    static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
+                        std::optional<LineRange> selection);
 
 private:
     void restart();

@@ -7,9 +7,12 @@
 #include "ui/windows/forms.h"
 #include "ui_tagpatterndlg.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidgetItem>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString patternKey = QStringLiteral("tags/pattern");
@@ -27,14 +30,20 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     setWindowIcon(Forms::programIcon());
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    using Field = NamePattern::Field;
-    const std::pair<QPushButton *, Field> buttons[] = {
-        {ui->BtnArtist, Field::Artist}, {ui->BtnTitle, Field::Title},
-        {ui->BtnAlbum, Field::Album},   {ui->BtnTrack, Field::Track},
-        {ui->BtnDisc, Field::Disc},     {ui->BtnYear, Field::Year},
-        {ui->BtnGenre, Field::Genre},   {ui->BtnFileName, Field::FileName}};
-    for (const auto &[button, field] : buttons)
-        connect(button, &QPushButton::clicked, this, [this, field = field] { insertField(field); });
+    // A button for each tag field, named after it ("BtnArtist" for "artist"), and one for
+    // the file name.
+    for (const TagFieldInfo &info : tagFieldTable) {
+        QString name = QLatin1String(info.name);
+        name[0] = name.at(0).toUpper();
+        auto *button = findChild<QPushButton *>(u"Btn"_s + name);
+        // Every field has its button in the layout; a missing one is a build fault.
+        if (!button)
+            qFatal("the pattern dialog lacks a button for %s", info.name);
+        connect(button, &QPushButton::clicked, this,
+                [this, field = info.field] { insertField(NamePattern::placeholder(field)); });
+    }
+    connect(ui->BtnFileName, &QPushButton::clicked, this,
+            [this] { insertField(NamePattern::fileNamePlaceholder()); });
     connect(ui->EdPattern, &QLineEdit::textChanged, this, &TTagPatternDlg::showPreview);
 
     ui->EdPattern->setText(rememberedPattern());
@@ -57,9 +66,9 @@ QString TTagPatternDlg::pattern() const
     return ui->EdPattern->text();
 }
 
-void TTagPatternDlg::insertField(NamePattern::Field field)
+void TTagPatternDlg::insertField(const QString &placeholder)
 {
-    ui->EdPattern->insert(u'{' + NamePattern::fieldName(field) + u'}');
+    ui->EdPattern->insert(placeholder);
     ui->EdPattern->setFocus();
 }
 
@@ -92,18 +101,19 @@ void TTagPatternDlg::showPreview()
 }
 
 void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                             const TagFieldsReader &reader)
+                             const platform::FileSystem &fileSystem, const TagFieldsReader &reader)
 {
     const QString directory = lists.currentDirectory();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
+    const FileNameRules rules =
+        FileNameRules::forDirectory(fileSystem, QFile::encodeName(directory));
     TTagPatternDlg dialog(parent);
-    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs),
-                      FileNameRules::forDirectory(directory));
+    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs), rules);
     int result = Rejected;
     {
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
         result = dialog.exec();
     }
     if (result == Accepted)
-        readPatternNames(lists, dialogs, dialog.pattern(), reader);
+        readPatternNames(lists, dialogs, dialog.pattern(), reader, rules);
 }

@@ -3,6 +3,7 @@
 #include "core/names/filenamerules.h"
 #include "core/names/namepattern.h"
 #include "core/names/patternnames.h"
+#include "core/platform/filesystem.h"
 #include "core/tags/tagfields.h"
 
 #include <QDialog>
@@ -36,8 +37,8 @@ public:
     void setSamples(const QStringList &files, const QList<TagFields> &fields,
                     const FileNameRules &rules);
     QString pattern() const;
-    // Inserts "{field}" at the cursor, in place of any selection.
-    void insertField(NamePattern::Field field);
+    // Inserts a field in braces ("{artist}") at the cursor, in place of any selection.
+    void insertField(const QString &placeholder);
 
     void accept() override;
 
@@ -46,10 +47,10 @@ public:
     static QString rememberedPattern();
 
     // The whole READTAGS command: reads the tags of the first listed files for the
-    // preview, shows the dialog and, on OK, fills the names list by the pattern. Cancel
-    // changes nothing.
+    // preview, shows the dialog and, on OK, fills the names list by the pattern, made fit
+    // for the folder's file system as fileSystem names it. Cancel changes nothing.
     static void execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                        const TagFieldsReader &reader);
+                        const platform::FileSystem &fileSystem, const TagFieldsReader &reader);
 
 private:
     void showPreview();

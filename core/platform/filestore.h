@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/base/outcome.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+#include <memory>
+
+// Files the program keeps for itself in a folder of its own (its local data folder), each
+// addressed by its name within that folder. The program's start-up decides where the
+// folder is and hands the store to the core; tests hand in one over a folder of their own,
+// or one that fails as a full or read-only disk would. Failures carry the system's error
+// number and text, never a text of the program.
+namespace platform {
+
+// A file of the store opened for appending; closed when it goes.
+class AppendedFile {
+public:
+    virtual ~AppendedFile() = default;
+    // One write to the system, unbuffered, so what is appended outlives the program; no
+    // fsync.
+    virtual Outcome<void> append(QByteArrayView bytes) = 0;
+};
+
+class FileStore {
+public:
+    // Gives the bytes of a file in pieces, in order, to write; false once write refused one.
+    using Write = std::function<bool(QByteArrayView piece)>;
+    using Pieces = std::function<bool(const Write &write)>;
+
+    virtual ~FileStore() = default;
+
+    // The path of a file of the store (or of the folder itself, for an empty name), for
+    // telling the user where it is.
+    virtual QByteArray pathOf(const QByteArray &name) const = 0;
+    // Creates the store's folder, and the folders above it, where they are missing.
+    virtual Outcome<void> makeFolder() = 0;
+    // Replaces the file whole and atomically with what pieces gives: written to a fresh
+    // file beside it, flushed to the disk, renamed over it and the folder synced, so that
+    // after a crash the file is either the old one or the new one, whole.
+    virtual Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) = 0;
+    // Starts the file afresh, empty, for appending.
+    virtual Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) = 0;
+    // The file's first maxBytes bytes, or all of a shorter one; fails with ENOENT where
+    // there is no such file.
+    virtual Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const = 0;
+    // Removes the file where there is one.
+    virtual void remove(const QByteArray &name) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/platform/filestore.h"
+
+namespace platform {
+
+// A store over a folder of the local disk, through POSIX calls.
+class PosixFileStore : public FileStore {
+public:
+    // folder: an absolute path; it is created only when a file is first written.
+    explicit PosixFileStore(QByteArray folder);
+
+    QByteArray pathOf(const QByteArray &name) const override;
+    Outcome<void> makeFolder() override;
+    Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) override;
+    Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) override;
+    Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const override;
+    void remove(const QByteArray &name) override;
+
+private:
+    QByteArray m_folder;
+};
+
+} // namespace platform

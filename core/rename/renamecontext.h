@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/base/outcome.h"
+#include "core/names/filenamerules.h"
+#include "core/platform/filesystem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+
+// What every rename of one pass in one folder shares, found out once per pass: the folder's
+// bytes, the file system, the rules of the folder's file system (looked up the first time a
+// name could be refused by them) and the names the folder holds (read when asked for, then
+// kept up to date by every rename through the context). A batch, its undo and the recovery
+// at start-up each build one.
+class RenameContext {
+public:
+    RenameContext(const platform::FileSystem &fileSystem, QByteArray folder);
+
+    const QByteArray &folder() const { return m_folder; }
+    const platform::FileSystem &fileSystem() const { return m_fileSystem; }
+
+    // Reads the names the folder holds, exactly as stored; fails where it cannot be read.
+    Outcome<void> readNames();
+    // The names read, as the renames through the context have changed them since.
+    const QSet<QByteArray> &names() const { return m_names; }
+
+    // Renames one file of the folder, never replacing another file. oldName is the file's
+    // name as the file system holds it, newName the bytes it is to get. Only a regular
+    // file (or a link to one) is renamed: where oldName now names a directory or nothing,
+    // the pair is refused, so the rename cannot reach another entry than the one listed.
+    // A name that is not listable is refused without touching the file system, and so is
+    // one the folder's file system does not accept. A change of letter case only
+    // ("a.mp3" to "A.mp3") also works on file systems that do not tell case apart: it goes
+    // through temporaryName where one is given (the journal names it beforehand, so that
+    // a file left under it by a crash is found again), else through a fresh random name.
+    // Where the file system does not tell case apart, whether it took the new spelling is
+    // seen only in its listing: such a change counts as done here and is held to that
+    // listing by unconfirmedLetterCase(), under step. A failure carries the system's error
+    // number where the system refused.
+    Outcome<void> rename(const QByteArray &oldName, const QByteArray &newName,
+                         const QByteArray &temporaryName = {}, qsizetype step = -1);
+
+    // A letter-case change the context has done.
+    struct LetterCaseChange {
+        qsizetype step;
+        QByteArray oldName;
+        QByteArray newName;
+    };
+    // The letter-case changes since the last call whose new spelling the folder does not
+    // list (the file system kept its own), in the order they were done. One reading of the
+    // folder for all of them, which also refreshes names(); a folder that cannot be read
+    // confirms none.
+    QList<LetterCaseChange> unconfirmedLetterCase();
+
+    // True for a failure of the folder itself rather than of the one file: a read-only file
+    // system, no write permission on the folder, the folder gone, an I/O error. Every
+    // further rename in the folder would fail the same way, so a pass stops at the first.
+    bool concernsFolder(const Failure &failure) const;
+
+private:
+    Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
+                                 const QByteArray &givenTemporary, qsizetype step);
+    const FileNameRules &rules();
+    void renamed(const QByteArray &from, const QByteArray &to);
+
+    const platform::FileSystem &m_fileSystem;
+    QByteArray m_folder;
+    std::optional<FileNameRules> m_rules;
+    QSet<QByteArray> m_names;
+    bool m_namesRead = false;
+    QList<LetterCaseChange> m_unconfirmed;
+};

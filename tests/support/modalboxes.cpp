@@ -1,0 +1,80 @@
+#include "tests/support/modalboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+ModalBoxes::ModalBoxes()
+{
+    qApp->installEventFilter(this);
+}
+
+ModalBoxes::~ModalBoxes()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ModalBoxes::answerNext(QMessageBox::StandardButton answer)
+{
+    m_answers.enqueue(answer);
+}
+
+void ModalBoxes::chooseNextFile(const QString &path)
+{
+    m_files.enqueue(path);
+}
+
+QList<ModalBoxes::Shown> ModalBoxes::takeShown()
+{
+    return std::exchange(m_shown, {});
+}
+
+bool ModalBoxes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *box = qobject_cast<QMessageBox *>(watched))
+            answer(box);
+        else if (auto *dialog = qobject_cast<QFileDialog *>(watched))
+            answer(dialog);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The box is pressed once its own event loop runs, as a user's click would reach it.
+void ModalBoxes::answer(QMessageBox *box)
+{
+    m_shown.append({box->icon(), box->windowTitle(), box->text(), box->informativeText()});
+    if (m_whenShown)
+        m_whenShown(m_shown.last());
+    const QMessageBox::StandardButtons buttons = box->standardButtons();
+    const QMessageBox::StandardButton escape =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                              : QMessageBox::Ok;
+    const QMessageBox::StandardButton pressed = m_answers.isEmpty() ? escape : m_answers.dequeue();
+    QTimer::singleShot(0, box, [box = QPointer(box), pressed] {
+        if (box && box->button(pressed))
+            box->button(pressed)->click();
+        else if (box)
+            qFatal("the box has no button %d", int(pressed));
+    });
+}
+
+void ModalBoxes::answer(QFileDialog *dialog)
+{
+    m_lastFilters = dialog->nameFilters();
+    const QString path = m_files.isEmpty() ? QString() : m_files.dequeue();
+    QTimer::singleShot(0, dialog, [dialog = QPointer(dialog), path] {
+        if (!dialog)
+            return;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        // As the Open button does; QFileDialog keeps its own accept() protected.
+        static_cast<QDialog *>(dialog.data())->accept();
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QFileDialog;
+
+// Answers the real window's message boxes and open dialog from outside, as a user would:
+// each one is recorded as it appears and then answered by pressing a button, the next
+// queued answer or, when none is queued, its escape answer (Cancel, else No, else OK; the
+// open dialog is cancelled). Watches every window of the application while it lives.
+class ModalBoxes : public QObject {
+public:
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+        QString informative = {};
+        bool operator==(const Shown &) const = default;
+    };
+
+    ModalBoxes();
+    ~ModalBoxes() override;
+
+    void answerNext(QMessageBox::StandardButton answer);
+    // The next open dialog picks path; an empty path cancels it.
+    void chooseNextFile(const QString &path);
+    // The boxes shown since the last call, oldest first.
+    QList<Shown> takeShown();
+    // The filters the last open dialog offered.
+    QStringList lastFilters() const { return m_lastFilters; }
+    // Runs hook as each box appears, before it is answered.
+    void whenShown(std::function<void(const Shown &)> hook) { m_whenShown = std::move(hook); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void answer(QMessageBox *box);
+    void answer(QFileDialog *dialog);
+
+    QQueue<QMessageBox::StandardButton> m_answers;
+    QQueue<QString> m_files;
+    QList<Shown> m_shown;
+    QStringList m_lastFilters;
+    std::function<void(const Shown &)> m_whenShown;
+};

@@ -1,0 +1,9 @@
+#include "ui/app/programservices.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+ProgramServices::ProgramServices()
+    : m_store(
+          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+{}

@@ -1,0 +1,71 @@
+#include "ui/windows/windowdialogs.h"
+
+#include "ui/widgets/messageboxes.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QToolTip>
+#include <QWidget>
+
+WindowDialogs::WindowDialogs(QWidget &window, QLabel &namesCounter, ElapsedClock clock)
+    : m_window(window), m_namesCounter(namesCounter), m_progress(&window, std::move(clock))
+{}
+
+bool WindowDialogs::confirm(const QString &text, const QString &informative)
+{
+    return MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+                              QMessageBox::Ok | QMessageBox::Cancel,
+                              informative) == QMessageBox::Ok;
+}
+
+bool WindowDialogs::ask(const QString &text, const QString &informative)
+{
+    return MessageBoxes::show(&m_window, QMessageBox::Question, m_window.windowTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No, informative) == QMessageBox::Yes;
+}
+
+void WindowDialogs::error(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(&m_window, QMessageBox::Critical, m_window.windowTitle(), text,
+                       QMessageBox::Ok, informative);
+}
+
+void WindowDialogs::warning(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+                       QMessageBox::Ok, informative);
+}
+
+void WindowDialogs::information(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(&m_window, QMessageBox::Information, m_window.windowTitle(), text,
+                       QMessageBox::Ok, informative);
+}
+
+QString WindowDialogs::chooseTextFile(const FileFilter &filter)
+{
+    return MessageBoxes::openFile(&m_window, filter);
+}
+
+void WindowDialogs::progress(qsizetype done, qsizetype total)
+{
+    m_progress.report(done, total);
+}
+
+// While the tag commands wait for their reading threads the window repaints, and user
+// input waits, so no other command can start inside this one.
+void WindowDialogs::keepResponsive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool WindowDialogs::stopRequested() const
+{
+    return m_progress.stopRequested();
+}
+
+void WindowDialogs::hint(const QString &text)
+{
+    m_namesCounter.setToolTip(text);
+    QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {}, 10000);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/listing/worklists.h"
+
+class CurrentFolder;
+class FileListBox;
+class QPlainTextEdit;
+
+// The work lists over the main window's controls: the current directory of its
+// CurrentFolder, the files of its file list and the names in its editor. The core's
+// commands read and change the window through this alone.
+class WindowWorkLists : public WorkLists {
+public:
+    WindowWorkLists(CurrentFolder &folder, FileListBox &files, QPlainTextEdit &names);
+
+    QString currentDirectory() const override;
+    QList<ListedFile> listedFiles() const override;
+    void refreshFiles() override;
+    bool openDirectory(const QString &directory) override;
+    QString namesText() const override;
+    void setNamesText(const QString &text) override;
+    qsizetype fileCount() const override;
+    qsizetype nameCount() const override;
+
+private:
+    CurrentFolder &m_folder;
+    FileListBox &m_files;
+    QPlainTextEdit &m_names;
+};
