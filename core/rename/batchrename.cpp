@@ -114,8 +114,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = NameLines::fromText(lists.namesText());
     const QString directory = lists.currentDirectory();
-    if (!dialogs.confirm(Messages::confirmRename(),
-                         renamePreview(directory, shownNames(files), names.lines)))
+    if (!dialogs.confirm(
+            Messages::confirmRename(),
+            renamePreview(directory, shownNames(files), names.lines, lists.listedKinds())))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
