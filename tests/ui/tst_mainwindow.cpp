@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
 #include "tests/support/modalboxes.h"
@@ -46,12 +47,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The store the program keeps its journal in: its local data folder, of this test run.
+// The store the program keeps its journals in: a folder of its local data folder, of this
+// test run.
 platform::PosixFileStore &programStore()
 {
-    static platform::PosixFileStore store(
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    static platform::PosixFileStore store(QFile::encodeName(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
     return store;
+}
+
+// Leaves the marks file of a batch cut short, without a mark.
+void leaveMarks(const RenameJournal &journal)
+{
+    auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
+}
+
+// Removes every journal of the program's store.
+void clearProgramStore()
+{
+    if (const auto names = programStore().list(); names) {
+        for (const QByteArray &name : names.value())
+            programStore().remove(name);
+    }
 }
 
 // The program as it starts in a working directory laid out for one test.
@@ -876,7 +894,7 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    programStore().remove(RenameJournal::journalName());
+    clearProgramStore();
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
@@ -892,8 +910,12 @@ void TestMainWindow::undoRenameThroughTheWindow()
     boxes->answerNext(QMessageBox::Cancel);
     s.action("UNDORENAME")->trigger();
     const QString title = u"Kolvane 1.0"_s;
-    const ModalBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
-                                     Messages::undoDetails(s.dir.path(), 2)};
+    const QList<QByteArray> ids = JournalHistory::batchIds(programStore());
+    QCOMPARE(ids.size(), 1);
+    const QDateTime when = RenameJournal::load(programStore(), ids.first()).value().startedAt();
+    const ModalBoxes::Shown question{
+        QMessageBox::Warning, title, Messages::confirmUndo(),
+        Messages::undoDetails(s.dir.path(), Messages::batchTime(when), 2)};
     QCOMPARE(boxes->takeShown(), QList<ModalBoxes::Shown>{question});
     QCOMPARE(s.lists().currentDirectory(), s.dir.path());
     QVERIFY(s.action("UNDORENAME")->isEnabled());
@@ -910,21 +932,26 @@ void TestMainWindow::undoRenameThroughTheWindow()
 
 void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
 {
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
     QVERIFY(journal.save(programStore()).ok());
+    leaveMarks(journal);
 
     boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.first(), (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
-                                               Messages::askRecover(album.path())}));
+    QCOMPARE(shown.first(),
+             (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
+                                Messages::askRecover(album.path()), Messages::renamedOf(1, 1)}));
     QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
-    QCOMPARE(s.fileItems(), QStringList{u"c.mp3"_s});
+    // The window shows the folder it recovered.
+    QCOMPARE(s.lists().currentDirectory(), album.path());
+    QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
 }
 
 void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart_data()
@@ -940,11 +967,14 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
 {
     QFETCH(RenameJournal::State, state);
 
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
     QVERIFY(journal.settle(state, programStore()).ok());
+    if (state == RenameJournal::State::Running)
+        leaveMarks(journal);
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
