@@ -222,6 +222,11 @@ bool NamesEditor::isUndoAvailable() const
     return m_undo->canUndo();
 }
 
+int NamesEditor::availableUndoSteps() const
+{
+    return m_undo->index();
+}
+
 bool NamesEditor::isRedoAvailable() const
 {
     return m_undo->canRedo();

@@ -86,6 +86,8 @@ public:
 
     bool isUndoAvailable() const;
     bool isRedoAvailable() const;
+    // The steps undo can take back, as QTextDocument counts them.
+    int availableUndoSteps() const;
     // The context menu as the editor offers it; the caller owns it.
     QMenu *createStandardContextMenu();
 
