@@ -12,8 +12,8 @@ public:
     // Makes directory the current one; the file list fills.
     virtual void enterDirectory(const QString &directory) = 0;
     // Runs one command by its action name (READMP3TAG, ADDNUMER, ADDEXTENSIONS, RENAME,
-    // READFILENAME), every box it shows answered with OK. Returns the number of error
-    // boxes it showed.
+    // READFILENAME, the names tools), every box it shows answered with OK. Returns the number of
+    // error boxes it showed.
     virtual int runCommand(const QString &action) = 0;
     // The same command without progress reports, for READMP3TAG and RENAME; returns the
     // error boxes as runCommand does. Where the driver reports no progress anyway, the
@@ -30,9 +30,10 @@ public:
     virtual QString namesText() const = 0;
     // The editor's whole text set at once, as a command does it.
     virtual void setNamesText(const QString &text) = 0;
-    // The editor's own QPlainTextEdit::setPlainText: the baseline of the editing commands.
+    // One QPlainTextEdit::setPlainText of the same text: the baseline of the editing
+    // commands.
     virtual void setPlainText(const QString &text) { setNamesText(text); }
     // The names a step starts from, set up by the benchmark rather than by a command: the
-    // editor's whole text replaced, with no undo step.
-    void setUpNames(const QString &text) { setPlainText(text); }
+    // editor's whole text replaced at once.
+    virtual void setUpNames(const QString &text) { setPlainText(text); }
 };

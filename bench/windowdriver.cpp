@@ -1,10 +1,12 @@
 #include "bench/windowdriver.h"
 
 #include "bench/benchdialogs.h"
+#include "bench/nametoolsteps.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
 #include "ui/app/programservices.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
 #include <QAction>
@@ -29,8 +31,13 @@ WindowDriver::WindowDriver()
 {
     m_boxes = std::make_unique<ModalBoxes>();
     m_windows = createWindows();
-    m_editor = control<QPlainTextEdit>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
+    m_editor = control<NamesEditor>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
+    m_baseline = std::make_unique<QPlainTextEdit>();
+    m_baseline->setFont(m_editor->font());
+    m_baseline->resize(m_editor->size());
+    m_baseline->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_windows.FmMain->show();
+    m_baseline->show();
     QApplication::processEvents();
 }
 
@@ -63,7 +70,12 @@ int WindowDriver::runCommand(const QString &name)
     m_boxes->takeShown();
     if (name == QLatin1String("RENAME"))
         m_boxes->answerNext(QMessageBox::Ok);
-    command->trigger();
+    // The replace dialog's OK hands the editor its finished lines as this does.
+    if (name == QLatin1String("REPLACENAMES"))
+        replaceForBenchmark(m_windows.FmMain->workLists(),
+                            m_windows.services->services().fileSystem);
+    else
+        command->trigger();
     return errorBoxes();
 }
 
@@ -114,6 +126,11 @@ void WindowDriver::setNamesText(const QString &text)
 }
 
 void WindowDriver::setPlainText(const QString &text)
+{
+    m_baseline->setPlainText(text);
+}
+
+void WindowDriver::setUpNames(const QString &text)
 {
     m_editor->setPlainText(text);
 }

@@ -14,22 +14,23 @@
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
+#include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -98,15 +99,15 @@ struct StartedProgram {
         return found;
     }
     QAction *action(const char *name) const { return control<QAction>(name); }
-    QPlainTextEdit *editor() const { return control<QPlainTextEdit>("MmNewName"); }
+    NamesEditor *editor() const { return control<NamesEditor>("MmNewName"); }
     QString names() const { return control<QLabel>("LbColNames")->text(); }
     QString filesShown() const { return control<QLabel>("LbColFiles")->text(); }
     QStringList fileItems() const
     {
         QStringList items;
-        const auto *list = control<QListWidget>("FileList");
+        const auto *list = control<FileListBox>("FileList");
         for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
+            items.append(list->model()->index(i, 0).data().toString());
         return items;
     }
     // The actions that can be started, by name.
@@ -472,6 +473,14 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
+        {"REPLACENAMES", u"&Заменить…"_s, u"Edit"_s, QKeySequence(u"Ctrl+H"_s)},
+        {"CASEUPPER", u"&ВСЕ ПРОПИСНЫЕ"_s, u"Edit"_s, {}},
+        {"CASELOWER", u"все &строчные"_s, u"Edit"_s, {}},
+        {"CASESENTENCE", u"&Как в предложении"_s, u"Edit"_s, {}},
+        {"CASETITLE", u"Каждое Слово С &Заглавной"_s, u"Edit"_s, {}},
+        {"TRANSLITNAMES", u"&Транслитерация (кириллица → латиница)"_s, u"Edit"_s, {}},
+        {"STRIPNUMBERS", u"&Убрать номер в начале"_s, u"Edit"_s, {}},
+        {"SWAPPARTS", u"Поменять &местами «А - Б»"_s, u"Edit"_s, {}},
         {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
         {"UNDORENAME", u"&Отменить переименование"_s, u"Edit"_s, {}},
         {"ABOUT", u"&О программе"_s, QString(), {}},
@@ -511,8 +520,16 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         (QStringList{
             u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
             "_EXIT"_s,
-            u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME UNDORENAME"_s,
-            u"П&омощь: _HELP - ABOUT"_s}));
+            u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
+            "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
+            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    const auto *letterCase = s.main()->findChild<QMenu *>(u"menuLetterCase"_s);
+    QCOMPARE(letterCase->title(), u"Регистр &букв"_s);
+    QStringList caseItems;
+    for (const QAction *item : letterCase->actions())
+        caseItems.append(item->objectName());
+    QCOMPARE(caseItems,
+             (QStringList{u"CASEUPPER"_s, u"CASELOWER"_s, u"CASESENTENCE"_s, u"CASETITLE"_s}));
 }
 
 void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
@@ -577,6 +594,8 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
         << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+E in the folder tree")
         << QKeySequence(u"Ctrl+Shift+E"_s) << u"ADDEXTENSIONS"_s << u"DirectoryList"_s;
+    QTest::newRow("Ctrl+H in the editor")
+        << QKeySequence(u"Ctrl+H"_s) << u"REPLACENAMES"_s << u"MmNewName"_s;
     QTest::newRow("F2 in the editor") << QKeySequence(u"F2"_s) << u"RENAME"_s << u"MmNewName"_s;
     QTest::newRow("F1 in the drive selector")
         << QKeySequence(u"F1"_s) << u"_HELP"_s << u"DriveComboBox1"_s;
@@ -597,8 +616,8 @@ void TestMainWindow::shortcutsTriggerTheirActions()
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
-    boxes->answerNext(QMessageBox::Cancel); // RENAME's question
-    if (action == u"READTAGS"_s)            // the pattern dialog, cancelled
+    boxes->answerNext(QMessageBox::Cancel);                     // RENAME's question
+    if (action == u"READTAGS"_s || action == u"REPLACENAMES"_s) // their dialogs, cancelled
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(triggered.count(), 1);
@@ -692,7 +711,7 @@ void TestMainWindow::availabilityFollowsTyping()
 {
     const StartedProgram s(threeMp3);
     s.show();
-    QPlainTextEdit *editor = s.editor();
+    NamesEditor *editor = s.editor();
     editor->setFocus();
     const auto rename = [&] { return s.action("RENAME")->isEnabled(); };
 
@@ -764,7 +783,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         qFatal("no entry for the folder");
     };
     // The file list tells of its new contents once, not once per file.
-    const QSignalSpy fileListChanges(s.control<QListWidget>("FileList"), SIGNAL(changed()));
+    const QSignalSpy fileListChanges(s.control<FileListBox>("FileList"), SIGNAL(changed()));
     if (how == u"drive"_s) {
         auto *drives = s.control<QComboBox>("DriveComboBox1");
         drives->setFocus();
@@ -1086,7 +1105,7 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QCOMPARE(s.names(), u"1"_s);
     // Only the last command stays undoable: the steps before it are forgotten, so long
     // lists do not pile up in the undo history.
-    QVERIFY(!s.editor()->document()->isUndoAvailable());
+    QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
 }
@@ -1109,10 +1128,9 @@ void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
     s.show();
     s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
     QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
-    QTextCursor cursor(s.editor()->document());
-    const auto xAt = [&](int position) {
-        cursor.setPosition(position);
-        return s.editor()->cursorRect(cursor).x();
+    const auto xAt = [&](int column) {
+        s.editor()->setCursorPosition({0, column});
+        return s.editor()->cursorRect().x();
     };
     QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
@@ -1196,7 +1214,7 @@ void TestMainWindow::waitCursorWhileACommandRuns()
 {
     const StartedProgram s(threeMp3);
     std::optional<Qt::CursorShape> during;
-    QObject::connect(s.editor(), &QPlainTextEdit::textChanged, s.main(), [&] {
+    QObject::connect(s.editor(), &NamesEditor::textChanged, s.main(), [&] {
         if (const QCursor *cursor = QGuiApplication::overrideCursor())
             during = cursor->shape();
     });
