@@ -32,6 +32,10 @@ public:
     // Replaces the editor's whole text; raises names changed.
     virtual void setNamesText(const QString &text) = 0;
 
+    // Puts the editor's cursor on a line of the names (from 0), where a box has just told
+    // the user of it. The default does nothing.
+    virtual void showNameLine(qsizetype line) { Q_UNUSED(line); }
+
     // The counts; the defaults go through the lists, an implementation may answer faster.
     virtual qsizetype fileCount() const { return listedFiles().size(); }
     virtual qsizetype nameCount() const;

@@ -1,17 +1,23 @@
 #include "core/rename/renamepreview.h"
 
+#include "core/base/messages.h"
 #include "core/base/trim.h"
+
+#include <algorithm>
 
 namespace {
 
-bool endsInMp3(const QString &name)
+// The file list shows neither: the file drops out of it once renamed.
+bool leavesTheList(const QString &name)
 {
-    return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+    return !name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
 
-QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names)
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
+                      const QList<RefusedPair> &refused)
 {
     QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
     // The batch refuses mismatched counts right after the question; the preview only says so.
@@ -34,7 +40,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         if (name == file)
             continue;
         ++renamed;
-        if (!endsInMp3(name))
+        if (leavesTheList(name))
             ++withoutMp3;
         if (pairs.size() < renamePreviewPairs)
             pairs.append(QStringLiteral("%1 → %2").arg(file, name));
@@ -45,13 +51,24 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
                                     "нового имени."));
         return lines.join(QLatin1Char('\n'));
     }
-    lines.append(
-        QStringLiteral("Новое имя получат файлов: %1 из %2").arg(renamed).arg(files.size()));
+    lines.append(QStringLiteral("Новое имя получат файлов: %1 из %2")
+                     .arg(renamed - refused.size())
+                     .arg(files.size()));
     if (!pairs.isEmpty()) {
         lines.append(QString());
         lines.append(pairs);
         if (renamed > pairs.size())
             lines.append(QStringLiteral("и ещё %1").arg(renamed - pairs.size()));
+    }
+    if (!refused.isEmpty()) {
+        lines.append(QString());
+        lines.append(Messages::refusedBeforehand(refused.size()));
+        for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
+            const RefusedPair &pair = refused.at(k);
+            lines.append(Messages::pairWithReason(files.at(pair.line),
+                                                  trimControl(names.at(pair.line)),
+                                                  refusalReason(pair)));
+        }
     }
     if (withoutMp3 > 0) {
         lines.append(QString());

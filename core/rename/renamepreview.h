@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rename/renamepreflight.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +11,14 @@
 //
 // names are the name lines as they stand in the editor; they are trimmed here the way the
 // batch trims them, so the preview shows what will happen without the editor being touched
-// before the user has answered. One pass over the batch.
-QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names);
+// before the user has answered. One pass over the batch. refused are the pairs the pass
+// will refuse (see refusedPairs): they are not counted among those that get a new name,
+// and the first of them are shown with their reasons. A new name that starts with a dot
+// leaves the list as one without ".mp3" does and is counted with those.
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
+                      const QList<RefusedPair> &refused = {});
 
 // How many pairs the preview spells out before it sums up the rest.
 inline constexpr qsizetype renamePreviewPairs = 5;
+// How many refused pairs it shows with their reasons.
+inline constexpr qsizetype renamePreviewRefusals = 3;

@@ -26,6 +26,13 @@ void WindowWorkLists::refreshFiles()
     m_folder.refresh();
 }
 
+void WindowWorkLists::showNameLine(qsizetype line)
+{
+    m_names.setTextCursor(QTextCursor(m_names.document()->findBlockByNumber(int(line))));
+    m_names.ensureCursorVisible();
+    m_names.setFocus();
+}
+
 bool WindowWorkLists::openDirectory(const QString &directory)
 {
     return m_folder.open(directory);

@@ -19,6 +19,7 @@ public:
     bool openDirectory(const QString &directory) override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
+    void showNameLine(qsizetype line) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
 
