@@ -1,5 +1,6 @@
 #include "core/listing/directoryscan.h"
 
+#include "core/listing/filekinds.h"
 #include "core/listing/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -88,21 +88,17 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
     names.swap(sorted);
 }
 
-bool hasMp3Extension(QByteArrayView name)
-{
-    return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".mp3", 4) == 0;
-}
-
 // Either list may be left out; an entry neither list wants is never looked at further.
 Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString &directory,
-                          QList<ListedFile> *mp3Files, QStringList *subdirectories)
+                          FileKinds kinds, QList<ListedFile> *mp3Files, QStringList *subdirectories)
 {
+    const auto listed = [kinds](QByteArrayView name) { return isListedName(name, kinds); };
     const auto wanted = [&](QByteArrayView name) {
         // Dot files are hidden.
-        return !name.startsWith('.') && (subdirectories || (mp3Files && hasMp3Extension(name)));
+        return !name.startsWith('.') && (subdirectories || (mp3Files && listed(name)));
     };
     const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
-        if (kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name))
+        if (kind == platform::EntryKind::RegularFile && mp3Files && listed(name))
             // Names that are not UTF-8 get their text once the whole folder is read: the code
             // page is told from all of them together.
             mp3Files->append(
@@ -117,10 +113,11 @@ Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString 
 } // namespace
 
 Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage)
+                                        const QString &directory, CodePage namesPage,
+                                        FileKinds kinds)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(fileSystem, directory, &names, nullptr); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &names, nullptr); !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
@@ -128,11 +125,12 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 }
 
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage)
+                                        const QString &directory, CodePage namesPage,
+                                        FileKinds kinds)
 {
     DirectoryListing listing;
     if (Outcome<void> read =
-            listEntries(fileSystem, directory, &listing.mp3Files, &listing.subdirectories);
+            listEntries(fileSystem, directory, kinds, &listing.mp3Files, &listing.subdirectories);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

@@ -136,6 +136,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     const QByteArray folder = QFile::encodeName(directory);
     if (!dialogs.confirm(Messages::confirmRename(),
                          renamePreview(directory, shownNames(files), names.lines,
+                                       lists.listedKinds(),
                                        refusedBeforehand(services, folder, files, names.lines))))
         return std::nullopt;
 

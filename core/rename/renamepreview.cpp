@@ -7,17 +7,18 @@
 
 namespace {
 
-// The file list shows neither: the file drops out of it once renamed.
-bool leavesTheList(const QString &name)
+// Whether the file stays in the list once renamed: the new name keeps the extension the
+// list goes by (".mp3", or the file's own) and is no hidden dot name.
+bool staysListed(const QString &name, const QString &file, FileKinds kinds)
 {
-    return !name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ||
-           name.startsWith(QLatin1Char('.'));
+    return name.endsWith(listedExtension(file, kinds), Qt::CaseInsensitive) &&
+           !name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
 
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
-                      const QList<RefusedPair> &refused)
+                      FileKinds kinds, const QList<RefusedPair> &refused)
 {
     QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
     // The batch refuses mismatched counts right after the question; the preview only says so.
@@ -40,7 +41,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         if (name == file)
             continue;
         ++renamed;
-        if (leavesTheList(name))
+        if (!staysListed(name, file, kinds))
             ++withoutMp3;
         if (pairs.size() < renamePreviewPairs)
             pairs.append(QStringLiteral("%1 → %2").arg(file, name));
@@ -72,9 +73,14 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
     }
     if (withoutMp3 > 0) {
         lines.append(QString());
-        lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
-                                    "переименования не будут видны в списке.")
-                         .arg(withoutMp3));
+        if (kinds == FileKinds::Mp3Only)
+            lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
+                                        "переименования не будут видны в списке.")
+                             .arg(withoutMp3));
+        else
+            lines.append(QStringLiteral("Новых имён без расширения своего файла: %1. Такие файлы "
+                                        "после переименования могут пропасть из списка.")
+                             .arg(withoutMp3));
     }
     if (unnamed > 0) {
         lines.append(QString());

@@ -7,20 +7,20 @@
 
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QList<ListedFile> listed(const QString &directory)
+QList<ListedFile> listed(const QString &directory, FileKinds kinds)
 {
-    return scanMp3Files(TestServices::machine(), directory).valueOr({});
+    return scanMp3Files(TestServices::machine(), directory, CodePage::Auto, kinds).valueOr({});
 }
 } // namespace
 
 StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
 {
-    m_files = listed(m_directory);
+    m_files = listed(m_directory, m_kinds);
 }
 
 void StubWorkLists::refreshFiles()
 {
-    m_files = listed(m_directory);
+    m_files = listed(m_directory, m_kinds);
     ++refreshCount;
 }
 
@@ -49,4 +49,10 @@ bool StubWorkLists::openDirectory(const QString &directory)
         return false;
     setDirectory(directory);
     return true;
+}
+
+void StubWorkLists::setListedKinds(FileKinds kinds)
+{
+    m_kinds = kinds;
+    m_files = listed(m_directory, m_kinds);
 }

@@ -14,18 +14,22 @@ public:
     bool openDirectory(const QString &directory) override;
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override;
+    FileKinds listedKinds() const override { return m_kinds; }
 
     void setDirectory(const QString &directory);
     // Stands in for a listing taken before the directory changed behind the program's back.
     void setListedFiles(const QList<ListedFile> &files) { m_files = files; }
     // The same for files with UTF-8 names.
     void setFiles(const QStringList &names);
+    // Lists the directory again with the kinds of file given, as the "Тип файлов" menu does.
+    void setListedKinds(FileKinds kinds);
 
     int refreshCount = 0;
     int namesChangedCount = 0;
 
 private:
     QString m_directory;
+    FileKinds m_kinds = FileKinds::Mp3Only;
     QList<ListedFile> m_files;
     QString m_names;
 };

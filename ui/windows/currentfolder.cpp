@@ -33,5 +33,6 @@ void CurrentFolder::read()
     // One reading gives both lists: a folder of 100,000 files is read once, not once for
     // its files and again for its few subdirectories. A directory that cannot be read shows
     // as empty.
-    emit listed(m_directory, scanDirectory(m_fileSystem, m_directory, m_namesPage).valueOr({}));
+    emit listed(m_directory,
+                scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds).valueOr({}));
 }

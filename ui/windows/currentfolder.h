@@ -28,6 +28,9 @@ public:
     // The code page of file names that are not UTF-8, the one the tags use; the next
     // listing shows such names in it.
     void setNamesCodePage(CodePage page) { m_namesPage = page; }
+    // The kinds of file the listing shows from the next one on.
+    void setFileKinds(FileKinds kinds) { m_kinds = kinds; }
+    FileKinds fileKinds() const { return m_kinds; }
 
 signals:
     // Emitted once per opening or refresh, with the directory and what was found there.
@@ -39,4 +42,5 @@ private:
     const platform::FileSystem &m_fileSystem;
     QString m_directory;
     CodePage m_namesPage = CodePage::Auto;
+    FileKinds m_kinds = FileKinds::Mp3Only;
 };
