@@ -8,8 +8,8 @@
 #include "ui/windows/main.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <stdexcept>

@@ -47,8 +47,7 @@ inline QString refusedBeforehand(qsizetype pairs)
     return QStringLiteral("Не получат новое имя: %1").arg(pairs);
 }
 // A pair that did not or will not get its new name, with the reason, in one line.
-inline QString pairWithReason(const QString &oldName, const QString &newName,
-                              const QString &reason)
+inline QString pairWithReason(const QString &oldName, const QString &newName, const QString &reason)
 {
     return QStringLiteral("%1 → %2: %3").arg(oldName, newName, reason);
 }

@@ -276,8 +276,8 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Service
     lists.refreshFiles();
     keepPairsTogether(lists, counts->pairs);
     if (counts->failed > 0)
-        dialogs.warningWithDetails(Messages::renameDoneWithErrors(counts->done, counts->needed),
-                                   {}, counts->failures.join(QLatin1Char('\n')));
+        dialogs.warningWithDetails(Messages::renameDoneWithErrors(counts->done, counts->needed), {},
+                                   counts->failures.join(QLatin1Char('\n')));
     else if (counts->stopped)
         dialogs.warning(Messages::renameStopped(counts->done, counts->needed));
     else

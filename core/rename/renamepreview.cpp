@@ -66,9 +66,8 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         lines.append(Messages::refusedBeforehand(refused.size()));
         for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
             const RefusedPair &pair = refused.at(k);
-            lines.append(Messages::pairWithReason(files.at(pair.line),
-                                                  trimControl(names.at(pair.line)),
-                                                  refusalReason(pair)));
+            lines.append(Messages::pairWithReason(
+                files.at(pair.line), trimControl(names.at(pair.line)), refusalReason(pair)));
         }
     }
     if (withoutMp3 > 0) {

@@ -150,7 +150,9 @@ void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
                  {Kind::Error, Messages::renameFailed(),
                   RenameFailure::informative(u"b.mp3"_s, u"sub/b.mp3"_s,
                                              Failure{0, Messages::notAPlainFileName()})},
-                 {Kind::Warning, Messages::renameDoneWithErrors(1, 3), {},
+                 {Kind::Warning,
+                  Messages::renameDoneWithErrors(1, 3),
+                  {},
                   failedLine(u"a.mp3"_s, u"b.mp3"_s, EEXIST) + u'\n' +
                       failedLine(u"b.mp3"_s, u"sub/b.mp3"_s, Messages::notAPlainFileName())}}));
     QCOMPARE(dialogs.checkBoxes, QStringList(2, Messages::hideFurtherRenameFailures()));
@@ -171,17 +173,19 @@ void TestRenameFailures::tickedBoxHidesTheRestButTheClosingBoxListsThemAll()
     renameBatch(lists, dialogs, testServices());
 
     const QString plain = Messages::notAPlainFileName();
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{
-                 {Kind::Error, Messages::renameFailed(),
-                  RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain})},
-                 {Kind::Error, Messages::renameFailed(),
-                  because(u"b.mp3"_s, u"taken.txt"_s, EEXIST)},
-                 {Kind::Warning, Messages::renameDoneWithErrors(1, 4), {},
-                  QStringList{failedLine(u"a.mp3"_s, u"x/a.mp3"_s, plain),
-                              failedLine(u"b.mp3"_s, u"taken.txt"_s, EEXIST),
-                              failedLine(u"c.mp3"_s, u"x\\c.mp3"_s, plain)}
-                      .join(u'\n')}}));
+    QCOMPARE(
+        afterConfirm(dialogs),
+        (QList<Shown>{
+            {Kind::Error, Messages::renameFailed(),
+             RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain})},
+            {Kind::Error, Messages::renameFailed(), because(u"b.mp3"_s, u"taken.txt"_s, EEXIST)},
+            {Kind::Warning,
+             Messages::renameDoneWithErrors(1, 4),
+             {},
+             QStringList{failedLine(u"a.mp3"_s, u"x/a.mp3"_s, plain),
+                         failedLine(u"b.mp3"_s, u"taken.txt"_s, EEXIST),
+                         failedLine(u"c.mp3"_s, u"x\\c.mp3"_s, plain)}
+                 .join(u'\n')}}));
     QCOMPARE(dir.entries(),
              (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"new.mp3"_s, u"taken.txt"_s}));
 }
@@ -196,11 +200,12 @@ void TestRenameFailures::goneFolderStopsAtTheFirstBox()
     dir.reset();
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{
-                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
-                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3), {},
-                  failedLine(u"a.mp3"_s, u"x.mp3"_s, ENOENT)}}));
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
+                                                   because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
+                                                  {Kind::Warning,
+                                                   Messages::renameDoneWithErrors(0, 3),
+                                                   {},
+                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, ENOENT)}}));
 }
 
 void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
@@ -222,11 +227,12 @@ void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{
-                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
-                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3), {},
-                  failedLine(u"a.mp3"_s, u"x.mp3"_s, EROFS)}}));
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
+                                                   because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
+                                                  {Kind::Warning,
+                                                   Messages::renameDoneWithErrors(0, 3),
+                                                   {},
+                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, EROFS)}}));
     QCOMPARE(dir.entries(), abc);
 }
 
@@ -399,8 +405,7 @@ void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
             {Kind::Error, Messages::renameFailed(), because(abc.at(i), names.at(i), error)});
         failed.append(failedLine(abc.at(i), names.at(i), error));
     }
-    boxes.append(
-        {Kind::Warning, Messages::renameDoneWithErrors(0, 3), {}, failed.join(u'\n')});
+    boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3), {}, failed.join(u'\n')});
     QCOMPARE(afterConfirm(dialogs), boxes);
     QCOMPARE(dir.entries(), abc);
     // The journal knows which renames failed and which were never tried.

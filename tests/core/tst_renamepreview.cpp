@@ -157,9 +157,8 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses_data()
     QTest::newRow("separators and NUL")
         << QStringList{u"x/a.mp3"_s, u"x\\b.mp3"_s, u"x"_s + QChar(0) + u"c.mp3"_s} << false
         << QStringList{u"0: "_s + plain, u"1: "_s + plain, u"2: "_s + plain};
-    QTest::newRow("dot names")
-        << QStringList{u"."_s, u".."_s, u".c.mp3"_s} << false
-        << QStringList{u"0: "_s + plain, u"1: "_s + plain};
+    QTest::newRow("dot names") << QStringList{u"."_s, u".."_s, u".c.mp3"_s} << false
+                               << QStringList{u"0: "_s + plain, u"1: "_s + plain};
     QTest::newRow("more than 255 bytes")
         << QStringList{QString(128, u'я'), QString(251, u'b') + u".mp3"_s, u"c.mp3"_s} << false
         << QStringList{u"0: "_s + Messages::nameTooLong(255)};
@@ -204,8 +203,8 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses()
     QCOMPARE(described(refusedPairs(files, names, context)), refused);
     // The walk changes nothing the pass would see.
     QCOMPARE(context.names().size(), 5);
-    QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"album"_s, u"b.mp3"_s, u"c.mp3"_s,
-                                         u"other.txt"_s}));
+    QCOMPARE(dir.entries(),
+             (QStringList{u"a.mp3"_s, u"album"_s, u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s}));
 }
 
 void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
@@ -222,16 +221,16 @@ void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
     renameBatch(lists, dialogs, services);
 
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown.first().informative,
-             u"Папка: "_s + dir.path() +
-                 u"\nНовое имя получат файлов: 1 из 5\n\n"
-                 "a.mp3 → b.mp3\nb.mp3 → a.mp3\nc.mp3 → x/c.mp3\nd.mp3 → d?.mp3\n"
-                 "e.mp3 → new.mp3\n\nНе получат новое имя: 4\n"_s +
-                 Messages::pairWithReason(u"a.mp3"_s, u"b.mp3"_s,
-                                          Messages::nameTakenByLaterFile(2)) +
-                 u'\n' + Messages::pairWithReason(u"b.mp3"_s, u"a.mp3"_s, Messages::nameTaken()) +
-                 u'\n' +
-                 Messages::pairWithReason(u"c.mp3"_s, u"x/c.mp3"_s, Messages::notAPlainFileName()));
+    QCOMPARE(
+        dialogs.shown.first().informative,
+        u"Папка: "_s + dir.path() +
+            u"\nНовое имя получат файлов: 1 из 5\n\n"
+            "a.mp3 → b.mp3\nb.mp3 → a.mp3\nc.mp3 → x/c.mp3\nd.mp3 → d?.mp3\n"
+            "e.mp3 → new.mp3\n\nНе получат новое имя: 4\n"_s +
+            Messages::pairWithReason(u"a.mp3"_s, u"b.mp3"_s, Messages::nameTakenByLaterFile(2)) +
+            u'\n' + Messages::pairWithReason(u"b.mp3"_s, u"a.mp3"_s, Messages::nameTaken()) +
+            u'\n' +
+            Messages::pairWithReason(u"c.mp3"_s, u"x/c.mp3"_s, Messages::notAPlainFileName()));
     QCOMPARE(dir.entries(),
              (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s}));
 

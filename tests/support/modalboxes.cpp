@@ -1,9 +1,8 @@
 #include "tests/support/modalboxes.h"
 
-#include <QCheckBox>
-
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>

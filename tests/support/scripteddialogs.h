@@ -36,9 +36,9 @@ public:
     bool confirmAnswer = true;
     bool askAnswer = true;
     qsizetype tickCheckBoxAt = -1; // the user ticks the check box of this box of a series (from 0)
-    QStringList checkBoxes;         // the check box texts of the series' boxes, in order
-    qsizetype stopAfter = -1; // the user presses stop once progress reaches this; -1 never
-    QString nextTextFile;     // empty: the user cancels
+    QStringList checkBoxes;        // the check box texts of the series' boxes, in order
+    qsizetype stopAfter = -1;      // the user presses stop once progress reaches this; -1 never
+    QString nextTextFile;          // empty: the user cancels
     FileFilter lastFilter;
     QList<Shown> shown;
     QStringList hints; // the hints, which are no boxes

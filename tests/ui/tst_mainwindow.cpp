@@ -1,7 +1,7 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
-#include "core/rename/renamefailure.h"
 #include "core/platform/posixfilestore.h"
+#include "core/rename/renamefailure.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
@@ -844,8 +844,8 @@ void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("informative");
     QTest::addColumn<int>("cursorLine");
-    QTest::newRow("empty") << u"x.mp3\ny.mp3\n \nz.mp3"_s << Messages::emptyName()
-                           << u"Строка 3"_s << 2;
+    QTest::newRow("empty") << u"x.mp3\ny.mp3\n \nz.mp3"_s << Messages::emptyName() << u"Строка 3"_s
+                           << 2;
     QTest::newRow("repeated") << u"x.mp3\ny.mp3\nz.mp3\ny.mp3"_s << Messages::repeatedName()
                               << u"Строки 2 и 4: «y.mp3»"_s << 3;
 }
@@ -891,18 +891,26 @@ void TestMainWindow::failureBoxesOfferToHideTheRest()
     QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QCOMPARE(shown.size(), 4);
     shown.first().informative.clear();
-    QCOMPARE(shown,
-             (QList<ModalBoxes::Shown>{
-                 {QMessageBox::Warning, title, Messages::confirmRename()},
-                 {QMessageBox::Critical, title, Messages::renameFailed(),
-                  RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain}), {},
-                  hide},
-                 {QMessageBox::Critical, title, Messages::renameFailed(),
-                  RenameFailure::informative(u"b.mp3"_s, u"x/b.mp3"_s, Failure{0, plain}), {},
-                  hide},
-                 {QMessageBox::Warning, title, Messages::renameDoneWithErrors(0, 2), {},
-                  Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
-                      Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
+    QCOMPARE(shown, (QList<ModalBoxes::Shown>{
+                        {QMessageBox::Warning, title, Messages::confirmRename()},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"b.mp3"_s, u"x/b.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Warning,
+                         title,
+                         Messages::renameDoneWithErrors(0, 2),
+                         {},
+                         Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
+                             Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
 }
 
 void TestMainWindow::namesFollowTheirFilesAfterARename()
