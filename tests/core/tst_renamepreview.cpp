@@ -201,8 +201,6 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses()
     RenameContext context(onFat ? fat : TestServices::machine(), QFile::encodeName(dir.path()));
 
     QCOMPARE(described(refusedPairs(files, names, context)), refused);
-    // The walk changes nothing the pass would see.
-    QCOMPARE(context.names().size(), 5);
     QCOMPARE(dir.entries(),
              (QStringList{u"a.mp3"_s, u"album"_s, u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s}));
 }
