@@ -2,6 +2,8 @@
 
 #include "core/base/userdialogs.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The program's own texts that the core shows, as the user reads them.
@@ -91,9 +93,38 @@ inline QString confirmUndo()
 {
     return QStringLiteral("Вернуть файлам прежние имена?");
 }
-inline QString undoDetails(const QString &folder, qsizetype files)
+// When a batch of the history ran, as its undo tells it.
+inline QString batchTime(const QDateTime &when)
 {
-    return QStringLiteral("Папка: %1\nФайлов: %2").arg(folder).arg(files);
+    return QLocale(QLocale::Russian)
+        .toString(when.toLocalTime(), QStringLiteral("d MMMM yyyy, HH:mm:ss"));
+}
+// A batch of the history, as the undo names it: its folder and when it ran.
+inline QString batchDetails(const QString &folder, const QString &when)
+{
+    return QStringLiteral("Папка: %1\nВремя: %2").arg(folder, when);
+}
+inline QString undoDetails(const QString &folder, const QString &when, qsizetype files)
+{
+    return batchDetails(folder, when) + QStringLiteral("\nПереименовано файлов: %1").arg(files);
+}
+// The undo of a batch whose files a later batch, not undone, renamed again.
+inline QString undoLaterFirst()
+{
+    return QStringLiteral("Файлы этого переименования переименованы снова более поздним "
+                          "переименованием. Сначала отмените более позднее.");
+}
+// A journal of the history that cannot be read; the details name it.
+inline QString journalSkipped()
+{
+    return QStringLiteral("Не могу прочитать журнал переименования, он пропущен.");
+}
+// A batch whose journal could not be finished, settled at start-up from its marks.
+inline QString journalWasNotFinished(const QString &folder)
+{
+    return QStringLiteral("Журнал переименования в папке «%1» не удалось дописать. "
+                          "Переименование завершено по его отметкам и файлам на диске.")
+        .arg(folder);
 }
 inline QString undoDone(qsizetype done)
 {
@@ -104,6 +135,11 @@ inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
     return QStringLiteral("Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// How far a batch that never reached its end got.
+inline QString renamedOf(qsizetype done, qsizetype planned)
+{
+    return QStringLiteral("Переименовано файлов: %1 из %2").arg(done).arg(planned);
 }
 // The question at start-up after a batch that never reached its end.
 inline QString askRecover(const QString &folder)

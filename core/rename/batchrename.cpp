@@ -1,12 +1,13 @@
 #include "core/rename/batchrename.h"
 
 #include "core/base/messages.h"
-#include "core/base/trim.h"
 #include "core/base/userdialogs.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
+#include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
@@ -23,14 +24,14 @@
 
 namespace {
 
-// Trims every name in place, up to and including the first one left empty. Returns the
-// index of that empty name, or -1 when every name holds something; changed tells whether
-// any name lost a character.
+// Makes every name the name written (writtenname.h) in place, up to and including the first
+// one left empty. Returns the index of that empty name, or -1 when every name holds
+// something; changed tells whether any name lost a character.
 qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
 {
     changed = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        QString trimmed = trimControl(names.at(i));
+        QString trimmed = writtenName(names.at(i));
         if (trimmed.size() != names.at(i).size()) {
             changed = true;
             names[i] = std::move(trimmed);
@@ -74,16 +75,18 @@ struct BatchPlan {
     QList<Step> steps; // in line order
 };
 
+// A line keeps its file as it is where the bytes are the same or it is left as shown
+// (listedfile.h).
 BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
-                    const QStringList &names)
+                    const QStringList &names, std::chrono::system_clock::time_point when)
 {
-    BatchPlan plan{RenameJournal::begin(folder), {}};
+    BatchPlan plan{RenameJournal::begin(folder, when), {}};
     plan.journal.pairs.reserve(files.size());
     plan.steps.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = names.at(j).toUtf8();
         const QByteArray &oldName = files.at(j).name;
-        if (oldName == newName)
+        if (oldName == newName || isLeftAsShown(files.at(j), names.at(j)))
             continue;
         // The same refusals as the rename's own, so that every pair that reaches the file
         // system is in the journal and can be taken back.
@@ -101,8 +104,8 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
     return plan;
 }
 
-// The pairs the pass will refuse, told in the question. Its own context reads the folder's
-// names and lets them go before the pass, which runs as it would without it.
+// The pairs the pass will refuse, told in the question. Its own context reads the folder
+// once and is gone before the pass, which runs as it would without it.
 QList<RefusedPair> refusedBeforehand(const platform::Services &services, const QByteArray &folder,
                                      const QList<ListedFile> &files, const QStringList &names)
 {
@@ -165,7 +168,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         return std::nullopt;
     }
 
-    BatchPlan plan = planBatch(folder, files, names.lines);
+    BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
@@ -174,8 +177,11 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             written = plan.journal.save(services.store);
         if (!written) {
             dialogs.error(Messages::renameNotStarted(),
-                          QStringLiteral("%1\n%2").arg(RenameJournal::journalPath(services.store),
-                                                       written.failure().reason));
+                          QStringLiteral("%1\n%2").arg(
+                              RenameJournal::journalPath(services.store, plan.journal.batchId),
+                              written.failure().reason));
+            marks.close();
+            plan.journal.remove(services.store);
             return std::nullopt;
         }
     }
@@ -247,11 +253,19 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
 
     if (journalled) {
-        marks.close();
-        if (const Outcome<void> saved =
-                plan.journal.settle(RenameJournal::State::Finished, services.store);
-            !saved)
+        // The marks keep their lock until the journal is settled, so that no other process
+        // takes the batch for one cut short meanwhile.
+        marks.flush();
+        if (plan.journal.countOutcome(RenameJournal::PairOutcome::Done) == 0) {
+            // Nothing to take back: the history stays as it was before the batch.
+            plan.journal.remove(services.store);
+        } else if (const Outcome<void> saved =
+                       plan.journal.settle(RenameJournal::State::Finished, services.store);
+                   !saved) {
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+        }
+        marks.close();
+        JournalHistory::prune(services.store);
     }
     return counts;
 }

@@ -1,7 +1,7 @@
 #include "core/rename/renamepreflight.h"
 
 #include "core/base/messages.h"
-#include "core/base/trim.h"
+#include "core/names/writtenname.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
 
@@ -37,7 +37,7 @@ QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringLis
     QHash<QByteArray, qsizetype> lineWanting;
     lineWanting.reserve(n);
     for (qsizetype j = 0; j < n; ++j) {
-        const QString name = trimControl(names.at(j));
+        const QString name = writtenName(names.at(j));
         if (name.isEmpty())
             continue;
         QByteArray newName = name.toUtf8();

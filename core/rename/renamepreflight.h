@@ -25,7 +25,7 @@ struct RefusedPair {
 };
 
 // Walks the rename pass as it will run, in list order, without touching a file: names are
-// the name lines as they stand in the editor (trimmed here as the batch trims them), files
+// the name lines as they stand in the editor (made here the names the batch writes), files
 // the listed files beside them. A name is held against the folder's names as the context
 // read them, changed by every rename the walk expects to succeed, so a swap fails both
 // pairs as the pass does. Empty lines are left to the batch's own check. One pass over the

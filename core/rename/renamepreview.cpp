@@ -1,7 +1,7 @@
 #include "core/rename/renamepreview.h"
 
 #include "core/base/messages.h"
-#include "core/base/trim.h"
+#include "core/names/writtenname.h"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
     qsizetype withoutMp3 = 0;
     QStringList pairs;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString name = trimControl(names.at(i));
+        const QString name = writtenName(names.at(i));
         if (name.isEmpty()) {
             ++unnamed;
             continue;
@@ -67,7 +67,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
             const RefusedPair &pair = refused.at(k);
             lines.append(Messages::pairWithReason(
-                files.at(pair.line), trimControl(names.at(pair.line)), refusalReason(pair)));
+                files.at(pair.line), writtenName(names.at(pair.line)), refusalReason(pair)));
         }
     }
     if (withoutMp3 > 0) {

@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
 #include "core/rename/renamefailure.h"
@@ -47,12 +48,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The store the program keeps its journal in: its local data folder, of this test run.
+// The store the program keeps its journals in: a folder of its local data folder, of this
+// test run.
 platform::PosixFileStore &programStore()
 {
-    static platform::PosixFileStore store(
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    static platform::PosixFileStore store(QFile::encodeName(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
     return store;
+}
+
+// Leaves the marks file of a batch cut short, without a mark.
+void leaveMarks(const RenameJournal &journal)
+{
+    auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
+}
+
+// Removes every journal of the program's store.
+void clearProgramStore()
+{
+    if (const auto names = programStore().list(); names) {
+        for (const QByteArray &name : names.value())
+            programStore().remove(name);
+    }
 }
 
 // The program as it starts in a working directory laid out for one test.
@@ -210,6 +228,8 @@ private slots:
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorShowsWhatANameLeavesOut_data();
+    void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
@@ -935,7 +955,7 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    programStore().remove(RenameJournal::journalName());
+    clearProgramStore();
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
@@ -951,8 +971,12 @@ void TestMainWindow::undoRenameThroughTheWindow()
     boxes->answerNext(QMessageBox::Cancel);
     s.action("UNDORENAME")->trigger();
     const QString title = u"Kolvane 1.0"_s;
-    const ModalBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
-                                     Messages::undoDetails(s.dir.path(), 2)};
+    const QList<QByteArray> ids = JournalHistory::batchIds(programStore());
+    QCOMPARE(ids.size(), 1);
+    const QDateTime when = RenameJournal::load(programStore(), ids.first()).value().startedAt();
+    const ModalBoxes::Shown question{
+        QMessageBox::Warning, title, Messages::confirmUndo(),
+        Messages::undoDetails(s.dir.path(), Messages::batchTime(when), 2)};
     QCOMPARE(boxes->takeShown(), QList<ModalBoxes::Shown>{question});
     QCOMPARE(s.lists().currentDirectory(), s.dir.path());
     QVERIFY(s.action("UNDORENAME")->isEnabled());
@@ -969,21 +993,26 @@ void TestMainWindow::undoRenameThroughTheWindow()
 
 void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
 {
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
     QVERIFY(journal.save(programStore()).ok());
+    leaveMarks(journal);
 
     boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.first(), (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
-                                               Messages::askRecover(album.path())}));
+    QCOMPARE(shown.first(),
+             (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
+                                Messages::askRecover(album.path()), Messages::renamedOf(1, 1)}));
     QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
-    QCOMPARE(s.fileItems(), QStringList{u"c.mp3"_s});
+    // The window shows the folder it recovered.
+    QCOMPARE(s.lists().currentDirectory(), album.path());
+    QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
 }
 
 void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart_data()
@@ -999,11 +1028,14 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
 {
     QFETCH(RenameJournal::State, state);
 
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
     QVERIFY(journal.settle(state, programStore()).ok());
+    if (state == RenameJournal::State::Running)
+        leaveMarks(journal);
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
@@ -1136,6 +1168,32 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QVERIFY(!s.editor()->document()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
+}
+
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("left-to-right mark") << u"\u200e"_s;
+    QTest::newRow("right-to-left override") << u"\u202e"_s;
+    QTest::newRow("first strong isolate") << u"\u2068"_s;
+    QTest::newRow("a C1 control") << u"\u009b"_s;
+}
+
+// Characters Qt draws as nothing take room of their own, so the user sees that the line
+// holds one where it holds it.
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
+{
+    QFETCH(QString, mark);
+    const StartedProgram s({});
+    s.show();
+    s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
+    QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
+    QTextCursor cursor(s.editor()->document());
+    const auto xAt = [&](int position) {
+        cursor.setPosition(position);
+        return s.editor()->cursorRect(cursor).x();
+    };
+    QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()

@@ -10,6 +10,7 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
@@ -25,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 namespace {
@@ -95,6 +97,8 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     ui->centralwidget->setBackgroundRole(QPalette::Button);
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
+    // What a new name leaves out is shown where the editor keeps it.
+    new LeftOutMarks(ui->MmNewName->document());
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);
@@ -142,13 +146,15 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
         m_folder.refresh();
     });
 
-    // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*m_dialogs, m_services);
+    // Batches cut short by a crash are settled before the first folder is read; the
+    // window then shows the folder of the last one recovered.
+    const QString recovered = QFile::decodeName(recoverInterruptedRenames(*m_dialogs, m_services));
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
     // shows one that exists.
-    if ((startFolder.isEmpty() || !openDirectory(startFolder)) &&
+    if ((recovered.isEmpty() || !openDirectory(recovered)) &&
+        (startFolder.isEmpty() || !openDirectory(startFolder)) &&
         !openDirectory(QDir::currentPath()))
         openDirectory(QDir::homePath());
     applyAvailability(BothChanged);
