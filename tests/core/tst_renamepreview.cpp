@@ -164,9 +164,8 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses_data()
     // The folder holds a.mp3, b.mp3, c.mp3 (the batch), other.txt and the folder album.
     const QString plain = Messages::notAPlainFileName();
     const QString taken = Messages::nameTaken();
-    QTest::newRow("separators")
-        << QStringList{u"x/a.mp3"_s, u"x\\b.mp3"_s, u"c.mp3"_s} << false
-        << QStringList{u"0: "_s + plain, u"1: "_s + plain};
+    QTest::newRow("separators") << QStringList{u"x/a.mp3"_s, u"x\\b.mp3"_s, u"c.mp3"_s} << false
+                                << QStringList{u"0: "_s + plain, u"1: "_s + plain};
     QTest::newRow("dot names") << QStringList{u"."_s, u".."_s, u".c.mp3"_s} << false
                                << QStringList{u"0: "_s + plain, u"1: "_s + plain};
     QTest::newRow("more than 255 bytes")
