@@ -250,4 +250,24 @@ inline QString journalDamaged(const QString &path)
 {
     return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
 }
+// A regular expression of the replace command that does not compile: PCRE2's reason and
+// the offset in the expression where it found the fault.
+inline QString invalidExpression(qsizetype offset, const QString &reason)
+{
+    return QStringLiteral("Ошибка в выражении, позиция %1: %2").arg(offset).arg(reason);
+}
+// An expression whose matching ran away (catastrophic backtracking, PCRE2's match limit)
+// on the 1-based line.
+inline QString expressionRanAway(qsizetype line)
+{
+    return QStringLiteral("Выражение слишком сложное: поиск остановлен на строке %1. Ничего не "
+                          "изменено.")
+        .arg(line);
+}
+// An expression that matches so slowly that replacing in every line would take too long.
+inline QString expressionTooSlow()
+{
+    return QStringLiteral("Выражение слишком сложное: поиск идёт слишком долго и остановлен. "
+                          "Ничего не изменено.");
+}
 } // namespace Messages

@@ -476,6 +476,14 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
+        {"REPLACENAMES", u"&Заменить…"_s, u"Edit"_s, QKeySequence(u"Ctrl+H"_s)},
+        {"CASEUPPER", u"&ВСЕ ПРОПИСНЫЕ"_s, u"Edit"_s, {}},
+        {"CASELOWER", u"все &строчные"_s, u"Edit"_s, {}},
+        {"CASESENTENCE", u"&Как в предложении"_s, u"Edit"_s, {}},
+        {"CASETITLE", u"Каждое Слово С &Заглавной"_s, u"Edit"_s, {}},
+        {"TRANSLITNAMES", u"&Транслитерация (кириллица → латиница)"_s, u"Edit"_s, {}},
+        {"STRIPNUMBERS", u"&Убрать номер в начале"_s, u"Edit"_s, {}},
+        {"SWAPPARTS", u"Поменять &местами «А - Б»"_s, u"Edit"_s, {}},
         {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
         {"UNDORENAME", u"&Отменить переименование"_s, u"Edit"_s, {}},
         {"ABOUT", u"&О программе"_s, QString(), {}},
@@ -515,8 +523,16 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         (QStringList{
             u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
             "_EXIT"_s,
-            u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME UNDORENAME"_s,
-            u"П&омощь: _HELP - ABOUT"_s}));
+            u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
+            "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
+            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    const auto *letterCase = s.main()->findChild<QMenu *>(u"menuLetterCase"_s);
+    QCOMPARE(letterCase->title(), u"Регистр &букв"_s);
+    QStringList caseItems;
+    for (const QAction *item : letterCase->actions())
+        caseItems.append(item->objectName());
+    QCOMPARE(caseItems,
+             (QStringList{u"CASEUPPER"_s, u"CASELOWER"_s, u"CASESENTENCE"_s, u"CASETITLE"_s}));
 }
 
 void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
@@ -581,6 +597,8 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
         << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+E in the folder tree")
         << QKeySequence(u"Ctrl+Shift+E"_s) << u"ADDEXTENSIONS"_s << u"DirectoryList"_s;
+    QTest::newRow("Ctrl+H in the editor")
+        << QKeySequence(u"Ctrl+H"_s) << u"REPLACENAMES"_s << u"MmNewName"_s;
     QTest::newRow("F2 in the editor") << QKeySequence(u"F2"_s) << u"RENAME"_s << u"MmNewName"_s;
     QTest::newRow("F1 in the drive selector")
         << QKeySequence(u"F1"_s) << u"_HELP"_s << u"DriveComboBox1"_s;
@@ -601,8 +619,8 @@ void TestMainWindow::shortcutsTriggerTheirActions()
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
-    boxes->answerNext(QMessageBox::Cancel); // RENAME's question
-    if (action == u"READTAGS"_s)            // the pattern dialog, cancelled
+    boxes->answerNext(QMessageBox::Cancel);                     // RENAME's question
+    if (action == u"READTAGS"_s || action == u"REPLACENAMES"_s) // their dialogs, cancelled
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(triggered.count(), 1);

@@ -2,6 +2,7 @@
 
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
+#include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
@@ -14,10 +15,12 @@
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/editorselection.h"
 #include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
+#include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowdialogs.h"
@@ -71,6 +74,14 @@ const CommandRule commandRules[] = {
     {&Ui::TFmMain::READFILENAME, &Availability::readFileName, FilesChanged},
     {&Ui::TFmMain::ADDEXTENSIONS, &Availability::addExtensions, NamesChanged},
     {&Ui::TFmMain::ADDNUMER, &Availability::addNumer, NamesChanged},
+    {&Ui::TFmMain::REPLACENAMES, &Availability::replaceNames, NamesChanged},
+    {&Ui::TFmMain::CASEUPPER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASELOWER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASESENTENCE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASETITLE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::TRANSLITNAMES, &Availability::translitNames, NamesChanged},
+    {&Ui::TFmMain::STRIPNUMBERS, &Availability::stripNumbers, NamesChanged},
+    {&Ui::TFmMain::SWAPPARTS, &Availability::swapParts, NamesChanged},
     {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
 };
 
@@ -107,6 +118,14 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
+    bind(ui->REPLACENAMES, &TFmMain::REPLACENAMESExecute);
+    bind(ui->CASEUPPER, &TFmMain::CASEUPPERExecute);
+    bind(ui->CASELOWER, &TFmMain::CASELOWERExecute);
+    bind(ui->CASESENTENCE, &TFmMain::CASESENTENCEExecute);
+    bind(ui->CASETITLE, &TFmMain::CASETITLEExecute);
+    bind(ui->TRANSLITNAMES, &TFmMain::TRANSLITNAMESExecute);
+    bind(ui->STRIPNUMBERS, &TFmMain::STRIPNUMBERSExecute);
+    bind(ui->SWAPPARTS, &TFmMain::SWAPPARTSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
@@ -288,6 +307,47 @@ void TFmMain::ADDNUMERExecute()
 void TFmMain::ADDEXTENSIONSExecute()
 {
     addExtensions(*m_lists);
+}
+
+void TFmMain::REPLACENAMESExecute()
+{
+    TReplaceNamesDlg::execute(this, *m_lists, m_services.fileSystem,
+                              selectedNameLines(ui->MmNewName));
+}
+
+void TFmMain::CASEUPPERExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Upper);
+}
+
+void TFmMain::CASELOWERExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Lower);
+}
+
+void TFmMain::CASESENTENCEExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Sentence);
+}
+
+void TFmMain::CASETITLEExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Title);
+}
+
+void TFmMain::TRANSLITNAMESExecute()
+{
+    transliterateNames(*m_lists, m_services.fileSystem);
+}
+
+void TFmMain::STRIPNUMBERSExecute()
+{
+    stripTrackNumbers(*m_lists, m_services.fileSystem);
+}
+
+void TFmMain::SWAPPARTSExecute()
+{
+    swapNameParts(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::RENAMEExecute()
