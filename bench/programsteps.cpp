@@ -4,7 +4,7 @@
 #include "bench/nametoolsteps.h"
 #include "bench/pagecache.h"
 #include "bench/stopwatch.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/listing/worklists.h"
 
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
 qsizetype WorkLists::nameCount() const
 {

@@ -2,7 +2,7 @@
 
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/base/trim.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 #include "core/names/namepattern.h"
 
 QString nameWithoutExtension(const QString &file)

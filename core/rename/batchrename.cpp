@@ -6,7 +6,7 @@
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"

@@ -3,7 +3,7 @@
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagreader.h"
 

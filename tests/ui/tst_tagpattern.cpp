@@ -1,7 +1,7 @@
 #include "core/text/codepage.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
-#include "ui/app/programsettings.h"
+#include "ui/windows/programsettings.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
 #include "ui/widgets/nameseditor/nameseditor.h"

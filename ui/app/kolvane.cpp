@@ -1,5 +1,5 @@
 // The program entry: the application, its three windows and the message loop.
-#include "ui/app/commandboundary.h"
+#include "ui/windows/commandboundary.h"
 #include "ui/app/commandline.h"
 #include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"

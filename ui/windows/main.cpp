@@ -9,7 +9,7 @@
 #include "core/text/codepage.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
-#include "ui/app/commandboundary.h"
+#include "ui/windows/commandboundary.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/nameseditor/nameseditor.h"

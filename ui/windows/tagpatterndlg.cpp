@@ -2,7 +2,7 @@
 
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
-#include "ui/app/programsettings.h"
+#include "ui/windows/programsettings.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/windows/forms.h"
 #include "ui_tagpatterndlg.h"
