@@ -3,8 +3,6 @@
 #include "core/listing/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -14,17 +12,9 @@ namespace {
 
 // What a list item is sorted by, and the order of items whose keys are equal: by code
 // units, then, for files whose names only read the same, by their bytes.
-const QString &textOf(const QString &name)
-{
-    return name;
-}
 const QString &textOf(const ListedFile &file)
 {
     return file.shown;
-}
-bool exactlyBefore(const QString &a, const QString &b)
-{
-    return a < b;
 }
 bool exactlyBefore(const ListedFile &a, const ListedFile &b)
 {
@@ -94,8 +84,9 @@ bool hasMp3Extension(QByteArrayView name)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString &directory,
-                          QList<ListedFile> *mp3Files, QStringList *subdirectories)
+Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                          QList<ListedFile> *mp3Files, QList<ListedFile> *subdirectories,
+                          CodePage namesPage)
 {
     const auto wanted = [&](QByteArrayView name) {
         // Dot files are hidden.
@@ -108,19 +99,18 @@ Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString 
             mp3Files->append(
                 {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
         else if (kind == platform::EntryKind::Directory && subdirectories)
-            subdirectories->append(
-                QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
+            subdirectories->append({name.toByteArray(), shownFileName(name, namesPage)});
     };
-    return fileSystem.readDirectory(QFile::encodeName(directory), wanted, add);
+    return fileSystem.readDirectory(directory, wanted, add);
 }
 
 } // namespace
 
 Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage)
+                                        const QByteArray &directory, CodePage namesPage)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(fileSystem, directory, &names, nullptr); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, &names, nullptr, namesPage); !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
@@ -128,11 +118,11 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 }
 
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage)
+                                        const QByteArray &directory, CodePage namesPage)
 {
     DirectoryListing listing;
-    if (Outcome<void> read =
-            listEntries(fileSystem, directory, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read = listEntries(fileSystem, directory, &listing.mp3Files,
+                                         &listing.subdirectories, namesPage);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

@@ -47,7 +47,7 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
                       const TagFieldsReader &reader, const FileNameRules &rules)
 {
-    const QString directory = lists.currentDirectory();
+    const QByteArray directory = lists.currentDirectoryPath();
     const QList<ListedFile> files = lists.listedFiles();
     const QList<TagFields> fields = reader(directory, files, dialogs);
     QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);

@@ -14,7 +14,6 @@
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <optional>
@@ -113,9 +112,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = NameLines::fromText(lists.namesText());
-    const QString directory = lists.currentDirectory();
+    const QByteArray folder = lists.currentDirectoryPath();
     if (!dialogs.confirm(Messages::confirmRename(),
-                         renamePreview(directory, shownNames(files), names.lines)))
+                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines)))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
@@ -139,7 +138,6 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         return std::nullopt;
     }
 
-    const QByteArray folder = QFile::encodeName(directory);
     BatchPlan plan = planBatch(folder, files, names.lines);
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();

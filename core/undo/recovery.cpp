@@ -3,11 +3,11 @@
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/folderpath.h"
 #include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
-#include <QFile>
 
 void recoverInterruptedRename(UserDialogs &dialogs, const platform::Services &services)
 {
@@ -20,7 +20,7 @@ void recoverInterruptedRename(UserDialogs &dialogs, const platform::Services &se
         return;
     }
     RenameJournal journal = *std::move(loaded).value();
-    const QString folder = QDir::toNativeSeparators(QFile::decodeName(journal.folder));
+    const QString folder = QDir::toNativeSeparators(shownFolderPath(journal.folder));
 
     if (dialogs.ask(Messages::askRecover(folder))) {
         journal.state = RenameJournal::State::Undoing;

@@ -3,12 +3,12 @@
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/folderpath.h"
 #include "core/listing/worklists.h"
 #include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
-#include <QFile>
 
 bool canUndoRename(const platform::FileStore &store)
 {
@@ -27,9 +27,10 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Serv
     if (!journal || journal->state == RenameJournal::State::Undone)
         return;
 
-    const QString folder = QFile::decodeName(journal->folder);
-    if (QDir::cleanPath(lists.currentDirectory()) != QDir::cleanPath(folder) &&
-        !lists.openDirectory(folder)) {
+    // The folder by its bytes: another whose name only reads the same is not this one.
+    const QString folder = shownFolderPath(journal->folder);
+    if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal->folder) &&
+        !lists.openDirectory(journal->folder)) {
         dialogs.error(Messages::cannotOpenFolder(QDir::toNativeSeparators(folder)));
         return;
     }

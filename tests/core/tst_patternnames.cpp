@@ -22,7 +22,7 @@ struct TableReader {
 
     TagFieldsReader reader()
     {
-        return [this](const QString &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
+        return [this](const QByteArray &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
             const QStringList files = shownNames(listed);
             askedFor = files;
             QList<TagFields> fields;

@@ -281,7 +281,7 @@ void TestMainWindow::missingStartPathIsToldInABox()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const QString missing = dir.path() + u"/нет такой"_s;
-    const StartOptions start = parseCommandLine({u"kolvane"_s, missing});
+    const StartOptions start = parseCommandLine({"kolvane", QFile::encodeName(missing)});
     const Windows windows = startWindows(start);
     QDir::setCurrent(previous);
 
@@ -293,7 +293,8 @@ void TestMainWindow::missingStartPathIsToldInABox()
                                         Messages::startPathMissing(missing),
                                         Messages::folderShownInstead(shown)}}));
     // A folder that is there opens without a word.
-    const Windows found = startWindows(parseCommandLine({u"kolvane"_s, dir.path()}));
+    const Windows found =
+        startWindows(parseCommandLine({"kolvane", QFile::encodeName(dir.path())}));
     QCOMPARE(boxes->takeShown(), {});
 }
 
@@ -1071,7 +1072,7 @@ void TestMainWindow::progressClosesBeforeAnErrorBox()
     dir.writeAll(threeMp3);
     dir.write(u"binary.txt"_s, QByteArray("one\0two", 7));
     qint64 now = 0;
-    TFmMain window(testServices(), dir.path(), [&] { return now; });
+    TFmMain window(testServices(), QFile::encodeName(dir.path()), [&] { return now; });
     // A bar that a long command has put up and not yet closed.
     window.dialogs().progress(0, 10);
     now += 600;

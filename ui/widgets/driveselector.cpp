@@ -1,5 +1,6 @@
 #include "ui/widgets/driveselector.h"
 
+#include <QFile>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -15,10 +16,9 @@ bool isPseudoFileSystem(const QByteArray &type)
     return pseudo.contains(type);
 }
 
-bool holds(const QString &root, const QString &directory)
+bool holds(const QByteArray &root, const QByteArray &directory)
 {
-    return directory == root || root == QLatin1String("/") ||
-           directory.startsWith(root + QLatin1Char('/'));
+    return directory == root || root == "/" || directory.startsWith(root + '/');
 }
 
 } // namespace
@@ -28,15 +28,15 @@ DriveSelector::DriveSelector(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     refreshDrives();
     connect(this, &QComboBox::activated, this,
-            [this](int index) { emit driveChosen(itemData(index).toString()); });
+            [this](int index) { emit driveChosen(itemData(index).toByteArray()); });
 }
 
 void DriveSelector::refreshDrives()
 {
-    const QString shown = currentRoot();
+    const QByteArray shown = currentRoot();
     const QSignalBlocker blocker(this);
     clear();
-    addItem(QStringLiteral("/"), QStringLiteral("/"));
+    addItem(QStringLiteral("/"), QByteArray("/"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!volume.isValid() || !volume.isReady() || root == QLatin1String("/") ||
@@ -44,19 +44,19 @@ void DriveSelector::refreshDrives()
             continue;
         const QString name = volume.name();
         addItem(name.isEmpty() ? root : root + QStringLiteral("  [") + name + QLatin1Char(']'),
-                root);
+                QFile::encodeName(root));
     }
     const int index = findData(shown);
     setCurrentIndex(index >= 0 ? index : 0);
 }
 
-void DriveSelector::showDriveOf(const QString &directory)
+void DriveSelector::showDriveOf(const QByteArray &directory)
 {
     // The volume with the longest root that holds the directory.
     int best = 0;
     for (int i = 1; i < count(); ++i) {
-        const QString root = itemData(i).toString();
-        if (holds(root, directory) && root.size() > itemData(best).toString().size())
+        const QByteArray root = itemData(i).toByteArray();
+        if (holds(root, directory) && root.size() > itemData(best).toByteArray().size())
             best = i;
     }
     const QSignalBlocker blocker(this);

@@ -15,12 +15,12 @@ public:
     // Re-reads the mounted volumes, keeping the shown one where it still exists.
     void refreshDrives();
     // Shows the volume that holds directory, without emitting driveChosen().
-    void showDriveOf(const QString &directory);
-    // The root of the volume shown.
-    QString currentRoot() const { return currentData().toString(); }
+    void showDriveOf(const QByteArray &directory);
+    // The root of the volume shown, by its path's bytes.
+    QByteArray currentRoot() const { return currentData().toByteArray(); }
 
     void showPopup() override;
 
 signals:
-    void driveChosen(const QString &root);
+    void driveChosen(const QByteArray &root);
 };

@@ -11,9 +11,14 @@ WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, QPla
     : m_folder(folder), m_files(files), m_names(names)
 {}
 
-QString WindowWorkLists::currentDirectory() const
+QByteArray WindowWorkLists::currentDirectoryPath() const
 {
     return m_folder.directory();
+}
+
+QString WindowWorkLists::currentDirectory() const
+{
+    return m_folder.shownDirectory();
 }
 
 QList<ListedFile> WindowWorkLists::listedFiles() const
@@ -26,9 +31,9 @@ void WindowWorkLists::refreshFiles()
     m_folder.refresh();
 }
 
-bool WindowWorkLists::openDirectory(const QString &directory)
+bool WindowWorkLists::openDirectory(const QByteArray &directory)
 {
-    return m_folder.open(directory);
+    return m_folder.open(directory).ok();
 }
 
 qsizetype WindowWorkLists::fileCount() const
