@@ -4,13 +4,14 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
 
 #include "bench/coredriver.h"
 #include "bench/floor.h"
+#include "bench/formatbench.h"
 #include "bench/mp3set.h"
 #include "bench/pagecache.h"
 #include "bench/programsteps.h"
@@ -48,6 +49,7 @@ struct Options {
     QString locale;
     bool core = false;     // the core's commands over stand-in lists instead of the window
     bool tags = false;     // the tag reading benchmark, warm and cold
+    bool formats = false;  // the sound formats benchmark
     bool warmOnly = false; // no cold passes of the whole job
     int child = 0;         // the size a child process runs, 0 in the parent
     bool numbered = false; // the child enters a folder of numbered names only
@@ -88,10 +90,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
                        "write /proc/sys/vm/drop_caches), and print its own table."));
+    const QCommandLineOption formats(
+        QStringLiteral("formats"),
+        QStringLiteral("Time each sound format's worst case, and the listing and the tag "
+                       "reading of the largest size in mixed formats; print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, child, numbered});
+    parser.addOptions(
+        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -114,6 +121,7 @@ Options parse(const QStringList &arguments)
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
+    options.formats = parser.isSet(formats);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -318,6 +326,9 @@ int main(int argc, char *argv[])
         const Options options = parse(arguments);
         if (options.tags)
             return runTagBench(options.directory, options.sizes, options.runs);
+        if (options.formats)
+            return runFormatBench(options.directory, QStringLiteral(KOLVANE_FORMAT_FIXTURES),
+                                  options.sizes.last(), options.runs);
         return runParent(options);
     } catch (const std::exception &e) {
         say(QStringLiteral("kolvane_bench: %1").arg(QString::fromLocal8Bit(e.what())));

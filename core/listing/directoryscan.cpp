@@ -1,11 +1,11 @@
 #include "core/listing/directoryscan.h"
 
+#include "core/listing/filekinds.h"
 #include "core/listing/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -78,22 +78,18 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
     names.swap(sorted);
 }
 
-bool hasMp3Extension(QByteArrayView name)
-{
-    return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".mp3", 4) == 0;
-}
-
 // Either list may be left out; an entry neither list wants is never looked at further.
 Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QByteArray &directory,
-                          QList<ListedFile> *mp3Files, QList<ListedFile> *subdirectories,
-                          CodePage namesPage)
+                          FileKinds kinds, QList<ListedFile> *mp3Files,
+                          QList<ListedFile> *subdirectories, CodePage namesPage)
 {
+    const auto listed = [kinds](QByteArrayView name) { return isListedName(name, kinds); };
     const auto wanted = [&](QByteArrayView name) {
         // Dot files are hidden.
-        return !name.startsWith('.') && (subdirectories || (mp3Files && hasMp3Extension(name)));
+        return !name.startsWith('.') && (subdirectories || (mp3Files && listed(name)));
     };
     const auto add = [&](QByteArrayView name, platform::EntryKind kind) {
-        if (kind == platform::EntryKind::RegularFile && mp3Files && hasMp3Extension(name))
+        if (kind == platform::EntryKind::RegularFile && mp3Files && listed(name))
             // Names that are not UTF-8 get their text once the whole folder is read: the code
             // page is told from all of them together.
             mp3Files->append(
@@ -107,10 +103,12 @@ Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QByteArr
 } // namespace
 
 Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
-                                        const QByteArray &directory, CodePage namesPage)
+                                        const QByteArray &directory, CodePage namesPage,
+                                        FileKinds kinds)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(fileSystem, directory, &names, nullptr, namesPage); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &names, nullptr, namesPage);
+        !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
@@ -118,10 +116,11 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 }
 
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
-                                        const QByteArray &directory, CodePage namesPage)
+                                        const QByteArray &directory, CodePage namesPage,
+                                        FileKinds kinds)
 {
     DirectoryListing listing;
-    if (Outcome<void> read = listEntries(fileSystem, directory, &listing.mp3Files,
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &listing.mp3Files,
                                          &listing.subdirectories, namesPage);
         !read)
         return read.failure();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ public:
     virtual QList<ListedFile> listedFiles() const = 0;
     // Their shown names, in list order.
     QStringList files() const { return shownNames(listedFiles()); }
+    // The kinds of file the list shows; the extension ADDEXTENSIONS adds and the rename
+    // preview looks for follow it.
+    virtual FileKinds listedKinds() const { return FileKinds::Mp3Only; }
     // Re-reads the current directory into the file list and raises files changed.
     virtual void refreshFiles() = 0;
     // Makes directory the current one and reads its files, as choosing it would; false

@@ -54,5 +54,13 @@ void addNumbers(WorkLists &lists)
 
 void addExtensions(WorkLists &lists)
 {
-    editEveryLine(lists, [](qsizetype, QString &line) { line.append(QLatin1String(".mp3")); });
+    if (lists.listedKinds() == FileKinds::Mp3Only) {
+        editEveryLine(lists, [](qsizetype, QString &line) { line.append(QLatin1String(".mp3")); });
+        return;
+    }
+    const QStringList files = lists.files();
+    editEveryLine(lists, [&files](qsizetype i, QString &line) {
+        if (i < files.size())
+            line.append(listedExtension(files.at(i), FileKinds::Audio));
+    });
 }

@@ -31,5 +31,7 @@ void readNamesFromPath(WorkLists &lists, const QString &path,
 // counted line ("01 - ", ..., "100 - ").
 void addNumbers(WorkLists &lists);
 
-// Puts ".mp3" behind every counted line.
+// Puts ".mp3" behind every counted line; when the list shows every sound file, each line
+// gets the extension of the file it is paired with instead, in lower case (".flac" beside
+// "Song.FLAC"), and a line without a file is left as it is.
 void addExtensions(WorkLists &lists);

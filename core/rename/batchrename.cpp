@@ -114,7 +114,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     NameLines names = NameLines::fromText(lists.namesText());
     const QByteArray folder = lists.currentDirectoryPath();
     if (!dialogs.confirm(Messages::confirmRename(),
-                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines)))
+                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines,
+                                       lists.listedKinds())))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();

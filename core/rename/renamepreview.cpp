@@ -4,14 +4,16 @@
 
 namespace {
 
-bool endsInMp3(const QString &name)
+// Whether the new name keeps the extension the file list goes by: ".mp3", or the file's own.
+bool keepsExtension(const QString &name, const QString &file, FileKinds kinds)
 {
-    return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+    return name.endsWith(listedExtension(file, kinds), Qt::CaseInsensitive);
 }
 
 } // namespace
 
-QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names)
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
+                      FileKinds kinds)
 {
     QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
     // The batch refuses mismatched counts right after the question; the preview only says so.
@@ -34,7 +36,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         if (name == file)
             continue;
         ++renamed;
-        if (!endsInMp3(name))
+        if (!keepsExtension(name, file, kinds))
             ++withoutMp3;
         if (pairs.size() < renamePreviewPairs)
             pairs.append(QStringLiteral("%1 → %2").arg(file, name));
@@ -55,9 +57,14 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
     }
     if (withoutMp3 > 0) {
         lines.append(QString());
-        lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
-                                    "переименования не будут видны в списке.")
-                         .arg(withoutMp3));
+        if (kinds == FileKinds::Mp3Only)
+            lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
+                                        "переименования не будут видны в списке.")
+                             .arg(withoutMp3));
+        else
+            lines.append(QStringLiteral("Новых имён без расширения своего файла: %1. Такие файлы "
+                                        "после переименования могут пропасть из списка.")
+                             .arg(withoutMp3));
     }
     if (unnamed > 0) {
         lines.append(QString());

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "core/listing/filekinds.h"
+
 #include <QString>
 #include <QStringList>
 
 // What a rename batch is about to do, told to the user before they confirm it: the folder,
 // how many files get a new name, the first pairs as "old → new", and a warning when some new
-// names lose the ".mp3" ending, since such files drop out of the file list afterwards.
+// names lose the ".mp3" ending (when the list shows every sound file: the extension of
+// their own file), since such files may drop out of the file list afterwards.
 //
 // names are the name lines as they stand in the editor; they are trimmed here the way the
 // batch trims them, so the preview shows what will happen without the editor being touched
 // before the user has answered. One pass over the batch.
-QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names);
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
+                      FileKinds kinds = FileKinds::Mp3Only);
 
 // How many pairs the preview spells out before it sums up the rest.
 inline constexpr qsizetype renamePreviewPairs = 5;

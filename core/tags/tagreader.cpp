@@ -2,6 +2,7 @@
 
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
+#include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/parallelreader.h"
 
@@ -355,7 +356,8 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
         ::close(fd);
         return cannotOpen;
     }
-    return readRawTagFields(stream);
+    // Each format by its own reader; an MP3 file as above.
+    return readTagFieldsOfName(rawName, stream);
 }
 
 RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) const

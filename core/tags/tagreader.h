@@ -59,7 +59,8 @@ void addEightBitText(CodePageDetector &detector, const RawTagFields &fields);
 // page (Auto reads as Windows-1251). Blanks and control characters at either end go.
 TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 
-// Reads the files of one directory by their raw names, each opened read-only and
+// Reads the files of one directory by their raw names, each by the reader of the format its
+// extension names (core/tags/formattags.h), opened read-only and
 // non-blocking relative to the directory, so a pipe put in a file's place cannot hang the
 // command. The directory is opened once and each file relative to it, which spares the
 // kernel a walk of the whole path for every file; where the directory cannot be opened so,
@@ -69,7 +70,7 @@ class TagFileReader {
 public:
     TagFileReader(const QByteArray &directory, const platform::FileSystem &fileSystem);
 
-    // Every tag of the file: readRawTagFields() over the open file. A pipe or a device in
+    // Every tag of the file: readTagFieldsOfName() over the open file. A pipe or a device in
     // the file's place is CannotOpen too.
     RawTagFields read(const QByteArray &rawName) const;
 

@@ -32,6 +32,7 @@ class TestDirectoryScan : public QObject {
 
 private slots:
     void listsOnlyMp3FilesInAnyCase();
+    void listsEverySoundFileByChoice();
     void sortsWithoutRegardToCase_data();
     void sortsWithoutRegardToCase();
     void emptyAndMissingDirectories();
@@ -57,6 +58,23 @@ void TestDirectoryScan::listsOnlyMp3FilesInAnyCase()
 
     QCOMPARE(mp3Files(dir.path()),
              (QStringList{u"A.MP3"_s, u"b.mp3"_s, u"c.Mp3"_s, u"link.mp3"_s}));
+}
+
+void TestDirectoryScan::listsEverySoundFileByChoice()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.FLAC"_s, u"b.ogg"_s, u"c.Opus"_s, u"d.mp3"_s, u"e.m4a"_s, u"f.WMA"_s,
+                  u"g.wv"_s, u"h.aiff"_s, u"notes.txt"_s, u"i.flac.bak"_s, u"film.m4v"_s,
+                  u".hidden.flac"_s, u"flac"_s, u"j.wav"_s});
+    const auto listed = [&](FileKinds kinds) {
+        return shownNames(scanMp3Files(TestServices::machine(), QFile::encodeName(dir.path()),
+                                       CodePage::Auto, kinds)
+                              .valueOr({}));
+    };
+    QCOMPARE(listed(FileKinds::Mp3Only), QStringList{u"d.mp3"_s});
+    QCOMPARE(listed(FileKinds::Audio),
+             (QStringList{u"a.FLAC"_s, u"b.ogg"_s, u"c.Opus"_s, u"d.mp3"_s, u"e.m4a"_s, u"f.WMA"_s,
+                          u"g.wv"_s, u"h.aiff"_s, u"j.wav"_s}));
 }
 
 void TestDirectoryScan::sortsWithoutRegardToCase_data()

@@ -87,6 +87,7 @@ private slots:
     void numbersGrowPastTwoDigits_data();
     void numbersGrowPastTwoDigits();
     void fileNamesInListOrder();
+    void extensionsOfEachPairedSoundFile();
     void namesFromTextFile_data();
     void namesFromTextFile();
     void cancelledOpenLeavesTheNames();
@@ -199,6 +200,21 @@ void TestNameListCommands::fileNamesInListOrder()
     QCOMPARE(lists.namesText(), files.join(u'\n') + u'\n');
     QCOMPARE(lists.nameCount(), lists.fileCount());
     QVERIFY(availability(lists.fileCount(), lists.nameCount()).rename);
+}
+
+void TestNameListCommands::extensionsOfEachPairedSoundFile()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.FLAC"_s, u"b.ogg"_s, u"c.Mp3"_s, u"d.txt"_s});
+    StubWorkLists lists(dir.path());
+    lists.setListedKinds(FileKinds::Audio);
+    // The file names keep their own extensions.
+    readFileNames(lists);
+    QCOMPARE(lists.namesText(), u"a.FLAC\nb.ogg\nc.Mp3\n"_s);
+    // Each line gets its file's extension in lower case; a line without a file gets none.
+    lists.setNamesText(u"x\ny\n\nextra\n"_s);
+    addExtensions(lists);
+    QCOMPARE(lists.namesText(), u"x.flac\ny.ogg\n.mp3\nextra\n"_s);
 }
 
 void TestNameListCommands::namesFromTextFile_data()

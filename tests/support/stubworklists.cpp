@@ -7,9 +7,9 @@
 
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QList<ListedFile> listed(const QByteArray &directory)
+QList<ListedFile> listed(const QByteArray &directory, FileKinds kinds)
 {
-    return scanMp3Files(TestServices::machine(), directory).valueOr({});
+    return scanMp3Files(TestServices::machine(), directory, CodePage::Auto, kinds).valueOr({});
 }
 } // namespace
 
@@ -18,12 +18,12 @@ StubWorkLists::StubWorkLists(const QString &directory) : StubWorkLists(QFile::en
 
 StubWorkLists::StubWorkLists(QByteArray directory) : m_directory(std::move(directory))
 {
-    m_files = listed(m_directory);
+    m_files = listed(m_directory, m_kinds);
 }
 
 void StubWorkLists::refreshFiles()
 {
-    m_files = listed(m_directory);
+    m_files = listed(m_directory, m_kinds);
     ++refreshCount;
 }
 
@@ -58,4 +58,10 @@ bool StubWorkLists::openDirectory(const QByteArray &directory)
         return false;
     setDirectory(directory);
     return true;
+}
+
+void StubWorkLists::setListedKinds(FileKinds kinds)
+{
+    m_kinds = kinds;
+    m_files = listed(m_directory, m_kinds);
 }

@@ -15,6 +15,7 @@ public:
     bool openDirectory(const QByteArray &directory) override;
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override;
+    FileKinds listedKinds() const override { return m_kinds; }
 
     void setDirectory(const QByteArray &directory);
     void setDirectory(const QString &directory);
@@ -22,12 +23,15 @@ public:
     void setListedFiles(const QList<ListedFile> &files) { m_files = files; }
     // The same for files with UTF-8 names.
     void setFiles(const QStringList &names);
+    // Lists the directory again with the kinds of file given, as the "Тип файлов" menu does.
+    void setListedKinds(FileKinds kinds);
 
     int refreshCount = 0;
     int namesChangedCount = 0;
 
 private:
     QByteArray m_directory;
+    FileKinds m_kinds = FileKinds::Mp3Only;
     QList<ListedFile> m_files;
     QString m_names;
 };

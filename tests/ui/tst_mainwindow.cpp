@@ -188,6 +188,7 @@ private slots:
     void folderThatCannotBeEnteredIsToldAndLeftAlone_data();
     void folderThatCannotBeEnteredIsToldAndLeftAlone();
     void controlsActionsAndMenusAreTheDesigned();
+    void fileKindsMenuListsEverySoundFileAndRemembersIt();
     void cannotBeResizedOrMaximized();
     void shortcutsTriggerTheirActions_data();
     void shortcutsTriggerTheirActions();
@@ -603,11 +604,57 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         titleKeys.append(mnemonic(menu->text()));
         menus.append(menu->text() + u": "_s + items.join(u' '));
     }
-    QCOMPARE(menus,
-             (QStringList{
-                 u"&Данные: READMP3TAG READTAGS menuCodePage READFILENAME READFROMFILE - _EXIT"_s,
-                 u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s,
-                 u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    QCOMPARE(
+        menus,
+        (QStringList{
+            u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
+            "_EXIT"_s,
+            u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME UNDORENAME"_s,
+            u"П&омощь: _HELP - ABOUT"_s}));
+}
+
+void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
+{
+    const QStringList files{u"b.flac"_s, u"a.mp3"_s, u"C.OGG"_s, u"notes.txt"_s, u"d.m4a"_s};
+    const auto caption = [](const StartedProgram &s) {
+        return s.control<QLabel>("Label2")->text();
+    };
+    {
+        const StartedProgram s(files);
+        auto *menu = s.main()->findChild<QMenu *>(u"menuFileKinds"_s);
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), u"Ти&п файлов"_s);
+        QStringList shown;
+        for (const QAction *item : menu->actions())
+            shown.append(item->objectName() + u' ' + item->text());
+        QCOMPARE(shown, (QStringList{u"FILES_MP3 Только MP3 (*.mp3)"_s,
+                                     u"FILES_AUDIO Все звуковые файлы"_s}));
+        // MP3 alone by default, as ever.
+        QVERIFY(s.action("FILES_MP3")->isChecked());
+        QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
+        QCOMPARE(caption(s), u"Выбранные файлы"_s);
+
+        // The other choice lists the folder again at once.
+        s.action("FILES_AUDIO")->trigger();
+        QVERIFY(!s.action("FILES_MP3")->isChecked());
+        QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.flac"_s, u"C.OGG"_s, u"d.m4a"_s}));
+        QCOMPARE(s.filesShown(), u"4"_s);
+        QCOMPARE(caption(s), u"Выбранные файлы (все звуковые)"_s);
+        // ADDEXTENSIONS follows each file.
+        s.editor()->setPlainText(u"w\nx\ny\nz\n"_s);
+        s.action("ADDEXTENSIONS")->trigger();
+        QCOMPARE(s.lists().namesText(), u"w.mp3\nx.flac\ny.ogg\nz.m4a\n"_s);
+    }
+    {
+        // The next run starts with the choice.
+        const StartedProgram again(files);
+        QVERIFY(again.action("FILES_AUDIO")->isChecked());
+        QCOMPARE(again.fileItems().size(), 4);
+        again.action("FILES_MP3")->trigger();
+        QCOMPARE(again.fileItems(), QStringList{u"a.mp3"_s});
+    }
+    const StartedProgram last(files);
+    QVERIFY(last.action("FILES_MP3")->isChecked());
 }
 
 void TestMainWindow::shortcutsTriggerTheirActions_data()

@@ -48,7 +48,8 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
     // gives both lists: a folder of 100,000 files is read once, not once for its files and
     // again for its few subdirectories. The directory changes only once it has been read.
     const BusyCursor busy;
-    Outcome<DirectoryListing> listing = scanDirectory(m_fileSystem, directory, m_namesPage);
+    Outcome<DirectoryListing> listing =
+        scanDirectory(m_fileSystem, directory, m_namesPage, m_kinds);
     if (!listing)
         return listing.failure();
     m_directory = directory;
@@ -61,5 +62,6 @@ void CurrentFolder::refresh()
     if (m_directory.isEmpty())
         return;
     const BusyCursor busy;
-    emit listed(m_directory, scanDirectory(m_fileSystem, m_directory, m_namesPage).valueOr({}));
+    emit listed(m_directory,
+                scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds).valueOr({}));
 }

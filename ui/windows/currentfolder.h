@@ -38,6 +38,9 @@ public:
     // listing shows such names in it.
     void setNamesCodePage(CodePage page) { m_namesPage = page; }
     CodePage namesCodePage() const { return m_namesPage; }
+    // The kinds of file the listing shows from the next one on.
+    void setFileKinds(FileKinds kinds) { m_kinds = kinds; }
+    FileKinds fileKinds() const { return m_kinds; }
 
     // The working directory's path, as the system gives it.
     static QByteArray workingDirectory();
@@ -52,4 +55,5 @@ private:
     const platform::FileSystem &m_fileSystem;
     QByteArray m_directory;
     CodePage m_namesPage = CodePage::Auto;
+    FileKinds m_kinds = FileKinds::Mp3Only;
 };

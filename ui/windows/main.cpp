@@ -14,6 +14,7 @@
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
@@ -129,6 +130,18 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     m_folder.setNamesCodePage(tagCodePage());
     connect(m_codePages, &CodePageMenu::chosen, this, [this](CodePage choice) {
         m_folder.setNamesCodePage(choice);
+        m_folder.refresh();
+    });
+    // The kinds of file listed: another choice re-reads the folder at once.
+    m_fileKinds = new FileKindsMenu(ui->menuFileKinds, this);
+    const auto listKinds = [this](FileKinds kinds) {
+        m_folder.setFileKinds(kinds);
+        ui->Label2->setText(FileKindsMenu::listCaption(kinds));
+        ui->Label2->adjustSize();
+    };
+    listKinds(m_fileKinds->choice());
+    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this, listKinds](FileKinds kinds) {
+        listKinds(kinds);
         m_folder.refresh();
     });
 

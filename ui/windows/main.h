@@ -17,6 +17,7 @@ class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
+class FileKindsMenu;
 class WindowDialogs;
 class WindowWorkLists;
 
@@ -89,4 +90,5 @@ private:
     TAboutDlg *m_about = nullptr;
     TFmHelp *m_help = nullptr;
     CodePageMenu *m_codePages = nullptr;
+    FileKindsMenu *m_fileKinds = nullptr;
 };

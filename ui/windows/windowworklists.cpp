@@ -72,3 +72,8 @@ void WindowWorkLists::setNamesText(const QString &text)
     cursor.insertText(text);
     cursor.endEditBlock();
 }
+
+FileKinds WindowWorkLists::listedKinds() const
+{
+    return m_folder.fileKinds();
+}

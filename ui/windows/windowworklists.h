@@ -22,6 +22,8 @@ public:
     void setNamesText(const QString &text) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
+    // What the "Тип файлов" menu chose for the folder's listing.
+    FileKinds listedKinds() const override;
 
 private:
     CurrentFolder &m_folder;
