@@ -4,7 +4,7 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats]
+//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -12,6 +12,7 @@
 #include "bench/coredriver.h"
 #include "bench/floor.h"
 #include "bench/formatbench.h"
+#include "bench/lyingtagbench.h"
 #include "bench/mp3set.h"
 #include "bench/pagecache.h"
 #include "bench/programsteps.h"
@@ -47,12 +48,13 @@ struct Options {
     QString directory;
     QString csv;
     QString locale;
-    bool core = false;     // the core's commands over stand-in lists instead of the window
-    bool tags = false;     // the tag reading benchmark, warm and cold
-    bool formats = false;  // the sound formats benchmark
-    bool warmOnly = false; // no cold passes of the whole job
-    int child = 0;         // the size a child process runs, 0 in the parent
-    bool numbered = false; // the child enters a folder of numbered names only
+    bool core = false;      // the core's commands over stand-in lists instead of the window
+    bool tags = false;      // the tag reading benchmark, warm and cold
+    bool formats = false;   // the sound formats benchmark
+    bool lyingTags = false; // the tag fields of sparse files with lying tag sizes
+    bool warmOnly = false;  // no cold passes of the whole job
+    int child = 0;          // the size a child process runs, 0 in the parent
+    bool numbered = false;  // the child enters a folder of numbered names only
 };
 
 void say(const QString &text)
@@ -94,11 +96,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("formats"),
         QStringLiteral("Time each sound format's worst case, and the listing and the tag "
                        "reading of the largest size in mixed formats; print its own table."));
+    const QCommandLineOption lyingTags(
+        QStringLiteral("lying-tags"),
+        QStringLiteral("Read the tag fields of sixteen sparse 1 GB files whose tags declare "
+                       "sizes past their bounds; print the time and the peak memory."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
     parser.addOptions(
-        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, child, numbered});
+        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -122,6 +128,7 @@ Options parse(const QStringList &arguments)
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);
     options.formats = parser.isSet(formats);
+    options.lyingTags = parser.isSet(lyingTags);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -324,6 +331,8 @@ int main(int argc, char *argv[])
         }
         QCoreApplication app(argc, argv);
         const Options options = parse(arguments);
+        if (options.lyingTags)
+            return runLyingTagBench(options.directory, options.runs);
         if (options.tags)
             return runTagBench(options.directory, options.sizes, options.runs);
         if (options.formats)

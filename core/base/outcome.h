@@ -16,7 +16,8 @@ struct Failure {
     QString reason;
     int refusal = 0; // the platform's own refusal (platform::Refusal); 0 for none
 
-    // The system's text for an error number, in the language of the user's locale.
+    // The reason for a system error number: the program's own text for the common ones,
+    // the system's text otherwise (systemerrors.h).
     static Failure fromErrno(int error);
 };
 

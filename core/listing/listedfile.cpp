@@ -1,8 +1,50 @@
 #include "core/listing/listedfile.h"
 
+#include <algorithm>
+
+namespace {
+
+// What stands for a character that would break the line or show nothing; 0 for one that
+// shows as itself.
+char16_t visibleSymbolOf(char16_t c)
+{
+    if (c < 0x20)
+        return char16_t(0x2400 + c);
+    if (c == 0x7f)
+        return 0x2421;
+    if (c == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        return 0x2424;
+    if ((c > 0x7f && c <= 0x9f) || c == 0xfdd0 || c == 0xfdd1)
+        return QChar::ReplacementCharacter;
+    return 0;
+}
+
+} // namespace
+
 QString shownFileName(QByteArrayView name, CodePage page)
 {
-    return decodeWithCodePage(name, page);
+    QString shown = decodeWithCodePage(name, page);
+    for (QChar &c : shown) {
+        if (const char16_t symbol = visibleSymbolOf(c.unicode()))
+            c = QChar(symbol);
+    }
+    return shown;
+}
+
+bool isLeftAsShown(const ListedFile &file, const QString &newName)
+{
+    // Only the symbols tell a name that cannot be written back from one that is shown as
+    // it is: an 8-bit name shown as itself, left as shown, becomes UTF-8. A symbol in the
+    // shown text of a UTF-8 name that really holds it makes the bytes equal, which the
+    // caller has seen; the
+    // 8-bit code pages decode to none of them but U+FFFD, for a byte they do not define,
+    // which no rename should write either.
+    const auto isSymbol = [](QChar c) {
+        const char16_t code = c.unicode();
+        return (code >= 0x2400 && code <= 0x2421) || code == 0x2424 ||
+               code == QChar::ReplacementCharacter;
+    };
+    return newName == file.shown && std::any_of(file.shown.cbegin(), file.shown.cend(), isSymbol);
 }
 
 void showEightBitNames(QList<ListedFile> &files, CodePage page)

@@ -21,8 +21,18 @@ struct ListedFile {
 
 // How a file name is shown: as UTF-8 where it is valid UTF-8, otherwise in the 8-bit code
 // page the tags use, so that names written by an old Windows system read as words instead
-// of replacement marks. Auto reads as Windows-1251.
+// of replacement marks. Auto reads as Windows-1251. A name always stands on one line and
+// shows what it holds: a C0 control character shows as its symbol (U+2400 plus its code,
+// U+240A for a line feed), DEL as U+2421, the other line breaks (U+0085, U+2028, U+2029) as
+// U+2424, and the other C1 controls and the characters the editor takes for the edge of a
+// frame (U+FDD0, U+FDD1) as U+FFFD.
 QString shownFileName(QByteArrayView name, CodePage page = CodePage::Windows1251);
+
+// Whether newName is the file's shown text and that text holds symbols standing for
+// characters of its name: such a name can never be written back as it is, so a line left
+// as shown means "leave the file alone". A name the same as the file's own bytes in UTF-8
+// leaves it alone too; the caller compares those.
+bool isLeftAsShown(const ListedFile &file, const QString &newName);
 
 // Gives the files whose names are not valid UTF-8 their shown text, all in one code page:
 // the one chosen, or for Auto the one the detector tells from all those names together.

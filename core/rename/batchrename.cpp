@@ -1,12 +1,12 @@
 #include "core/rename/batchrename.h"
 
 #include "core/base/messages.h"
-#include "core/base/trim.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
 #include "core/names/namelines.h"
+#include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
@@ -20,14 +20,14 @@
 
 namespace {
 
-// Trims every name in place, up to and including the first one left empty. Returns the
-// index of that empty name, or -1 when every name holds something; changed tells whether
-// any name lost a character.
+// Makes every name the name written (writtenname.h) in place, up to and including the first
+// one left empty. Returns the index of that empty name, or -1 when every name holds
+// something; changed tells whether any name lost a character.
 qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
 {
     changed = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        QString trimmed = trimControl(names.at(i));
+        QString trimmed = writtenName(names.at(i));
         if (trimmed.size() != names.at(i).size()) {
             changed = true;
             names[i] = std::move(trimmed);
@@ -65,6 +65,8 @@ struct BatchPlan {
     QList<Step> steps; // in line order
 };
 
+// A line keeps its file as it is where the bytes are the same or it is left as shown
+// (listedfile.h).
 BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
                     const QStringList &names)
 {
@@ -74,7 +76,7 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = names.at(j).toUtf8();
         const QByteArray &oldName = files.at(j).name;
-        if (oldName == newName)
+        if (oldName == newName || isLeftAsShown(files.at(j), names.at(j)))
             continue;
         // The same refusals as the rename's own, so that every pair that reaches the file
         // system is in the journal and can be taken back.

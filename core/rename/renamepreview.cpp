@@ -1,6 +1,6 @@
 #include "core/rename/renamepreview.h"
 
-#include "core/base/trim.h"
+#include "core/names/writtenname.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
     qsizetype withoutMp3 = 0;
     QStringList pairs;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString name = trimControl(names.at(i));
+        const QString name = writtenName(names.at(i));
         if (name.isEmpty()) {
             ++unnamed;
             continue;

@@ -10,9 +10,9 @@
 // names lose the ".mp3" ending (when the list shows every sound file: the extension of
 // their own file), since such files may drop out of the file list afterwards.
 //
-// names are the name lines as they stand in the editor; they are trimmed here the way the
-// batch trims them, so the preview shows what will happen without the editor being touched
-// before the user has answered. One pass over the batch.
+// names are the name lines as they stand in the editor; they are made here the names the
+// batch writes (writtenname.h), so the preview shows what will happen without the editor
+// being touched before the user has answered. One pass over the batch.
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
                       FileKinds kinds = FileKinds::Mp3Only);
 

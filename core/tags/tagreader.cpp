@@ -5,18 +5,19 @@
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/parallelreader.h"
+#include "core/tags/tagbounds.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <taglib/apefooter.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfile.h>
 #include <taglib/tfilestream.h>
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr long id3v1Size = Id3v1Tag::recordSize;
-constexpr long apeFooterSize = 32;
+constexpr long apeFooterSize = TagBounds::apeFooterSize;
 
 // A TagLib file that is nothing but its stream, for TagLib's readers that take a file:
 // the ID3v1 tag reader at a known place, and the stream's length and blocks.
@@ -123,23 +124,25 @@ quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
 
 // The APE tag's items are read here rather than by TagLib::APE::Tag, which decodes every
 // text item as UTF-8 and gives an empty text for one that is not: those bytes are the 8-bit
-// text of the folder's code page. TagLib's footer reader checks the frame of the tag.
+// text of the folder's code page. A tag whose footer declares more than it may is not read.
 void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
 {
     file.seek(footerAt);
     const TagLib::ByteVector footerBytes = file.readBlock(apeFooterSize);
-    if (footerBytes.size() != apeFooterSize || !footerBytes.startsWith("APETAGEX"))
+    const QByteArrayView footerView(footerBytes.data(), qsizetype(footerBytes.size()));
+    const std::optional<std::int64_t> itemsSize = TagBounds::apeItemsSize(footerView, footerAt);
+    if (!itemsSize)
         return;
-    const TagLib::APE::Footer footer(footerBytes);
-    // tagSize() counts the items and the footer, not a header before them.
-    const unsigned long tagSize = footer.tagSize();
-    if (tagSize < apeFooterSize || tagSize - apeFooterSize > static_cast<unsigned long>(footerAt))
+    const TagBounds::TagMemoryBudget::Reservation reserved =
+        TagBounds::sharedReadBudget().reserve(*itemsSize);
+    if (!reserved)
         return;
     fields.status = TagFields::Status::Tagged;
-    const unsigned long itemsSize = tagSize - apeFooterSize;
-    file.seek(footerAt - long(itemsSize));
-    const TagLib::ByteVector block = file.readBlock(itemsSize);
-    const QByteArray items(block.data(), qsizetype(block.size()));
+    const TagLib::APE::Footer footer(footerBytes);
+    file.seek(footerAt - long(*itemsSize));
+    const TagLib::ByteVector block = file.readBlock(static_cast<unsigned long>(*itemsSize));
+    // The items are parsed where TagLib read them: a copy would hold the tag twice.
+    const QByteArray items = QByteArray::fromRawData(block.data(), qsizetype(block.size()));
 
     PerTagField<TagText> found;
     qsizetype at = 0;
@@ -255,6 +258,29 @@ bool startsWithId3v2(TagLib::IOStream &stream)
     return stream.readBlock(3) == "ID3";
 }
 
+// The ID3v2 tag at the start of the file, read by TagLib once its header has declared a
+// size it may read. A header that TagLib cannot read leaves a size of 0; a version past
+// 2.4 is not one TagLib knows how to read: no tag.
+void takeId3v2AtStart(RawTagFields &fields, StreamFile &file)
+{
+    file.seek(0);
+    const TagLib::ByteVector header = file.readBlock(TagBounds::id3v2HeaderSize);
+    const QByteArrayView headerView(header.data(), qsizetype(header.size()));
+    const std::optional<std::int64_t> size = TagBounds::id3v2TagSize(headerView, file.length());
+    const int version = header.size() > 3 ? uchar(header[3]) : 0;
+    if (!size || version < 2 || version > 4)
+        return;
+    const TagBounds::TagMemoryBudget::Reservation reserved =
+        TagBounds::sharedReadBudget().reserve(*size);
+    if (!reserved)
+        return;
+    const TagLib::ID3v2::Tag tag(&file, 0);
+    if (tag.header()->tagSize() == 0)
+        return;
+    fields.status = TagFields::Status::Tagged;
+    takeId3v2(fields, tag);
+}
+
 void addText(CodePageDetector &detector, const TagText &text)
 {
     if (text.kind == TagText::Kind::EightBit)
@@ -268,35 +294,15 @@ void addText(CodePageDetector &detector, const TagText &text)
 RawTagFields readRawTagFields(TagLib::IOStream &stream)
 {
     RawTagFields fields;
-    if (!startsWithId3v2(stream)) {
-        // No ID3v2 tag at the start, and TagLib would look for one elsewhere byte by byte:
-        // the tags at the end are all there is to read.
-        StreamFile file(&stream);
-        if (file.isValid())
-            takeTagsAtEnd(fields, file);
-        return fields;
-    }
-    // TagLib's MPEG reader takes the ID3v2 tag at the start at once, then finds the APE
-    // and ID3v1 tags at the end.
-    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!mpeg.isValid())
-        return fields;
-    // A header that TagLib cannot read leaves a size of 0; a version past 2.4 is not one
-    // TagLib knows how to read: no tag.
-    const TagLib::ID3v2::Header *header = mpeg.hasID3v2Tag() ? mpeg.ID3v2Tag()->header() : nullptr;
-    if (header && header->tagSize() > 0 && header->majorVersion() >= 2 &&
-        header->majorVersion() <= 4) {
-        fields.status = TagFields::Status::Tagged;
-        takeId3v2(fields, *mpeg.ID3v2Tag());
-    }
-    // The tags at the end are found where takeTagsAtEnd() looks, and read again for their
-    // bytes by the readers the other files go through.
     StreamFile file(&stream);
-    const long id3v1At = mpeg.hasID3v1Tag() ? file.length() - id3v1Size : -1;
-    if (mpeg.hasAPETag())
-        takeApe(fields, file, (id3v1At >= 0 ? id3v1At : file.length()) - apeFooterSize);
-    if (id3v1At >= 0)
-        takeId3v1(fields, readId3v1At(file, id3v1At));
+    if (!file.isValid())
+        return fields;
+    // Only an ID3v2 tag at the start is read: TagLib's MPEG reader would look for one
+    // elsewhere byte by byte through a file that does not begin with one, and it would
+    // read whatever sizes the tags declare.
+    if (startsWithId3v2(stream))
+        takeId3v2AtStart(fields, file);
+    takeTagsAtEnd(fields, file);
     return fields;
 }
 

@@ -36,10 +36,13 @@ struct RawTagFields : PerTagField<TagText> {
 };
 
 // Reads the tags of one file from a stream, read-only, through TagLib: the one entry point
-// per file, whatever the stream is (a file, or bytes in memory as the fuzz target gives). Only a
-// stream that begins with "ID3" goes to TagLib's MPEG reader: on any other, TagLib 1.13 would look
-// for an ID3v2 tag byte by byte through the whole file, so such a stream has its APE and ID3v1 tags
-// read at their places at the end and nothing else. Never CannotOpen.
+// per file, whatever the stream is (a file, or bytes in memory as the fuzz target gives).
+// An ID3v2 tag is read only at the start (TagLib 1.13 would look for one byte by byte
+// through the whole file), then the APE and ID3v1 tags at their places at the end. A tag
+// whose declared size is past the bounds of TagBounds (core/tags/tagbounds.h) is not read,
+// and each tag read draws its declared size from the shared read budget while it is held,
+// so a lying size costs nothing and many threads together hold a bounded amount. Never
+// CannotOpen.
 RawTagFields readRawTagFields(TagLib::IOStream &stream);
 
 // An ID3v1 record's fields, as readRawTagFields() takes them from a file that holds no

@@ -1,5 +1,6 @@
 #include "core/base/messages.h"
 #include "core/journal/renamejournal.h"
+#include "core/names/namelistcommands.h"
 #include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/renamecontext.h"
@@ -83,6 +84,8 @@ private slots:
     void listedNameNoLongerAFileIsRefused_data();
     void listedNameNoLongerAFileIsRefused();
     void shownNamesGiveUtf8Names();
+    void nameLeftAsShownKeepsAFileWithControlCharacters_data();
+    void nameLeftAsShownKeepsAFileWithControlCharacters();
 };
 
 void TestBatchRename::rename_data()
@@ -121,6 +124,15 @@ void TestBatchRename::rename_data()
     QTest::newRow("blanks around a name are trimmed, in the editor and on disk")
         << QStringList{u"a.mp3"_s} << u"  song.mp3 \n"_s << true << QStringList{confirm, done}
         << u"song.mp3\n"_s << QStringList{u"song.mp3<-a.mp3"_s} << QStringList{u"song.mp3"_s};
+    QTest::newRow("control and direction marks leave every name, in the editor and on disk")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}
+        // A NUL among them: the system would read the name only up to it.
+        << u"song\u202e3pm.exe\n\x1b[31mred\x07.mp3\n\u2066\u0085c\x7f\u200e.mp3\t\u202a"_s +
+               QChar(0)
+        // The ".exe" leaves the listing, and its line with it.
+        << true << QStringList{confirm, done} << u"[31mred.mp3\nc.mp3"_s
+        << QStringList{u"[31mred.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s, u"song3pm.exe<-a.mp3"_s}
+        << QStringList{u"[31mred.mp3"_s, u"c.mp3"_s};
     QTest::newRow("unchanged names are skipped silently")
         << ab << u"a.mp3\nb.mp3"_s << true << QStringList{confirm, done} << u"a.mp3\nb.mp3"_s
         << abUnchanged << ab;
@@ -231,8 +243,6 @@ void TestBatchRename::namesThatAreNotPlainAreRefused_data()
     QTest::newRow("up into the parent folder") << u"../x.mp3"_s;
     QTest::newRow("into a subfolder that exists") << u"sub/x.mp3"_s;
     QTest::newRow("a backslash") << u"sub\\x.mp3"_s;
-    // The system would read the name only up to the NUL and rename the file to "x".
-    QTest::newRow("a NUL character") << QString(u"x"_s + QChar(0) + u".mp3"_s);
 }
 
 void TestBatchRename::namesThatAreNotPlainAreRefused()
@@ -397,6 +407,58 @@ void TestBatchRename::shownNamesGiveUtf8Names()
     QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
     QCOMPARE(dir.rawContents(), (QMap<QByteArray, QByteArray>{{u"Песня.mp3"_s.toUtf8(), "song"}}));
     QCOMPARE(lists.files(), QStringList{u"Песня.mp3"_s});
+}
+
+void TestBatchRename::nameLeftAsShownKeepsAFileWithControlCharacters_data()
+{
+    QTest::addColumn<QStringList>("edits"); // the names text, one line per file
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("namesAfter"); // the names on disk, escaped
+
+    QTest::newRow("every line as shown: nothing to do")
+        << QStringList{u"a\u240ab.mp3"_s, u"c\u241b\u2407.mp3"_s, u"d\u2421\u2424.mp3"_s}
+        << QStringList{confirm, done}
+        << QStringList{u"a\\nb.mp3"_s, u"c\\x1b\\x07.mp3"_s, u"d\\x7f\\u2028.mp3"_s};
+    QTest::newRow("one line edited: only that file renamed")
+        << QStringList{u"a\u240ab.mp3"_s, u"c.mp3"_s, u"d\u2421\u2424.mp3"_s}
+        << QStringList{confirm, done}
+        << QStringList{u"a\\nb.mp3"_s, u"c.mp3"_s, u"d\\x7f\\u2028.mp3"_s};
+}
+
+// A name holding a line break or another control character stands on one line, its
+// characters shown as symbols; READFILENAME gives those lines, and a line left as shown
+// leaves its file alone instead of writing the symbols into its name.
+void TestBatchRename::nameLeftAsShownKeepsAFileWithControlCharacters()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, namesAfter);
+
+    TempDirectory dir;
+    dir.writeRaw("a\nb.mp3", "a");
+    dir.writeRaw("c\x1b\x07.mp3", "c");
+    dir.writeRaw("d\x7f\u2028.mp3", "d");
+    StubWorkLists lists(dir.path());
+    readFileNames(lists);
+    QCOMPARE(lists.namesText(), u"a\u240ab.mp3\nc\u241b\u2407.mp3\nd\u2421\u2424.mp3\n"_s);
+    QCOMPARE(lists.nameCount(), 3);
+    lists.setNamesText(edits.join(u'\n'));
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.texts(), boxes);
+    QStringList onDisk;
+    for (const QByteArray &name : dir.rawContents().keys()) {
+        QString escaped = QString::fromUtf8(name);
+        escaped.replace(u'\n', u"\\n"_s)
+            .replace(u'\x1b', u"\\x1b"_s)
+            .replace(u'\x07', u"\\x07"_s)
+            .replace(u'\x7f', u"\\x7f"_s)
+            .replace(QChar::LineSeparator, u"\\u2028"_s);
+        onDisk.append(escaped);
+    }
+    QCOMPARE(onDisk, namesAfter);
 }
 
 QTEST_GUILESS_MAIN(TestBatchRename)

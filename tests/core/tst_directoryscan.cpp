@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -120,7 +119,7 @@ void TestDirectoryScan::emptyAndMissingDirectories()
         scanMp3Files(TestServices::machine(), QFile::encodeName(dir.filePath(u"no-such-folder"_s)));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
-    QCOMPARE(missing.failure().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(missing.failure().reason, Failure::fromErrno(ENOENT).reason);
     const Outcome<DirectoryListing> notADirectory =
         scanDirectory(TestServices::machine(), QFile::encodeName(dir.filePath(u"readme.txt"_s)));
     QVERIFY(!notADirectory);

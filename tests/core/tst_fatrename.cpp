@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +95,12 @@ void TestFatRename::init()
 
 void TestFatRename::cleanupTestCase()
 {
-    if (!m_mountPoint.isEmpty() && isMounted())
-        QProcess::execute(m_unmount, {u"-u"_s, m_mountPoint});
+    // Again for a while: a statfs of another process (a drive list asks every mount) keeps
+    // the mount busy for a moment.
+    for (int attempt = 0; attempt < 100 && !m_mountPoint.isEmpty() && isMounted(); ++attempt) {
+        if (QProcess::execute(m_unmount, {u"-u"_s, u"-q"_s, m_mountPoint}) != 0)
+            QThread::msleep(50);
+    }
 }
 
 void TestFatRename::write(const QString &name)

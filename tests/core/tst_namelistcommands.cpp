@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -293,7 +292,7 @@ void TestNameListCommands::unreadableTextFileIsAnError_data()
     using Messages::SpecialFile;
     // Root reads any file whatever its permissions: a missing file fails for everyone.
     QTest::newRow("missing file") << u"missing"_s << QByteArray() << ENOENT
-                                  << QString::fromLocal8Bit(std::strerror(ENOENT));
+                                  << Failure::fromErrno(ENOENT).reason;
     QTest::newRow("directory") << u"directory"_s << QByteArray() << EISDIR
                                << Messages::notARegularFile(SpecialFile::Directory);
     // A named pipe nobody writes to would block a plain open for ever.

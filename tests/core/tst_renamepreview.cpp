@@ -46,6 +46,16 @@ void TestRenamePreview::preview_data()
         << QStringList{u" a.mp3\t"_s, u"  song.mp3 "_s, u"c.mp3"_s}
         << u"Папка: /music\nНовое имя получат файлов: 1 из 3\n\nb.mp3 → song.mp3"_s
         << FileKinds::Mp3Only;
+    QTest::newRow("names shown as they will be written, without control and direction marks")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}
+        << QStringList{u"song\u202e3pm.exe"_s,
+                       u"\x1b"
+                       u"b.mp3\x07"_s,
+                       u"\u200fc.mp3 \u2069"_s}
+        << u"Папка: /music\nНовое имя получат файлов: 1 из 3\n\na.mp3 → song3pm.exe\n\n"
+           "Новых имён без окончания «.mp3»: 1. Такие файлы после переименования не будут "
+           "видны в списке."_s
+        << FileKinds::Mp3Only;
     QTest::newRow("five pairs, then the rest summed up")
         << numbered(u"%1.mp3"_s, 12) << numbered(u"Track %1.mp3"_s, 12)
         << u"Папка: /music\nНовое имя получат файлов: 12 из 12\n\n"

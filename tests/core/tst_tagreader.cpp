@@ -137,6 +137,9 @@ private slots:
     void codePageOfAFolder_data();
     void codePageOfAFolder();
     void tagNamesFollowTheCodePage();
+    void tagsDeclaringMoreThanTheyMayAreNotRead_data();
+    void tagsDeclaringMoreThanTheyMayAreNotRead();
+    void tagsLargerThanTheReadBudgetTogether();
     void parallelReadingMatchesOneByOne_data();
     void parallelReadingMatchesOneByOne();
 };
@@ -206,10 +209,21 @@ void TestTagReader::fieldsOfOneFile_data()
     QTest::newRow("blanks around fields go")
         << id3v2(4, {{"TPE1", u"  Spaced \t"_s}}) + sound << tagged(u"Spaced"_s, {});
 
-    QByteArray claimsMore = id3v2(4, {{"TIT2", u"Cut short"_s}});
-    claimsMore[6] = 0x7f; // a size of hundreds of megabytes in a file of a few kilobytes
-    QTest::newRow("an ID3v2 tag claiming more bytes than the file holds")
-        << claimsMore << tagged({}, u"Cut short"_s);
+    // A size of a megabyte in a file of a few kilobytes: nothing of that tag is read.
+    const QByteArray claimsMore = declaringId3v2Size(id3v2(4, {{"TIT2", u"Cut short"_s}}), 1 << 20);
+    QTest::newRow("an ID3v2 tag claiming more bytes than the file holds, ID3v1 behind")
+        << claimsMore + sound + id3v1("Title", "Artist") << tagged(u"Artist"_s, u"Title"_s);
+    QTest::newRow("an ID3v2 tag claiming more bytes than the file holds, alone")
+        << claimsMore + sound << TagFields{};
+    QByteArray frameClaimsMore = id3v2(4, {{"TPE1", u"Before"_s}, {"TIT2", u"Too long"_s}});
+    frameClaimsMore.replace(frameClaimsMore.indexOf("TIT2") + 4, 4, "\x7f\x7f\x7f\x7f");
+    QTest::newRow("an ID3v2 frame claiming more bytes than its tag")
+        << frameClaimsMore + sound << tagged(u"Before"_s, {});
+    QByteArray itemClaimsMore = ape({{"Artist", "Before"}, {"Title", "Too long"}});
+    const qsizetype titleAt = itemClaimsMore.indexOf("Title") - 8;
+    itemClaimsMore[titleAt + 3] = 0x7f; // the item's value size, little-endian
+    QTest::newRow("an APE item claiming more bytes than its tag")
+        << sound + itemClaimsMore << tagged(u"Before"_s, {});
     QByteArray apeClaimsMore = ape({{"Artist", "Too big"}});
     apeClaimsMore[apeClaimsMore.size() - 32 + 12] = char(0xff);
     apeClaimsMore[apeClaimsMore.size() - 32 + 13] = char(0xff);
@@ -376,6 +390,79 @@ void TestTagReader::tagNamesFollowTheCodePage()
              u"Motörhead - Title\nBjörk - Title\nSigur Rós - Title\nMötley Crüe - Title\n"_s);
     QCOMPARE(lines(CodePage::Windows1251),
              u"Motцrhead - Title\nBjцrk - Title\nSigur Rуs - Title\nMцtley Crьe - Title\n"_s);
+}
+
+// Sparse files of a gigabyte whose tags declare sizes that a reader believing them would
+// allocate; each either gives what its other tags hold or is read as it is.
+void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<TagFields>("expected");
+
+    constexpr qint64 gigabyte = 1 << 30;
+    constexpr qint64 megabyte = 1 << 20;
+    const QByteArray lying = id3v2(3, {{"TIT2", u"Lying"_s}});
+    const QByteArray record = id3v1("V1 Title", "V1 Artist");
+    const QByteArray apeTag = ape({{"Artist", "Ape Artist"}});
+    QTest::newRow("ID3v2 declaring 256 MB, ID3v1 behind")
+        << declaringId3v2Size(lying, 256 * megabyte - 1) << gigabyte << record
+        << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    QTest::newRow("ID3v2 declaring 65 MB")
+        << declaringId3v2Size(lying, 65 * megabyte) << gigabyte << QByteArray() << TagFields{};
+    QTest::newRow("ID3v2 declaring 60 MB of padding: read")
+        << declaringId3v2Size(lying, 60 * megabyte) << gigabyte << QByteArray()
+        << tagged({}, u"Lying"_s);
+    QTest::newRow("APE declaring the whole file")
+        << QByteArray() << gigabyte << declaringApeSize(apeTag, quint32(gigabyte)) << TagFields{};
+    QTest::newRow("APE declaring 17 MB")
+        << QByteArray() << gigabyte << declaringApeSize(apeTag, 17 * megabyte) << TagFields{};
+    QTest::newRow("APE declaring 15 MB of zero items: read, no fields")
+        << QByteArray() << gigabyte << declaringApeSize(apeTag, 15 * megabyte) << tagged({}, {});
+    QTest::newRow("ID3v2 and APE both lying, ID3v1 behind")
+        << declaringId3v2Size(lying, 200 * megabyte) << gigabyte
+        << declaringApeSize(apeTag, quint32(gigabyte / 2)) + record
+        << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    const QByteArray cover =
+        id3v2(4, {{"TPE1", u"Обложка"_s}, {"TIT2", u"Большая"_s}}, 50 * megabyte);
+    QTest::newRow("a real 50 MB ID3v2 tag with a cover")
+        << cover << cover.size() + 4096 << QByteArray() << tagged(u"Обложка"_s, u"Большая"_s);
+}
+
+void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, length);
+    QFETCH(QByteArray, end);
+    QFETCH(TagFields, expected);
+
+    TempDirectory dir;
+    QVERIFY(writeSparse(dir.filePath(u"song.mp3"_s), start, length, end));
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
+    QCOMPARE(decodeTagFields(reader.read("song.mp3"), CodePage::Windows1251), expected);
+}
+
+// More files with big tags than the shared budget holds at once: the threads take turns,
+// and every file is read.
+void TestTagReader::tagsLargerThanTheReadBudgetTogether()
+{
+    TempDirectory dir;
+    QList<QByteArray> names;
+    const qint64 declared = 60 << 20;
+    for (int i = 0; i < 16; ++i) {
+        names.append("song" + QByteArray::number(i) + ".mp3");
+        const QByteArray tag =
+            declaringId3v2Size(id3v2(4, {{"TIT2", u"Title %1"_s.arg(i), Frame::Utf8}}), declared);
+        QVERIFY(writeSparse(dir.filePath(QString::fromLatin1(names.last())), tag, 2 * declared,
+                            id3v1("V1", "V1")));
+    }
+    ScriptedDialogs dialogs;
+    const QList<TagFields> fields = readTagFields(QFile::encodeName(dir.path()), names,
+                                                  CodePage::Auto, dialogs, TestServices::machine());
+    QCOMPARE(fields.size(), names.size());
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields.at(i)[TagField::Title], u"Title %1"_s.arg(i));
 }
 
 void TestTagReader::parallelReadingMatchesOneByOne_data()

@@ -1,6 +1,9 @@
 #include "tests/support/tagfixtures.h"
 
+#include <QFile>
+
 #include <taglib/apetag.h>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
@@ -36,7 +39,7 @@ QByteArray audio(qsizetype size)
     return data;
 }
 
-QByteArray id3v2(int version, const QList<Frame> &frames)
+QByteArray id3v2(int version, const QList<Frame> &frames, qsizetype pictureSize)
 {
     TagLib::ID3v2::Tag tag;
     for (const Frame &frame : frames) {
@@ -48,6 +51,13 @@ QByteArray id3v2(int version, const QList<Frame> &frames)
         auto *text = new TagLib::ID3v2::TextIdentificationFrame(frame.id, encoding);
         text->setText(!frame.eightBit.isNull() ? latin1(frame.eightBit) : unicode(frame.text));
         tag.addFrame(text);
+    }
+    if (pictureSize > 0) {
+        auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
+        picture->setMimeType("image/jpeg");
+        picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        picture->setPicture(TagLib::ByteVector(unsigned(pictureSize), char(0x5a)));
+        tag.addFrame(picture);
     }
     return bytes(tag.render(version == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4));
 }
@@ -107,6 +117,29 @@ QByteArray ape(const QList<std::pair<QByteArray, QByteArray>> &items)
                          items.at(i).second.leftJustified(standIns.at(i).size(), '\0'));
     }
     return rendered;
+}
+
+QByteArray declaringId3v2Size(QByteArray tag, qint64 size)
+{
+    for (int i = 0; i < 4; ++i)
+        tag[6 + i] = char((size >> (7 * (3 - i))) & 0x7f);
+    return tag;
+}
+
+QByteArray declaringApeSize(QByteArray tag, quint32 size)
+{
+    const qsizetype at = tag.size() - 32 + 12;
+    for (int i = 0; i < 4; ++i)
+        tag[at + i] = char((size >> (8 * i)) & 0xff);
+    return tag;
+}
+
+bool writeSparse(const QString &path, const QByteArray &start, qint64 length, const QByteArray &end)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() &&
+           file.resize(length - end.size()) && file.seek(length - end.size()) &&
+           file.write(end) == end.size();
 }
 
 } // namespace TagFixtures

@@ -211,6 +211,8 @@ private slots:
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
     void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorShowsWhatANameLeavesOut_data();
+    void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
     void progressClosesBeforeAnErrorBox();
@@ -1175,6 +1177,32 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QVERIFY(!s.editor()->document()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
+}
+
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("left-to-right mark") << u"\u200e"_s;
+    QTest::newRow("right-to-left override") << u"\u202e"_s;
+    QTest::newRow("first strong isolate") << u"\u2068"_s;
+    QTest::newRow("a C1 control") << u"\u009b"_s;
+}
+
+// Characters Qt draws as nothing take room of their own, so the user sees that the line
+// holds one where it holds it.
+void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
+{
+    QFETCH(QString, mark);
+    const StartedProgram s({});
+    s.show();
+    s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
+    QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
+    QTextCursor cursor(s.editor()->document());
+    const auto xAt = [&](int position) {
+        cursor.setPosition(position);
+        return s.editor()->cursorRect(cursor).x();
+    };
+    QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
 
 void TestMainWindow::progressAppearsOnlyForLongCommands()

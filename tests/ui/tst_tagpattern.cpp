@@ -55,18 +55,29 @@ struct StartedProgram {
     QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
 
     // Triggers READTAGS and runs code in its dialog once it is up. Fails, rather than hangs,
-    // when no dialog comes.
+    // when no dialog comes. The dialog is looked for by a timer that never waits itself: the
+    // command reads the samples' tags first and lets events through meanwhile, and a wait
+    // inside one of those would keep the dialog from ever opening.
     bool inDialog(const std::function<void(TTagPatternDlg *)> &code) const
     {
         bool ran = false;
-        QTimer::singleShot(0, main(), [&] {
-            QTRY_VERIFY(qobject_cast<TTagPatternDlg *>(QApplication::activeModalWidget()));
+        int looks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, main(), [&] {
             auto *dialog = qobject_cast<TTagPatternDlg *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (++looks > 500)
+                    timer.stop();
+                return;
+            }
+            timer.stop();
             ran = true;
             code(dialog);
             if (dialog->isVisible()) // a check failed before the dialog was closed
                 dialog->reject();
         });
+        timer.start();
         action("READTAGS")->trigger();
         return ran;
     }

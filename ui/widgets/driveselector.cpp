@@ -1,29 +1,41 @@
 #include "ui/widgets/driveselector.h"
 
-#include <QFile>
-#include <QSet>
-#include <QStorageInfo>
+#include "core/listing/folderpath.h"
+#include "core/platform/posixfilesystem.h"
+
+#include <QStandardItemModel>
 
 namespace {
-
-// File systems that hold no user files; Qt leaves some of them in its volume list.
-bool isPseudoFileSystem(const QByteArray &type)
-{
-    static const QSet<QByteArray> pseudo{
-        "autofs", "binfmt_misc", "bpf",        "cgroup",     "cgroup2",   "configfs", "debugfs",
-        "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
-        "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs"};
-    return pseudo.contains(type);
-}
 
 bool holds(const QByteArray &root, const QByteArray &directory)
 {
     return directory == root || root == "/" || directory.startsWith(root + '/');
 }
 
+// One line of the list.
+struct Row {
+    QString text;
+    QByteArray root; // the mount point's bytes
+    bool choosable = true;
+};
+
 } // namespace
 
-DriveSelector::DriveSelector(QWidget *parent) : QComboBox(parent)
+DriveSelector::DriveSelector(QWidget *parent)
+    : DriveSelector(
+          [] {
+              // The layout builds the selector before the window is handed its services;
+              // reading /proc asks no mounted file system, so the system's own will do.
+              static const platform::PosixFileSystem system;
+              return platform::readMountTable(system);
+          },
+          platform::queryVolume, platform::VolumeProbe::defaultDeadline, parent)
+{}
+
+DriveSelector::DriveSelector(MountTable mounts, platform::VolumeQuery query,
+                             std::chrono::milliseconds deadline, QWidget *parent)
+    : QComboBox(parent), m_mountTable(std::move(mounts)),
+      m_probe([this](const QByteArray &) { showVolumes(); }, std::move(query), deadline)
 {
     setEditable(false);
     refreshDrives();
@@ -33,21 +45,71 @@ DriveSelector::DriveSelector(QWidget *parent) : QComboBox(parent)
 
 void DriveSelector::refreshDrives()
 {
+    m_mounts.clear();
+    for (const platform::MountEntry &mount : m_mountTable()) {
+        if (mount.mountPoint == "/" || !platform::mayHoldUserFiles(mount))
+            continue;
+        // A mount over another at the same place hides it: the later one is what is there.
+        m_mounts.removeIf([&](const platform::MountEntry &earlier) {
+            return earlier.mountPoint == mount.mountPoint;
+        });
+        m_mounts.append(mount);
+    }
+    for (const platform::MountEntry &mount : std::as_const(m_mounts))
+        m_probe.ask(mount.mountPoint, mount.device);
+    showVolumes();
+}
+
+void DriveSelector::showVolumes()
+{
+    using State = platform::VolumeProbe::State;
+    QList<Row> rows{{QStringLiteral("/"), QByteArray("/")}};
+    for (const platform::MountEntry &mount : std::as_const(m_mounts)) {
+        const QByteArray &root = mount.mountPoint;
+        const QString shownRoot = shownFolderPath(root);
+        const platform::VolumeAnswer answer = m_probe.answer(mount.mountPoint);
+        switch (m_probe.state(mount.mountPoint)) {
+        case State::Unasked:
+        case State::Waiting:
+            rows.append({shownRoot, root, false});
+            break;
+        case State::Ready:
+            // A volume of no size is one of the system's own.
+            if (answer.bytesTotal > 0)
+                rows.append({answer.label.isEmpty() ? shownRoot
+                                                    : shownRoot + QStringLiteral("  [") +
+                                                          answer.label + QLatin1Char(']'),
+                             root});
+            break;
+        case State::NotReady:
+            break;
+        case State::NoAnswer:
+            rows.append({shownRoot + QStringLiteral("  — не отвечает"), root, false});
+            break;
+        }
+    }
+
     const QByteArray shown = currentRoot();
     const QSignalBlocker blocker(this);
-    clear();
-    addItem(QStringLiteral("/"), QByteArray("/"));
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady() || root == QLatin1String("/") ||
-            isPseudoFileSystem(volume.fileSystemType()))
-            continue;
-        const QString name = volume.name();
-        addItem(name.isEmpty() ? root : root + QStringLiteral("  [") + name + QLatin1Char(']'),
-                QFile::encodeName(root));
+    // Rows change in place where the roots stay, so an open list does not jump.
+    bool sameRoots = rows.size() == count();
+    for (qsizetype i = 0; sameRoots && i < rows.size(); ++i)
+        sameRoots = itemData(int(i)).toByteArray() == rows.at(i).root;
+    if (!sameRoots) {
+        clear();
+        for (const Row &row : std::as_const(rows))
+            addItem(row.text, row.root);
     }
-    const int index = findData(shown);
-    setCurrentIndex(index >= 0 ? index : 0);
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStandardItem *item = items->item(int(i));
+        item->setText(rows.at(i).text);
+        item->setEnabled(rows.at(i).choosable);
+    }
+    if (!sameRoots) {
+        const int index = findData(shown);
+        setCurrentIndex(index >= 0 ? index : 0);
+    }
 }
 
 void DriveSelector::showDriveOf(const QByteArray &directory)

@@ -1,16 +1,29 @@
 #pragma once
 
+#include "core/platform/mounttable.h"
+#include "core/platform/volumeprobe.h"
+
 #include <QComboBox>
 
-// The mounted volumes to choose a directory from. Volumes not ready and the system's pseudo
-// file systems (proc, sysfs...) are left out, as they hold no music; "/" is always there,
-// so every directory can be reached. Choosing one emits driveChosen() with its root. The
-// list is read again each time it opens, so a volume mounted later shows up.
+// The mounted volumes to choose a directory from, from the system's mount table. The
+// system's pseudo file systems (proc, sysfs...) and volumes that are not ready or hold
+// nothing are left out, as they hold no music; "/" is always there, so every directory can
+// be reached. Choosing one emits driveChosen() with its root. The list is read again each
+// time it opens, so a volume mounted later shows up.
+//
+// Nothing here waits for a volume: whether one is ready is asked in the background
+// (platform::VolumeProbe). A volume is shown once it is listed and can be chosen once it
+// has answered; one that has not answered by the deadline is shown as not answering and
+// cannot be chosen, until it answers.
 class DriveSelector : public QComboBox {
     Q_OBJECT
 
 public:
     explicit DriveSelector(QWidget *parent = nullptr);
+    // For tests: the mount table and the question put to each volume given.
+    using MountTable = std::function<QList<platform::MountEntry>()>;
+    DriveSelector(MountTable mounts, platform::VolumeQuery query,
+                  std::chrono::milliseconds deadline, QWidget *parent = nullptr);
 
     // Re-reads the mounted volumes, keeping the shown one where it still exists.
     void refreshDrives();
@@ -23,4 +36,12 @@ public:
 
 signals:
     void driveChosen(const QByteArray &root);
+
+private:
+    // The volumes as the last table listed them and as they answered since.
+    void showVolumes();
+
+    MountTable m_mountTable;
+    platform::VolumeProbe m_probe;
+    QList<platform::MountEntry> m_mounts;
 };

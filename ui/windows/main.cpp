@@ -11,6 +11,7 @@
 #include "core/undo/undorename.h"
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
@@ -97,6 +98,8 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     ui->centralwidget->setBackgroundRole(QPalette::Button);
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
+    // What a new name leaves out is shown where the editor keeps it.
+    new LeftOutMarks(ui->MmNewName->document());
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);

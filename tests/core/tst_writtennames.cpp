@@ -1,0 +1,113 @@
+#include "core/base/messages.h"
+#include "core/names/namelistcommands.h"
+#include "core/names/patternnames.h"
+#include "core/rename/batchrename.h"
+#include "core/tags/tagnames.h"
+#include "core/tags/tagreader.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/stubworklists.h"
+#include "tests/support/tagfixtures.h"
+#include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The names on disk after a batch, as UTF-8.
+QStringList namesOnDisk(const TempDirectory &dir)
+{
+    QStringList names;
+    for (const QByteArray &name : dir.rawContents().keys())
+        names.append(QString::fromUtf8(name));
+    return names;
+}
+
+QList<TagFields> readWithTagLib(const QByteArray &directory, const QList<ListedFile> &files,
+                                UserDialogs &dialogs)
+{
+    QList<QByteArray> rawNames;
+    for (const ListedFile &file : files)
+        rawNames.append(file.name);
+    return readTagFields(directory, rawNames, CodePage::Auto, dialogs, TestServices::machine());
+}
+
+} // namespace
+
+// Names that hold escape sequences, bells, direction overrides or line breaks, from the
+// places names come from, reach the disk without them.
+class TestWrittenNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesFileKeepsTheMarksTheRenameLeavesOut();
+    void tagNamesReachTheDiskWithoutMarks_data();
+    void tagNamesReachTheDiskWithoutMarks();
+};
+
+void TestWrittenNames::namesFileKeepsTheMarksTheRenameLeavesOut()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    TempDirectory texts;
+    texts.write(u"names.txt"_s, "song\xe2\x80\xae"
+                                "3pm.exe\r\n\x1b[2Jclear\x07.mp3\r\n\xe2\x81\xa7one.mp3\r\n");
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    dialogs.nextTextFile = texts.filePath(u"names.txt"_s);
+
+    readNamesFromFile(lists, dialogs, TestServices::machine());
+    // The editor holds the file as it is, so the user sees what it brought.
+    QCOMPARE(lists.namesText(), u"song\u202e3pm.exe\n\x1b[2Jclear\x07.mp3\n\u2067one.mp3\n"_s);
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
+    QVERIFY(dialogs.shown.first().informative.contains(u"a.mp3 → song3pm.exe"_s));
+    // The ".exe" has left the listing, and its line with it.
+    QCOMPARE(lists.namesText(), u"[2Jclear.mp3\none.mp3\n"_s);
+    QCOMPARE(namesOnDisk(dir), (QStringList{u"[2Jclear.mp3"_s, u"one.mp3"_s, u"song3pm.exe"_s}));
+}
+
+void TestWrittenNames::tagNamesReachTheDiskWithoutMarks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("pattern"); // the pattern command through TagLib, else READMP3TAG
+
+    QTest::newRow("ID3v1") << TagFixtures::audio(1024) +
+                                  TagFixtures::id3v1("T\x07\nX\xe2\x80\xae", "A\x1b[0mB")
+                           << false;
+    QTest::newRow("ID3v2 through the pattern")
+        << TagFixtures::id3v2(4, {{"TPE1", u"A\x1b[0mB"_s}, {"TIT2", u"T\x07\nX\u202e"_s}}) +
+               TagFixtures::audio(1024)
+        << true;
+}
+
+void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, pattern);
+    TempDirectory dir;
+    dir.write(u"a.mp3"_s, file);
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+
+    if (pattern)
+        readPatternNames(lists, dialogs, u"{artist} - {title}"_s, readWithTagLib,
+                         FileNameRules::forDirectory(TestServices::machine(),
+                                                     QFile::encodeName(lists.currentDirectory())));
+    else
+        readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
+    // The line break inside the title leaves the name on its line.
+    QCOMPARE(lists.nameCount(), 1);
+    addExtensions(lists);
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
+    QCOMPARE(namesOnDisk(dir), QStringList{u"A[0mB - T X.mp3"_s});
+}
+
+QTEST_GUILESS_MAIN(TestWrittenNames)
+#include "tst_writtennames.moc"

@@ -1,0 +1,41 @@
+#include "ui/widgets/leftoutmarks.h"
+
+#include "core/names/writtenname.h"
+
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace {
+
+// A zero-width character takes no room, so a background alone would not show: the
+// spacing after it gives the box its width.
+QTextCharFormat markFormat()
+{
+    QTextCharFormat format;
+    format.setBackground(QColor(0xff, 0x80, 0x00));
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(5);
+    return format;
+}
+
+bool isLeftOut(QChar c)
+{
+    return isLeftOutOfNames(c.unicode());
+}
+
+} // namespace
+
+LeftOutMarks::LeftOutMarks(QTextDocument *document) : QSyntaxHighlighter(document) {}
+
+void LeftOutMarks::highlightBlock(const QString &text)
+{
+    // Nearly every line holds none: it costs one look at each character.
+    if (std::none_of(text.cbegin(), text.cend(), isLeftOut))
+        return;
+    static const QTextCharFormat mark = markFormat();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isLeftOut(text.at(i)))
+            setFormat(int(i), 1, mark);
+    }
+}
