@@ -13,7 +13,12 @@ public:
     Outcome<void> makeFolder() override { return {}; }
     Outcome<void> writeWhole(const QByteArray &, const Pieces &) override { return {}; }
     Outcome<std::unique_ptr<platform::AppendedFile>> startAppending(const QByteArray &) override;
+    Outcome<std::unique_ptr<platform::AppendedFile>> lock(const QByteArray &name) override
+    {
+        return startAppending(name);
+    }
     Outcome<QByteArray> read(const QByteArray &, qsizetype) const override;
+    Outcome<QList<QByteArray>> list() const override { return QList<QByteArray>(); }
     void remove(const QByteArray &) override {}
 };
 

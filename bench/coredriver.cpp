@@ -1,6 +1,8 @@
 #include "bench/coredriver.h"
 
+#include "bench/nametoolsteps.h"
 #include "core/names/namelistcommands.h"
+#include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 
@@ -15,6 +17,22 @@ int CoreDriver::runCommand(const QString &action)
         addNumbers(m_lists);
     else if (action == QLatin1String("ADDEXTENSIONS"))
         addExtensions(m_lists);
+    else if (action == QLatin1String("REPLACENAMES"))
+        replaceForBenchmark(m_lists, m_services.fileSystem());
+    else if (action == QLatin1String("CASEUPPER"))
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Upper);
+    else if (action == QLatin1String("CASELOWER"))
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Lower);
+    else if (action == QLatin1String("CASESENTENCE"))
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Sentence);
+    else if (action == QLatin1String("CASETITLE"))
+        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Title);
+    else if (action == QLatin1String("TRANSLITNAMES"))
+        transliterateNames(m_lists, m_services.fileSystem());
+    else if (action == QLatin1String("STRIPNUMBERS"))
+        stripTrackNumbers(m_lists, m_services.fileSystem());
+    else if (action == QLatin1String("SWAPPARTS"))
+        swapNameParts(m_lists, m_services.fileSystem());
     else if (action == QLatin1String("RENAME"))
         renameBatch(m_lists, m_dialogs, m_services.services());
     else if (action == QLatin1String("READFILENAME"))

@@ -5,6 +5,7 @@
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
 //                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
+//                 [--startup]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -18,6 +19,7 @@
 #include "bench/programsteps.h"
 #include "bench/report.h"
 #include "bench/scratchdirectory.h"
+#include "bench/startupbench.h"
 #include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/windowdriver.h"
@@ -100,11 +102,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("lying-tags"),
         QStringLiteral("Read the tag fields of sixteen sparse 1 GB files whose tags declare "
                        "sizes past their bounds; print the time and the peak memory."));
+    const QCommandLineOption startup(
+        QStringLiteral("startup"),
+        QStringLiteral("Time the main window's start with no journals and with a full history, "
+                       "and print its own table."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions(
-        {sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags, child, numbered});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags,
+                       startup, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -328,6 +334,11 @@ int main(int argc, char *argv[])
         if (child) {
             QApplication app(argc, argv);
             return runChild(parse(arguments));
+        }
+        if (arguments.contains(QStringLiteral("--startup"))) {
+            QApplication app(argc, argv);
+            const Options options = parse(arguments);
+            return runStartupBench(options.directory, options.runs);
         }
         QCoreApplication app(argc, argv);
         const Options options = parse(arguments);

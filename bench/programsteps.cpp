@@ -1,6 +1,7 @@
 #include "bench/programsteps.h"
 
 #include "bench/jobdriver.h"
+#include "bench/nametoolsteps.h"
 #include "bench/pagecache.h"
 #include "bench/stopwatch.h"
 #include "core/names/namelines.h"
@@ -192,6 +193,28 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     const size_t fileNamesHash = qHash(NameLines::appended(files).toText());
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");
+
+    // The names tools on the finished names, each held against one setPlainText of its own
+    // result, last in the pass so that they leave nothing behind for the other steps. The
+    // expected text is built line by line into one string, as the benchmark keeps no list
+    // of its own beside the editor's.
+    for (const NameToolStep &tool : nameToolSteps()) {
+        size_t expectedHash = 0;
+        {
+            QString expected;
+            for (qsizetype i = 0; i < tagLines.size(); ++i) {
+                expected += tool.edit(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) +
+                                      tagLines.at(i) + QStringLiteral(".mp3"));
+                expected += QLatin1Char('\n');
+            }
+            expectedHash = qHash(expected);
+            ms[QStringLiteral("setPlainText.") + tool.action] =
+                timeStep([&] { driver.setPlainText(expected); });
+        }
+        driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+        ms[tool.action] = timeCommand(tool.action);
+        check(shows(expectedHash), "a names tool gave another text");
+    }
     return ms;
 }
 

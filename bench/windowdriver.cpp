@@ -1,6 +1,7 @@
 #include "bench/windowdriver.h"
 
 #include "bench/benchdialogs.h"
+#include "bench/nametoolsteps.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
@@ -63,7 +64,12 @@ int WindowDriver::runCommand(const QString &name)
     m_boxes->takeShown();
     if (name == QLatin1String("RENAME"))
         m_boxes->answerNext(QMessageBox::Ok);
-    command->trigger();
+    // The replace dialog's OK hands the editor its finished lines as this does.
+    if (name == QLatin1String("REPLACENAMES"))
+        replaceForBenchmark(m_windows.FmMain->workLists(),
+                            m_windows.services->services().fileSystem);
+    else
+        command->trigger();
     return errorBoxes();
 }
 

@@ -12,6 +12,11 @@ public:
     virtual ~Clock() = default;
     // A steady time: it never goes back and does not follow changes of the wall clock.
     virtual TimePoint now() const = 0;
+    // The wall clock's time, for what is shown and kept as a date (when a batch ran).
+    virtual std::chrono::system_clock::time_point wallNow() const
+    {
+        return std::chrono::system_clock::now();
+    }
 };
 
 // The system's steady clock.

@@ -2,6 +2,8 @@
 
 #include "core/base/userdialogs.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The program's own texts that the core shows, as the user reads them.
@@ -66,9 +68,38 @@ inline QString confirmUndo()
 {
     return QStringLiteral("Вернуть файлам прежние имена?");
 }
-inline QString undoDetails(const QString &folder, qsizetype files)
+// When a batch of the history ran, as its undo tells it.
+inline QString batchTime(const QDateTime &when)
 {
-    return QStringLiteral("Папка: %1\nФайлов: %2").arg(folder).arg(files);
+    return QLocale(QLocale::Russian)
+        .toString(when.toLocalTime(), QStringLiteral("d MMMM yyyy, HH:mm:ss"));
+}
+// A batch of the history, as the undo names it: its folder and when it ran.
+inline QString batchDetails(const QString &folder, const QString &when)
+{
+    return QStringLiteral("Папка: %1\nВремя: %2").arg(folder, when);
+}
+inline QString undoDetails(const QString &folder, const QString &when, qsizetype files)
+{
+    return batchDetails(folder, when) + QStringLiteral("\nПереименовано файлов: %1").arg(files);
+}
+// The undo of a batch whose files a later batch, not undone, renamed again.
+inline QString undoLaterFirst()
+{
+    return QStringLiteral("Файлы этого переименования переименованы снова более поздним "
+                          "переименованием. Сначала отмените более позднее.");
+}
+// A journal of the history that cannot be read; the details name it.
+inline QString journalSkipped()
+{
+    return QStringLiteral("Не могу прочитать журнал переименования, он пропущен.");
+}
+// A batch whose journal could not be finished, settled at start-up from its marks.
+inline QString journalWasNotFinished(const QString &folder)
+{
+    return QStringLiteral("Журнал переименования в папке «%1» не удалось дописать. "
+                          "Переименование завершено по его отметкам и файлам на диске.")
+        .arg(folder);
 }
 inline QString undoDone(qsizetype done)
 {
@@ -79,6 +110,11 @@ inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
     return QStringLiteral("Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// How far a batch that never reached its end got.
+inline QString renamedOf(qsizetype done, qsizetype planned)
+{
+    return QStringLiteral("Переименовано файлов: %1 из %2").arg(done).arg(planned);
 }
 // The question at start-up after a batch that never reached its end.
 inline QString askRecover(const QString &folder)
@@ -175,5 +211,25 @@ inline QString cannotCreateFolder(const QString &path)
 inline QString journalDamaged(const QString &path)
 {
     return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
+}
+// A regular expression of the replace command that does not compile: PCRE2's reason and
+// the offset in the expression where it found the fault.
+inline QString invalidExpression(qsizetype offset, const QString &reason)
+{
+    return QStringLiteral("Ошибка в выражении, позиция %1: %2").arg(offset).arg(reason);
+}
+// An expression whose matching ran away (catastrophic backtracking, PCRE2's match limit)
+// on the 1-based line.
+inline QString expressionRanAway(qsizetype line)
+{
+    return QStringLiteral("Выражение слишком сложное: поиск остановлен на строке %1. Ничего не "
+                          "изменено.")
+        .arg(line);
+}
+// An expression that matches so slowly that replacing in every line would take too long.
+inline QString expressionTooSlow()
+{
+    return QStringLiteral("Выражение слишком сложное: поиск идёт слишком долго и остановлен. "
+                          "Ничего не изменено.");
 }
 } // namespace Messages

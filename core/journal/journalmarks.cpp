@@ -7,7 +7,7 @@ Outcome<void> JournalMarks::open(platform::FileStore &store, const QByteArray &b
     if (Outcome<void> made = store.makeFolder(); !made)
         return made;
     Outcome<std::unique_ptr<platform::AppendedFile>> file =
-        store.startAppending(RenameJournal::marksName());
+        store.startAppending(RenameJournal::marksName(batchId));
     if (!file)
         return file.failure();
     m_file = std::move(file).value();

@@ -20,14 +20,15 @@ public:
     JournalMarks(const JournalMarks &) = delete;
     JournalMarks &operator=(const JournalMarks &) = delete;
 
-    // Starts a fresh marks file for the batch in the store.
+    // Starts a fresh marks file for the batch in the store and holds its lock until closed:
+    // while it is held, no other process takes the batch for one to recover.
     Outcome<void> open(platform::FileStore &store, const QByteArray &batchId);
     void mark(RenameJournal::PairOutcome outcome);
+    // Writes the marks not yet written; the lock stays.
+    void flush();
     void close();
 
 private:
-    void flush();
-
     std::unique_ptr<platform::AppendedFile> m_file;
     QByteArray m_pending;
 };

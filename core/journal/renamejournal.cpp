@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -83,8 +84,13 @@ std::optional<QByteArray> valueOf(const QByteArray &line, const char *key)
     return line.mid(prefix.size());
 }
 
-const QByteArray journalFile = QByteArrayLiteral("rename.journal");
-const QByteArray marksFile = QByteArrayLiteral("rename.marks");
+const QByteArray journalSuffix = QByteArrayLiteral(".journal");
+const QByteArray marksSuffix = QByteArrayLiteral(".marks");
+const QByteArray unfinishedSuffix = QByteArrayLiteral(".unfinished");
+
+// No journal holds more than its names, 100,000 pairs of long names in a few tens of MB; the
+// limit keeps a stray huge file from being read into memory.
+constexpr qsizetype maxJournalBytes = qsizetype(64) * 1024 * 1024;
 
 QString shownPath(const QByteArray &path)
 {
@@ -93,13 +99,31 @@ QString shownPath(const QByteArray &path)
 
 } // namespace
 
-RenameJournal RenameJournal::begin(const QByteArray &folder)
+RenameJournal RenameJournal::begin(const QByteArray &folder,
+                                   std::chrono::system_clock::time_point when)
 {
     RenameJournal journal;
+    // Later batches of one process sort later even within one millisecond (or when the wall
+    // clock is set back).
+    static std::atomic<qint64> last{0};
+    qint64 ms = std::max<qint64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count(), 0);
+    for (qint64 seen = last.load(); !last.compare_exchange_weak(seen, std::max(ms, seen + 1));)
+        ;
+    ms = last.load();
     journal.batchId =
+        QByteArray::number(ms).rightJustified(16, '0') + '-' +
         QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
     journal.folder = folder;
     return journal;
+}
+
+QDateTime RenameJournal::startedAt() const
+{
+    const qsizetype dash = batchId.indexOf('-');
+    bool ok = false;
+    const qint64 ms = batchId.left(dash).toLongLong(&ok);
+    return dash > 0 && ok ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
 }
 
 QByteArray RenameJournal::temporaryName()
@@ -115,19 +139,32 @@ bool RenameJournal::isTemporaryName(const QByteArray &name)
     return name.startsWith(tempPrefix) && name.endsWith(tempSuffix);
 }
 
-QByteArray RenameJournal::journalName()
+QByteArray RenameJournal::journalName(const QByteArray &batchId)
 {
-    return journalFile;
+    return batchId + journalSuffix;
 }
 
-QByteArray RenameJournal::marksName()
+QByteArray RenameJournal::marksName(const QByteArray &batchId)
 {
-    return marksFile;
+    return batchId + marksSuffix;
 }
 
-QString RenameJournal::journalPath(const platform::FileStore &store)
+QByteArray RenameJournal::unfinishedName(const QByteArray &batchId)
 {
-    return shownPath(store.pathOf(journalFile));
+    return batchId + unfinishedSuffix;
+}
+
+QByteArray RenameJournal::batchIdOf(const QByteArray &fileName)
+{
+    if (!fileName.endsWith(journalSuffix) || fileName.size() == journalSuffix.size() ||
+        fileName.startsWith('.'))
+        return {};
+    return fileName.chopped(journalSuffix.size());
+}
+
+QString RenameJournal::journalPath(const platform::FileStore &store, const QByteArray &batchId)
+{
+    return shownPath(store.pathOf(journalName(batchId)));
 }
 
 // The journal's text goes to sink in pieces of about chunkSize bytes, so that saving a
@@ -237,32 +274,38 @@ Outcome<void> RenameJournal::save(platform::FileStore &store) const
     if (const Outcome<void> made = store.makeFolder(); !made)
         return Failure{made.failure().systemError,
                        Messages::cannotCreateFolder(shownPath(store.pathOf({})))};
-    return store.writeWhole(
-        journalFile, [this](const platform::FileStore::Write &write) { return writeTo(write); });
+    return store.writeWhole(journalName(batchId), [this](const platform::FileStore::Write &write) {
+        return writeTo(write);
+    });
 }
 
-Outcome<std::optional<RenameJournal>> RenameJournal::load(const platform::FileStore &store)
+Outcome<RenameJournal> RenameJournal::load(const platform::FileStore &store,
+                                           const QByteArray &batchId)
 {
-    // No journal holds more than its names; the limit only keeps a stray huge file out.
-    static constexpr qsizetype maxJournalBytes = qsizetype(1) << 32;
-    const Outcome<QByteArray> text = store.read(journalFile, maxJournalBytes);
+    // One byte past the limit tells a journal that is too large.
+    const Outcome<QByteArray> text = store.read(journalName(batchId), maxJournalBytes + 1);
     if (!text) {
-        if (text.failure().systemError == ENOENT)
-            return std::optional<RenameJournal>();
-        return text.failure();
+        Failure failure = text.failure();
+        if (failure.systemError != ENOENT)
+            failure.reason = Messages::journalDamaged(journalPath(store, batchId)) +
+                             QStringLiteral("\n") + failure.reason;
+        return failure;
     }
-    std::optional<RenameJournal> journal = parse(text.value());
-    if (!journal)
-        return Failure{0, Messages::journalDamaged(journalPath(store))};
-    if (const Outcome<QByteArray> marks = store.read(marksFile, maxJournalBytes); marks)
+    std::optional<RenameJournal> journal;
+    if (text.value().size() <= maxJournalBytes)
+        journal = parse(text.value());
+    if (!journal || journal->batchId != batchId)
+        return Failure{0, Messages::journalDamaged(journalPath(store, batchId))};
+    if (const Outcome<QByteArray> marks = store.read(marksName(batchId), maxJournalBytes); marks)
         journal->applyMarks(marks.value());
-    return journal;
+    return *std::move(journal);
 }
 
-std::optional<RenameJournal::State> RenameJournal::savedState(const platform::FileStore &store)
+std::optional<RenameJournal::State> RenameJournal::savedState(const platform::FileStore &store,
+                                                              const QByteArray &batchId)
 {
     // The state is on the third line, after the magic and the batch id.
-    const Outcome<QByteArray> start = store.read(journalFile, 256);
+    const Outcome<QByteArray> start = store.read(journalName(batchId), 256);
     if (!start)
         return std::nullopt;
     const QList<QByteArray> lines = start.value().split('\n');
@@ -272,16 +315,35 @@ std::optional<RenameJournal::State> RenameJournal::savedState(const platform::Fi
     return state ? stateFromWord(*state) : std::nullopt;
 }
 
-void RenameJournal::dropMarks(platform::FileStore &store)
+void RenameJournal::dropMarks(platform::FileStore &store) const
 {
-    store.remove(marksFile);
+    store.remove(marksName(batchId));
 }
 
 Outcome<void> RenameJournal::settle(State newState, platform::FileStore &store)
 {
     state = newState;
     Outcome<void> saved = save(store);
-    if (saved)
+    if (saved) {
+        store.remove(unfinishedName(batchId));
         dropMarks(store);
+    } else {
+        // An empty file needs no room for data: it is there even on a full disk, and the
+        // marks it keeps tell the next start what was done.
+        (void)store.writeWhole(unfinishedName(batchId),
+                               [](const platform::FileStore::Write &) { return true; });
+    }
     return saved;
+}
+
+bool RenameJournal::isUnfinished(const platform::FileStore &store) const
+{
+    return store.read(unfinishedName(batchId), 0).ok();
+}
+
+void RenameJournal::remove(platform::FileStore &store) const
+{
+    store.remove(journalName(batchId));
+    store.remove(unfinishedName(batchId));
+    dropMarks(store);
 }

@@ -3,9 +3,11 @@
 #include "core/base/outcome.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -13,20 +15,26 @@ namespace platform {
 class FileStore;
 }
 
-// The record of the last rename batch, kept so that the batch can be taken back, also after
-// the program was killed in the middle of it. It lives in the store the program keeps its
-// own files in (its local data folder, platform::FileStore) as two files:
+// The record of one rename batch, kept so that the batch can be taken back, also after the
+// program was killed in the middle of it. Each batch has files of its own in the store the
+// program keeps its journals in (platform::FileStore), named after its batch id, which
+// starts with the time the batch began, so that the names sort by time:
 //
-//   rename.journal  written whole and atomically (a temporary file, fsync, rename): before
-//                   the first rename, again when the batch ends and when it is undone.
-//   rename.marks    appended to as the batch goes, one byte per pair, without fsync.
+//   <id>.journal     written whole and atomically (a temporary file, fsync, rename): before
+//                    the first rename, again when the batch ends and when it is undone.
+//   <id>.marks       appended to as the batch goes, one byte per pair, without fsync. It is
+//                    locked (flock) while the batch, its undo or its recovery runs, so
+//                    another process sees that the batch is in hand.
+//   <id>.unfinished  empty; left when the journal's last write failed, so that the next
+//                    start settles the batch from its marks without asking.
 //
 // The journal is text, one record per line. Names are their raw bytes, with control bytes
 // (a line feed) and "%" percent-encoded, so that any byte a Linux name may hold survives;
 // the fields of a pair are parted by "/", which no file name holds:
 //
 //   kolvane-rename-journal 1
-//   batch 9f3c...            16 hex digits; the marks file starts with the same id
+//   batch 0001766245010123-9f3c...   the start in ms since 1970, 16 digits, "-", 16 hex
+//                                    digits; the marks file starts with the same id
 //   state running            running | finished | undoing | undone
 //   folder /home/u/Music     the folder's path
 //   pairs 3                  the number of pair lines that follow
@@ -56,30 +64,45 @@ public:
     QByteArray folder;
     QList<Pair> pairs;
 
-    // A fresh journal for a batch in folder: a new batch id, state running.
-    static RenameJournal begin(const QByteArray &folder);
+    // A fresh journal for a batch in folder begun at when: a new batch id, state running.
+    static RenameJournal
+    begin(const QByteArray &folder,
+          std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
     // A temporary name for a letter-case-only change, unlikely to exist anywhere.
     static QByteArray temporaryName();
     static bool isTemporaryName(const QByteArray &name);
 
-    // The names of the two files within the store.
-    static QByteArray journalName();
-    static QByteArray marksName();
-    // Where the journal is, as the user is told.
-    static QString journalPath(const platform::FileStore &store);
+    // The names of a batch's files within the store; the batch id of a journal's name
+    // (empty for another file).
+    static QByteArray journalName(const QByteArray &batchId);
+    static QByteArray marksName(const QByteArray &batchId);
+    static QByteArray unfinishedName(const QByteArray &batchId);
+    static QByteArray batchIdOf(const QByteArray &fileName);
+    // Where a batch's journal is, as the user is told.
+    static QString journalPath(const platform::FileStore &store, const QByteArray &batchId);
+    // When the batch began, from its id; invalid for an id without a time.
+    QDateTime startedAt() const;
 
     // Writes the journal whole and atomically, flushed to disk.
     Outcome<void> save(platform::FileStore &store) const;
-    // Reads the journal with the outcomes of the marks file applied where the journal does
-    // not know them. Empty when there is no journal; a failure when it cannot be read.
-    static Outcome<std::optional<RenameJournal>> load(const platform::FileStore &store);
-    // The state of the saved journal without reading its pairs; empty when there is none
-    // or it cannot be read.
-    static std::optional<State> savedState(const platform::FileStore &store);
+    // Reads a batch's journal with the outcomes of its marks applied where the journal does
+    // not know them. Fails with ENOENT when there is none; with the reason, naming the
+    // journal, when it cannot be read as one (cut short, edited, not a regular file, over
+    // the size limit).
+    static Outcome<RenameJournal> load(const platform::FileStore &store, const QByteArray &batchId);
+    // The state of a batch's saved journal without reading its pairs; empty when there is
+    // none or it cannot be read.
+    static std::optional<State> savedState(const platform::FileStore &store,
+                                           const QByteArray &batchId);
     // Removes the marks file once its outcomes are in the journal.
-    static void dropMarks(platform::FileStore &store);
+    void dropMarks(platform::FileStore &store) const;
     // Puts the journal in state and saves it; once saved, its marks are no longer needed.
+    // Where the save fails, the batch is marked unfinished.
     Outcome<void> settle(State newState, platform::FileStore &store);
+    // Whether the journal's last write failed (see settle).
+    bool isUnfinished(const platform::FileStore &store) const;
+    // Removes every file of the batch from the store.
+    void remove(platform::FileStore &store) const;
 
     // The journal's text, whole; save() writes the same text in pieces.
     QByteArray serialize() const;

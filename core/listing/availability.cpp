@@ -8,6 +8,11 @@ Availability availability(qsizetype fileCount, qsizetype nameCount)
     a.readFileName = fileCount > 0;
     a.addNumer = nameCount > 0;
     a.addExtensions = nameCount > 0;
+    a.replaceNames = a.addNumer;
+    a.letterCase = a.addNumer;
+    a.translitNames = a.addNumer;
+    a.stripNumbers = a.addNumer;
+    a.swapParts = a.addNumer;
     a.rename = fileCount > 0 && fileCount == nameCount;
     a.filesCounter = QString::number(fileCount);
     a.namesCounter = QString::number(nameCount);

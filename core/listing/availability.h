@@ -11,6 +11,13 @@ struct Availability {
     bool readFileName = false;
     bool addNumer = false;
     bool addExtensions = false;
+    // The names tools (replace, letter case, transliteration, track numbers, swapping
+    // parts): whenever addNumer.
+    bool replaceNames = false;
+    bool letterCase = false;
+    bool translitNames = false;
+    bool stripNumbers = false;
+    bool swapParts = false;
     bool rename = false;
     QString filesCounter;
     QString namesCounter;

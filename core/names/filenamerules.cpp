@@ -4,6 +4,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -54,8 +55,16 @@ FileNameRules::System FileNameRules::systemOfType(QByteArrayView fileSystemType)
     return System::Unix;
 }
 
-QString FileNameRules::apply(const QString &text) const
+QString FileNameRules::clean(const QString &text) const
 {
+    // Most names need nothing: they are handed back as they are, without a copy.
+    const bool anyToClean = std::any_of(text.cbegin(), text.cend(), [this](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c == u'/' || c == u'\\' || (m_system == System::Windows && refusedByWindows(c)) ||
+               breaksLine(c) || c == u'\t' || isControl(c);
+    });
+    if (!anyToClean)
+        return text;
     QString name;
     name.reserve(text.size());
     for (QChar ch : text) {
@@ -67,7 +76,12 @@ QString FileNameRules::apply(const QString &text) const
         else if (!isControl(c))
             name += ch;
     }
-    name = cutToUtf8Bytes(name, maxNameBytes);
+    return name;
+}
+
+QString FileNameRules::apply(const QString &text) const
+{
+    QString name = cutToUtf8Bytes(clean(text), maxNameBytes);
     if (m_system == System::Windows) {
         qsizetype end = name.size();
         while (end > 0 && (name.at(end - 1) == u'.' || name.at(end - 1) == u' '))

@@ -35,6 +35,10 @@ public:
     // trailing dots and blanks go. Then the name is cut, at a character boundary, to fit
     // maxNameBytes of UTF-8.
     QString apply(const QString &text) const;
+    // The characters of apply alone, without the cut and the trailing trim: what a line the
+    // names tools changed goes through, so that a tool never shortens a name or drops its
+    // extension but never leaves a break or a control character in it either.
+    QString clean(const QString &text) const;
 
     // Whether the file system takes the name as it stands: on Windows file systems no
     // control character, none of < > : " | ? * and no trailing dot or blank; elsewhere any

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@
 // number and text, never a text of the program.
 namespace platform {
 
-// A file of the store opened for appending; closed when it goes.
+// A file of the store opened for appending and held locked (flock, exclusive) until it
+// goes; the kernel lets the lock go when the process dies.
 class AppendedFile {
 public:
     virtual ~AppendedFile() = default;
@@ -35,17 +37,24 @@ public:
     // The path of a file of the store (or of the folder itself, for an empty name), for
     // telling the user where it is.
     virtual QByteArray pathOf(const QByteArray &name) const = 0;
-    // Creates the store's folder, and the folders above it, where they are missing.
+    // Creates the store's folder (readable by its owner only), and the folders above it,
+    // where they are missing.
     virtual Outcome<void> makeFolder() = 0;
     // Replaces the file whole and atomically with what pieces gives: written to a fresh
     // file beside it, flushed to the disk, renamed over it and the folder synced, so that
     // after a crash the file is either the old one or the new one, whole.
     virtual Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) = 0;
-    // Starts the file afresh, empty, for appending.
+    // Starts the file afresh, empty, for appending, and locks it; fails with EWOULDBLOCK
+    // while another holds its lock.
     virtual Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) = 0;
+    // Locks the file as it is (created empty where it is missing); fails with EWOULDBLOCK
+    // while another holds its lock.
+    virtual Outcome<std::unique_ptr<AppendedFile>> lock(const QByteArray &name) = 0;
     // The file's first maxBytes bytes, or all of a shorter one; fails with ENOENT where
-    // there is no such file.
+    // there is no such file, and with a refusal where it is not a regular file.
     virtual Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const = 0;
+    // The names of the files in the store's folder, in no order; none while it is missing.
+    virtual Outcome<QList<QByteArray>> list() const = 0;
     // Removes the file where there is one.
     virtual void remove(const QByteArray &name) = 0;
 };

@@ -2,13 +2,16 @@
 
 #include "core/base/pathjoin.h"
 #include "core/platform/durability.h"
+#include "core/platform/filesystem.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,12 +57,53 @@ int createBeside(const QByteArray &path, QByteArray &temporaryPath)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporaryPath = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd =
-            ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporaryPath.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The store's own files are opened as a careful program opens its state: never through a
+// symbolic link (O_NOFOLLOW), never waiting on a named pipe put in their place
+// (O_NONBLOCK), and only when they are regular files.
+Outcome<int> openOwnFile(const QByteArray &path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Failure::fromErrno(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Failure::fromErrno(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Failure failure = Failure::fromErrno(EINVAL);
+        failure.refusal = int(S_ISDIR(info.st_mode)    ? Refusal::Directory
+                              : S_ISFIFO(info.st_mode) ? Refusal::Pipe
+                              : S_ISSOCK(info.st_mode) ? Refusal::Socket
+                                                       : Refusal::Device);
+        return failure;
+    }
+    return fd;
+}
+
+// An own file for appending, locked: the lock says the batch it belongs to is under way.
+Outcome<std::unique_ptr<AppendedFile>> openLocked(const QByteArray &path, bool afresh)
+{
+    const Outcome<int> opened = openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!opened)
+        return opened.failure();
+    auto file = std::make_unique<PosixAppendedFile>(opened.value());
+    if (::flock(opened.value(), LOCK_EX | LOCK_NB) != 0)
+        return Failure::fromErrno(errno == EAGAIN ? EWOULDBLOCK : errno);
+    // Emptied only once locked and known to be a regular file of the store.
+    if (afresh && ::ftruncate(opened.value(), 0) != 0)
+        return Failure::fromErrno(errno);
+    return std::unique_ptr<AppendedFile>(std::move(file));
 }
 
 } // namespace
@@ -76,16 +120,19 @@ Outcome<void> PosixFileStore::makeFolder()
     // Each missing folder from the top down, as mkdir -p makes them.
     for (qsizetype slash = m_folder.indexOf('/', 1);; slash = m_folder.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? m_folder : m_folder.left(slash);
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+        // The store's own folder is its owner's alone: the journals name the user's folders.
+        if (::mkdir(part.constData(), slash < 0 ? 0700 : 0777) != 0 && errno != EEXIST)
             return Failure::fromErrno(errno);
         if (slash < 0)
             break;
     }
     struct stat info {};
-    if (::stat(m_folder.constData(), &info) != 0)
+    if (::lstat(m_folder.constData(), &info) != 0)
         return Failure::fromErrno(errno);
     if (!S_ISDIR(info.st_mode))
         return Failure::fromErrno(ENOTDIR);
+    if ((info.st_mode & 0077) != 0)
+        (void)::chmod(m_folder.constData(), 0700); // a folder made before, by an older version
     return {};
 }
 
@@ -125,26 +172,29 @@ Outcome<void> PosixFileStore::writeWhole(const QByteArray &name, const Pieces &p
 
 Outcome<std::unique_ptr<AppendedFile>> PosixFileStore::startAppending(const QByteArray &name)
 {
-    const int fd = ::open(pathOf(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Failure::fromErrno(errno);
-    return std::unique_ptr<AppendedFile>(std::make_unique<PosixAppendedFile>(fd));
+    return openLocked(pathOf(name), true);
 }
 
+Outcome<std::unique_ptr<AppendedFile>> PosixFileStore::lock(const QByteArray &name)
+{
+    return openLocked(pathOf(name), false);
+}
+
+// In pieces, so that what a file claims of its size allocates nothing before it is read.
 Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBytes) const
 {
-    const int fd = ::open(pathOf(name).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Failure::fromErrno(errno);
+    const Outcome<int> opened = openOwnFile(pathOf(name), O_RDONLY);
+    if (!opened)
+        return opened.failure();
+    const int fd = opened.value();
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return Failure::fromErrno(errno);
+    static constexpr qsizetype pieceSize = 1024 * 1024;
     QByteArray bytes;
-    bytes.resize(std::min<qsizetype>(qsizetype(info.st_size), maxBytes));
     qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+    while (filled < maxBytes) {
+        const qsizetype want = std::min(pieceSize, maxBytes - filled);
+        bytes.resize(filled + want);
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(want));
         if (got == 0)
             break;
         if (got < 0) {
@@ -156,6 +206,24 @@ Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBy
     }
     bytes.truncate(filled);
     return bytes;
+}
+
+Outcome<QList<QByteArray>> PosixFileStore::list() const
+{
+    DIR *dir = ::opendir(m_folder.constData());
+    if (!dir) {
+        if (errno == ENOENT)
+            return QList<QByteArray>();
+        return Failure::fromErrno(errno);
+    }
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    return names;
 }
 
 void PosixFileStore::remove(const QByteArray &name)

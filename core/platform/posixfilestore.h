@@ -14,7 +14,9 @@ public:
     Outcome<void> makeFolder() override;
     Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) override;
     Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) override;
+    Outcome<std::unique_ptr<AppendedFile>> lock(const QByteArray &name) override;
     Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const override;
+    Outcome<QList<QByteArray>> list() const override;
     void remove(const QByteArray &name) override;
 
 private:

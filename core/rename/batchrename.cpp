@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/worklists.h"
@@ -68,9 +69,9 @@ struct BatchPlan {
 // A line keeps its file as it is where the bytes are the same or it is left as shown
 // (listedfile.h).
 BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
-                    const QStringList &names)
+                    const QStringList &names, std::chrono::system_clock::time_point when)
 {
-    BatchPlan plan{RenameJournal::begin(folder), {}};
+    BatchPlan plan{RenameJournal::begin(folder, when), {}};
     plan.journal.pairs.reserve(files.size());
     plan.steps.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
@@ -141,7 +142,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         return std::nullopt;
     }
 
-    BatchPlan plan = planBatch(folder, files, names.lines);
+    BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
@@ -150,8 +151,11 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             written = plan.journal.save(services.store);
         if (!written) {
             dialogs.error(Messages::renameNotStarted(),
-                          QStringLiteral("%1\n%2").arg(RenameJournal::journalPath(services.store),
-                                                       written.failure().reason));
+                          QStringLiteral("%1\n%2").arg(
+                              RenameJournal::journalPath(services.store, plan.journal.batchId),
+                              written.failure().reason));
+            marks.close();
+            plan.journal.remove(services.store);
             return std::nullopt;
         }
     }
@@ -216,11 +220,19 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
 
     if (journalled) {
-        marks.close();
-        if (const Outcome<void> saved =
-                plan.journal.settle(RenameJournal::State::Finished, services.store);
-            !saved)
+        // The marks keep their lock until the journal is settled, so that no other process
+        // takes the batch for one cut short meanwhile.
+        marks.flush();
+        if (plan.journal.countOutcome(RenameJournal::PairOutcome::Done) == 0) {
+            // Nothing to take back: the history stays as it was before the batch.
+            plan.journal.remove(services.store);
+        } else if (const Outcome<void> saved =
+                       plan.journal.settle(RenameJournal::State::Finished, services.store);
+                   !saved) {
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+        }
+        marks.close();
+        JournalHistory::prune(services.store);
     }
     return counts;
 }

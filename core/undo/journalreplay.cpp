@@ -87,3 +87,24 @@ void JournalReplay::tellOutcome(const Result &result, UserDialogs &dialogs)
     else
         dialogs.warning(Messages::undoDoneWithErrors(result.done, result.needed));
 }
+
+qsizetype JournalReplay::countDone(RenameJournal &journal, const platform::FileSystem &fileSystem,
+                                   bool resolve)
+{
+    using Outcome = RenameJournal::PairOutcome;
+    RenameContext context(fileSystem, journal.folder);
+    const bool read = journal.countOutcome(Outcome::Unknown) > 0 && context.readNames().ok();
+    qsizetype done = 0;
+    for (RenameJournal::Pair &pair : journal.pairs) {
+        if (pair.outcome == Outcome::Unknown && read) {
+            const bool seen =
+                context.names().contains(pair.newName) && !context.names().contains(pair.oldName);
+            if (resolve)
+                pair.outcome = seen ? Outcome::Done : Outcome::Failed;
+            done += seen ? 1 : 0;
+        } else {
+            done += pair.outcome == Outcome::Done ? 1 : 0;
+        }
+    }
+    return done;
+}

@@ -5,8 +5,9 @@
 class UserDialogs;
 
 namespace platform {
+class FileSystem;
 struct Services;
-}
+} // namespace platform
 
 // Goes through a journal's pairs, last first, and performs what each pair needs, deciding
 // from the names the folder holds as it goes. A rename that fails is told with the rename
@@ -33,4 +34,11 @@ public:
                        const platform::Services &services);
     // The closing box of an undo.
     static void tellOutcome(const Result &result, UserDialogs &dialogs);
+
+    // How many pairs are done, their outcome known or, where it is not, seen on the disk
+    // (the new name there, the old one gone). With resolve, the unknown outcomes are set so,
+    // done or not, for a journal kept as it is. A folder that cannot be read counts only
+    // the pairs known to be done.
+    static qsizetype countDone(RenameJournal &journal, const platform::FileSystem &fileSystem,
+                               bool resolve = false);
 };

@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/folderpath.h"
 #include "core/listing/worklists.h"
@@ -9,44 +10,117 @@
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+using State = RenameJournal::State;
+using PairOutcome = RenameJournal::PairOutcome;
+
+// The first later batch, not undone, in the same folder that renamed again a file this
+// batch renamed; taking this one back first would leave both half-done.
+std::optional<RenameJournal> laterBatchOverFiles(const RenameJournal &journal,
+                                                 const QList<QByteArray> &laterIds,
+                                                 const platform::FileStore &store)
+{
+    QSet<QByteArray> renamedTo;
+    for (const RenameJournal::Pair &pair : journal.pairs) {
+        if (pair.outcome != PairOutcome::Failed)
+            renamedTo.insert(pair.newName);
+    }
+    for (const QByteArray &id : laterIds) {
+        if (RenameJournal::savedState(store, id) == State::Undone)
+            continue;
+        const Outcome<RenameJournal> later = RenameJournal::load(store, id);
+        if (!later || later.value().folder != journal.folder)
+            continue;
+        for (const RenameJournal::Pair &pair : later.value().pairs) {
+            if (pair.outcome != PairOutcome::Failed && renamedTo.contains(pair.oldName))
+                return later.value();
+        }
+    }
+    return std::nullopt;
+}
+
+QString shownFolder(const RenameJournal &journal)
+{
+    return QDir::toNativeSeparators(shownFolderPath(journal.folder));
+}
+
+QString shownTime(const RenameJournal &journal)
+{
+    return Messages::batchTime(journal.startedAt());
+}
+
+} // namespace
 
 bool canUndoRename(const platform::FileStore &store)
 {
-    const auto state = RenameJournal::savedState(store);
-    return state && *state != RenameJournal::State::Undone;
+    // Newest first: the one to undo is nearly always the newest.
+    const QList<QByteArray> ids = JournalHistory::batchIds(store);
+    return std::any_of(ids.crbegin(), ids.crend(), [&](const QByteArray &id) {
+        return RenameJournal::savedState(store, id) == State::Finished;
+    });
 }
 
 void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
-    Outcome<std::optional<RenameJournal>> loaded = RenameJournal::load(services.store);
-    if (!loaded) {
-        dialogs.error(Messages::journalNotRead(), loaded.failure().reason);
-        return;
-    }
-    std::optional<RenameJournal> journal = std::move(loaded).value();
-    if (!journal || journal->state == RenameJournal::State::Undone)
-        return;
+    const QList<QByteArray> ids = JournalHistory::batchIds(services.store);
+    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+        const QByteArray &id = ids.at(i);
+        const auto state = RenameJournal::savedState(services.store, id);
+        // Undone already; or running here or in another process, or waiting to be
+        // recovered at the next start: not this command's to take back.
+        if (state && *state != State::Finished)
+            continue;
+        Outcome<RenameJournal> loaded = RenameJournal::load(services.store, id);
+        if (!loaded) {
+            if (loaded.failure().systemError != ENOENT)
+                dialogs.error(Messages::journalSkipped(), loaded.failure().reason);
+            continue;
+        }
+        RenameJournal journal = std::move(loaded).value();
+        const qsizetype files = journal.countOutcome(PairOutcome::Done);
+        if (journal.state != State::Finished || files == 0)
+            continue;
+        if (const auto later = laterBatchOverFiles(journal, ids.mid(i + 1), services.store)) {
+            dialogs.error(Messages::undoLaterFirst(),
+                          Messages::batchDetails(shownFolder(*later), shownTime(*later)));
+            return;
+        }
+        // Held from the question to the end, so that another window cannot take the same
+        // batch back meanwhile.
+        Outcome<std::unique_ptr<platform::AppendedFile>> lock =
+            services.store.lock(RenameJournal::marksName(id));
+        if (!lock && lock.failure().systemError == EWOULDBLOCK)
+            continue;
 
-    // The folder by its bytes: another whose name only reads the same is not this one.
-    const QString folder = shownFolderPath(journal->folder);
-    if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal->folder) &&
-        !lists.openDirectory(journal->folder)) {
-        dialogs.error(Messages::cannotOpenFolder(QDir::toNativeSeparators(folder)));
+        // The folder by its bytes: another whose name only reads the same is not this one.
+        if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal.folder) &&
+            !lists.openDirectory(journal.folder)) {
+            dialogs.error(Messages::cannotOpenFolder(shownFolder(journal)));
+            journal.dropMarks(services.store);
+            return;
+        }
+        if (!dialogs.confirm(
+                Messages::confirmUndo(),
+                Messages::undoDetails(shownFolder(journal), shownTime(journal), files))) {
+            journal.dropMarks(services.store);
+            return;
+        }
+        // Marked as under way first, so that an undo cut short is offered again at start-up.
+        journal.state = State::Undoing;
+        if (const Outcome<void> saved = journal.save(services.store); !saved) {
+            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+            journal.dropMarks(services.store);
+            return;
+        }
+        const JournalReplay::Result result = JournalReplay::undo(journal, dialogs, services);
+        lists.refreshFiles();
+        JournalReplay::tellOutcome(result, dialogs);
         return;
     }
-    const qsizetype files =
-        journal->pairs.size() - journal->countOutcome(RenameJournal::PairOutcome::Failed);
-    if (!dialogs.confirm(Messages::confirmUndo(),
-                         Messages::undoDetails(QDir::toNativeSeparators(folder), files)))
-        return;
-
-    // Marked as under way first, so that an undo cut short is offered again at start-up.
-    journal->state = RenameJournal::State::Undoing;
-    if (const Outcome<void> saved = journal->save(services.store); !saved) {
-        dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
-        return;
-    }
-    const JournalReplay::Result result = JournalReplay::undo(*journal, dialogs, services);
-    lists.refreshFiles();
-    JournalReplay::tellOutcome(result, dialogs);
 }

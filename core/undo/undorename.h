@@ -8,12 +8,14 @@ class FileStore;
 struct Services;
 } // namespace platform
 
-// The undo command: gives the files of the last rename batch their old names again, in
-// that batch's folder, after the user confirms. Never replaces a file; a pair that cannot
-// be taken back is told and the rest go on. The folder is then re-read; the names list is
-// left as it is. Once done, the journal is marked undone and a second undo does nothing.
+// The undo command: gives the files of the most recent rename batch not yet undone their
+// old names again, in that batch's folder, after the user confirms; used again, the batch
+// before it, and so on. Never replaces a file; a pair that cannot be taken back is told and
+// the rest go on. A batch whose files a later batch, not undone, renamed again is refused
+// whole. A journal that cannot be read is told and passed over; a batch another process
+// runs or that waits to be recovered is passed over. The folder is then re-read; the names
+// list is left as it is.
 void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services);
 
-// Whether there is a batch to take back: a journal exists in the store and is not marked
-// undone.
+// Whether there is a batch to take back: a journal in the store that is finished.
 bool canUndoRename(const platform::FileStore &store);

@@ -286,10 +286,10 @@ void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
     QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::letterCaseNotTaken()));
     // No temporary name is left behind.
     QCOMPARE(dir.entries(), (QStringList{u"A.mp3"_s, u"c.mp3"_s}));
-    const auto journal = RenameJournal::load(services.store());
-    QVERIFY(journal.ok() && journal.value());
-    QCOMPARE(journal.value()->pairs.at(0).outcome, RenameJournal::PairOutcome::Failed);
-    QCOMPARE(journal.value()->pairs.at(1).outcome, RenameJournal::PairOutcome::Done);
+    const auto journal = services.newestJournal();
+    QVERIFY(journal);
+    QCOMPARE(journal->pairs.at(0).outcome, RenameJournal::PairOutcome::Failed);
+    QCOMPARE(journal->pairs.at(1).outcome, RenameJournal::PairOutcome::Done);
 }
 
 void TestBatchRename::fallbacksNeverReplace_data()

@@ -1,4 +1,8 @@
+#include "core/base/messages.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/posixfilestore.h"
+#include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
 #include "tests/support/scripteddialogs.h"
@@ -12,9 +16,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,36 +39,44 @@ QString newName(int i)
     return i % 3 == 0 ? oldName(i).toUpper() : u"renamed %1.mp3"_s.arg(i, 4, 10, QLatin1Char('0'));
 }
 
-// The child: one batch over the folder, as the program runs it, until it is killed.
-int runBatchAsChild(const QString &folder, const QByteArray &home)
+// The child: one batch over the folder, as the program runs it, until it is killed, with its
+// journal in the store folder the parent gives.
+int runBatchAsChild(const QString &folder, const QByteArray &storeFolder)
 {
-    // The parent's home, where the fresh instance looks for the journal.
-    qputenv("HOME", home);
     StubWorkLists lists(folder);
     QStringList names;
     for (int i = 0; i < fileCount; ++i)
         names.append(newName(i));
     lists.setNamesText(names.join(u'\n'));
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs, testServices());
+    platform::PosixFileStore store(storeFolder);
+    const SteadyClock clock;
+    renameBatch(lists, dialogs, platform::Services{TestServices::machine(), store, clock});
     return 0;
+}
+
+qsizetype marksFiles(const platform::FileStore &store)
+{
+    const auto names = store.list();
+    return names ? std::count_if(names.value().cbegin(), names.value().cend(),
+                                 [](const QByteArray &name) { return name.endsWith(".marks"); })
+                 : 0;
 }
 } // namespace
 
-// The journal and the settings go to fresh folders of this run.
-
-// A batch killed with SIGKILL at a random moment (fixed seeds), then settled by a fresh
-// instance at start-up: Yes leaves the folder exactly as before the batch, No leaves every
-// file under its old or its new name and none under a temporary one.
+// Two batches in two folders, run by two processes into one journal store, both killed with
+// SIGKILL at random moments (fixed seeds), then settled by a fresh instance at start-up: it
+// offers each batch cut short, once; Yes leaves its folder exactly as before the batch, No
+// leaves every file under its old or its new name and none under a temporary one.
 class TestCrashRecovery : public QObject {
     Q_OBJECT
 
 private slots:
-    void killedBatchIsRecovered_data();
-    void killedBatchIsRecovered();
+    void killedBatchesAreRecovered_data();
+    void killedBatchesAreRecovered();
 };
 
-void TestCrashRecovery::killedBatchIsRecovered_data()
+void TestCrashRecovery::killedBatchesAreRecovered_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("yes");
@@ -71,71 +86,96 @@ void TestCrashRecovery::killedBatchIsRecovered_data()
     }
 }
 
-void TestCrashRecovery::killedBatchIsRecovered()
+void TestCrashRecovery::killedBatchesAreRecovered()
 {
     QFETCH(quint32, seed);
     QFETCH(bool, yes);
     QRandomGenerator random(seed);
-    QFile::remove(testServices().journalPath());
-    QFile::remove(testServices().marksPath());
-    TempDirectory dir;
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
+    QVERIFY(store.makeFolder().ok());
+    TempDirectory dirs[2];
     QStringList before;
-    for (int i = 0; i < fileCount; ++i) {
-        dir.write(oldName(i));
+    for (int i = 0; i < fileCount; ++i)
         before.append(oldName(i));
-    }
     before.sort();
+    for (TempDirectory &dir : dirs) {
+        for (int i = 0; i < fileCount; ++i)
+            dir.write(oldName(i));
+    }
 
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(childMode), dir.path(), QDir::homePath()});
-    QVERIFY(child.waitForStarted());
-    // Kill once the batch is under way (its marks file is there), after a random wait, or
-    // now and then before it even wrote its journal.
+    QProcess children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c].start(
+            QCoreApplication::applicationFilePath(),
+            {QString::fromLatin1(childMode), dirs[c].path(), QFile::decodeName(store.pathOf({}))});
+        QVERIFY(children[c].waitForStarted());
+    }
+    // Kill once both batches are under way (their marks files are there), each after a
+    // random wait of its own, or now and then before they even wrote their journals.
     const bool early = random.bounded(6) == 0;
     QDeadlineTimer deadline(10000);
-    while (!early && !QFile::exists(testServices().marksPath()) && !deadline.hasExpired() &&
-           child.state() == QProcess::Running)
+    while (!early && marksFiles(store) < 2 && !deadline.hasExpired())
         QThread::usleep(200);
-    QThread::usleep(early ? random.bounded(20000) : random.bounded(40000));
-    child.kill();
-    QVERIFY(child.waitForFinished());
+    for (QProcess &child : children) {
+        QThread::usleep(early ? random.bounded(20000) : random.bounded(30000));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+    }
 
+    // Which batches were cut short, by their folders.
+    QSet<QString> interrupted;
+    for (const QByteArray &id : JournalHistory::batchIds(store)) {
+        if (RenameJournal::savedState(store, id) == RenameJournal::State::Running)
+            interrupted.insert(QFile::decodeName(RenameJournal::load(store, id).value().folder));
+    }
     ScriptedDialogs dialogs;
     dialogs.askAnswer = yes;
-    const auto state = RenameJournal::savedState(testServices().store());
-    recoverInterruptedRename(dialogs, testServices());
-    const bool interrupted = state == RenameJournal::State::Running;
-    QCOMPARE(!dialogs.shown.isEmpty() && dialogs.shown.first().kind == ScriptedDialogs::Kind::Ask,
-             interrupted);
-    QCOMPARE(dialogs.errors(), QStringList());
-    if (!interrupted)
-        qInfo("the batch was %s when killed", state ? "finished" : "not yet started");
-
-    const QMap<QString, QByteArray> after = dir.contents();
-    if (yes && interrupted) {
-        QCOMPARE(after.keys(), before);
-    } else {
-        QCOMPARE(after.size(), fileCount);
-        for (int i = 0; i < fileCount; ++i) {
-            const bool underOld = after.contains(oldName(i));
-            const bool underNew = after.contains(newName(i));
-            QVERIFY2(underOld != underNew, qPrintable(oldName(i)));
-            QCOMPARE(after.value(underOld ? oldName(i) : newName(i)), oldName(i).toUtf8());
+    recoverInterruptedRenames(dialogs, testServices());
+    QSet<QString> asked;
+    for (const ScriptedDialogs::Shown &box : std::as_const(dialogs.shown)) {
+        if (box.kind != ScriptedDialogs::Kind::Ask)
+            continue;
+        for (const QString &folder : std::as_const(interrupted)) {
+            if (box.text == Messages::askRecover(QDir::toNativeSeparators(folder)))
+                asked.insert(folder);
         }
     }
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        QVERIFY2(!RenameJournal::isTemporaryName(it.key().toUtf8()), qPrintable(it.key()));
-        if (yes && interrupted)
-            QCOMPARE(it.value(), it.key().toUtf8());
+    QCOMPARE(asked, interrupted);
+    QCOMPARE(dialogs.errors(), QStringList());
+    qInfo("batches cut short: %lld of 2", qlonglong(interrupted.size()));
+
+    for (TempDirectory &dir : dirs) {
+        const QMap<QString, QByteArray> after = dir.contents();
+        const bool back = yes && interrupted.contains(dir.path());
+        if (back) {
+            QCOMPARE(after.keys(), before);
+        } else {
+            QCOMPARE(after.size(), fileCount);
+            for (int i = 0; i < fileCount; ++i) {
+                const bool underOld = after.contains(oldName(i));
+                const bool underNew = after.contains(newName(i));
+                QVERIFY2(underOld != underNew, qPrintable(oldName(i)));
+                QCOMPARE(after.value(underOld ? oldName(i) : newName(i)), oldName(i).toUtf8());
+            }
+        }
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            QVERIFY2(!RenameJournal::isTemporaryName(it.key().toUtf8()), qPrintable(it.key()));
+            if (back)
+                QCOMPARE(it.value(), it.key().toUtf8());
+        }
     }
+    // Settled: the next start asks nothing.
+    ScriptedDialogs next;
+    recoverInterruptedRenames(next, testServices());
+    QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
 }
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], childMode) == 0)
-        return runBatchAsChild(QFile::decodeName(argv[2]), argv[3]);
+        return runBatchAsChild(QFile::decodeName(argv[2]), QByteArray(argv[3]));
     TestCrashRecovery test;
     return QTest::qExec(&test, argc, argv);
 }

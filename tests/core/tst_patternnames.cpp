@@ -63,9 +63,9 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
                    {u"c.mp3"_s, tagged({}, u"Three"_s, u"3"_s)}};
     ScriptedDialogs dialogs;
 
-    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
-                     FileNameRules::forDirectory(TestServices::machine(),
-                                                 QFile::encodeName(lists.currentDirectory())));
+    readPatternNames(
+        lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
+        FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
 
     QCOMPARE(table.askedFor, lists.files());
     QCOMPARE(lists.namesText(), u"B - Two (b)\n"

@@ -253,18 +253,18 @@ void TestRenameFailures::stopEndsAfterTheCurrentFile()
     QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Warning, Messages::renameStopped(1, 3)}}));
     QCOMPARE(dir.entries(), (QStringList{u"b.mp3"_s, u"c.mp3"_s, u"x.mp3"_s}));
     // What was done can be taken back.
-    const auto journal = RenameJournal::load(testServices().store());
-    QVERIFY(journal.ok() && journal.value());
-    QCOMPARE(journal.value()->state, RenameJournal::State::Finished);
-    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Done), 1);
-    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Unknown), 2);
+    const auto journal = testServices().newestJournal();
+    QVERIFY(journal);
+    QCOMPARE(journal->state, RenameJournal::State::Finished);
+    QCOMPARE(journal->countOutcome(RenameJournal::PairOutcome::Done), 1);
+    QCOMPARE(journal->countOutcome(RenameJournal::PairOutcome::Unknown), 2);
 }
 
 void TestRenameFailures::journalThatCannotBeWrittenKeepsTheBatchFromStarting()
 {
     TempDirectory dir;
     dir.writeAll(abc);
-    const QString folder = QFileInfo(testServices().journalPath()).path();
+    const QString folder = testServices().storeFolder();
     QDir(folder).removeRecursively();
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -310,9 +310,13 @@ void TestRenameFailures::journalStoreFailureTellsTheSystemsReason()
 
     renameBatch(lists, dialogs, services);
 
-    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameNotStarted(),
-                                                   RenameJournal::journalPath(store) + u'\n' +
-                                                       Failure::fromErrno(error).reason}}));
+    const QList<Shown> shown = afterConfirm(dialogs);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, Kind::Error);
+    QCOMPARE(shown.first().text, Messages::renameNotStarted());
+    // The box names the batch's journal in the store, and the system's reason.
+    QVERIFY(shown.first().informative.startsWith(QFile::decodeName(store.pathOf({})) + u'/'));
+    QVERIFY(shown.first().informative.endsWith(u".journal\n"_s + Failure::fromErrno(error).reason));
     QCOMPARE(dir.entries(), abc);
     if (step != FailingStore::Step::Append) {
         const Outcome<void> saved = RenameJournal::begin("/music").save(store);
@@ -355,12 +359,9 @@ void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
     boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3)});
     QCOMPARE(afterConfirm(dialogs), boxes);
     QCOMPARE(dir.entries(), abc);
-    // The journal knows which renames failed and which were never tried.
-    const auto journal = RenameJournal::load(services.store());
-    QVERIFY(journal.ok() && journal.value());
-    QCOMPARE(journal.value()->state, RenameJournal::State::Finished);
-    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Failed), failures);
-    QCOMPARE(journal.value()->countOutcome(RenameJournal::PairOutcome::Unknown), 3 - failures);
+    // Nothing was renamed: the history stays as it was, without a journal or marks.
+    QCOMPARE(QDir(services.storeFolder()).entryList(QDir::Files | QDir::System, QDir::Name),
+             QStringList());
 }
 
 int main(int argc, char *argv[])

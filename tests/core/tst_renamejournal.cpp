@@ -1,14 +1,24 @@
 #include "core/base/messages.h"
+#include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
+#include "core/platform/posixfilestore.h"
+#include "core/undo/recovery.h"
 #include "core/undo/undoplan.h"
+#include "core/undo/undorename.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/testservices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Mark = RenameJournal::PairOutcome;
@@ -47,6 +57,10 @@ private slots:
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
     void savedAndLoadedInTheStore();
+    void unreadableJournalIsRefused_data();
+    void unreadableJournalIsRefused();
+    void marksInPlaceOfALinkOrPipe();
+    void runningBatchHoldsItsLock();
     void largeBatchSavedInPiecesReadsBackWhole();
     void journalThatCannotBeWrittenFails();
     void undoPlan_data();
@@ -112,41 +126,175 @@ void TestRenameJournal::marksNarrowOnlyTheirOwnBatch()
 
 void TestRenameJournal::savedAndLoadedInTheStore()
 {
-    QFile::remove(testServices().journalPath());
-    QVERIFY(!RenameJournal::savedState(testServices().store()));
-    QVERIFY(RenameJournal::load(testServices().store()).ok() &&
-            !RenameJournal::load(testServices().store()).value());
-
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
     RenameJournal journal = sample();
+    QVERIFY(!RenameJournal::savedState(store, journal.batchId));
+    QCOMPARE(RenameJournal::load(store, journal.batchId).failure().systemError, ENOENT);
+
     for (RenameJournal::Pair &pair : journal.pairs)
         pair.outcome = Mark::Unknown;
-    QVERIFY(journal.save(testServices().store()).ok());
-    QCOMPARE(RenameJournal::savedState(testServices().store()), RenameJournal::State::Running);
+    QVERIFY(journal.save(store).ok());
+    QCOMPARE(RenameJournal::savedState(store, journal.batchId), RenameJournal::State::Running);
     QFile marks(testServices().marksPath());
     QVERIFY(marks.open(QIODevice::WriteOnly));
     marks.write(journal.batchId + "\nFD");
     marks.close();
 
-    auto loaded = RenameJournal::load(testServices().store());
-    QVERIFY(loaded.ok() && loaded.value());
-    QCOMPARE(loaded.value()->pairs.at(0).outcome, Mark::Failed);
-    QCOMPARE(loaded.value()->pairs.at(1).outcome, Mark::Done);
-    // No temporary file is left beside the journal.
-    QCOMPARE(QDir(QFileInfo(testServices().journalPath()).path()).entryList(QDir::Files),
-             (QStringList{u"rename.journal"_s, u"rename.marks"_s}));
-
-    RenameJournal::dropMarks(testServices().store());
-    QFile damaged(testServices().journalPath());
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write("kolvane-rename-journal 1\nbatch x\n");
-    damaged.close();
-    QVERIFY(!RenameJournal::load(testServices().store()).ok());
+    auto loaded = RenameJournal::load(store, journal.batchId);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.value().pairs.at(0).outcome, Mark::Failed);
+    QCOMPARE(loaded.value().pairs.at(1).outcome, Mark::Done);
+    // No temporary file is left beside the journal, and the folder is its owner's alone.
+    QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files),
+             (QStringList{QString::fromLatin1(RenameJournal::journalName(journal.batchId)),
+                          QString::fromLatin1(RenameJournal::marksName(journal.batchId))}));
+    QCOMPARE(QFileInfo(testServices().storeFolder()).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                 QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(journal.startedAt().toSecsSinceEpoch() / 60, QDateTime::currentSecsSinceEpoch() / 60);
 }
 
-// A batch whose text is many times the size of one written piece, with pairs that need
-// encoding at the pieces' seams: the file holds exactly the text, and it reads back.
+// A journal of the history that is not one, or is no longer whole: never read as one, never
+// waited on, and nothing written through it.
+void TestRenameJournal::unreadableJournalIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"cut short", "edited", "not a journal", "too large", "folder",
+                             "named pipe", "symbolic link"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestRenameJournal::unreadableJournalIsRefused()
+{
+    QFETCH(QString, kind);
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
+    RenameJournal journal = sample();
+    QVERIFY(journal.save(store).ok());
+    const QByteArray path = store.pathOf(RenameJournal::journalName(journal.batchId));
+    const QByteArray text = journal.serialize();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"target"_s);
+    QFile::remove(QFile::decodeName(path));
+    if (kind == u"cut short"_s || kind == u"edited"_s || kind == u"not a journal"_s ||
+        kind == u"too large"_s) {
+        QFile file(QFile::decodeName(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == u"cut short"_s)
+            file.write(text.left(text.size() - 10));
+        else if (kind == u"edited"_s)
+            file.write(QByteArray(text).replace("pairs 4", "pairs 3"));
+        else if (kind == u"not a journal"_s)
+            file.write("#!/bin/sh\n");
+        else
+            QVERIFY(file.resize(qint64(65) * 1024 * 1024)); // sparse: no room on the disk
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(QFile::decodeName(path)));
+    } else if (kind == u"named pipe"_s) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(QFile::link(target, QFile::decodeName(path)));
+    }
+
+    const Outcome<RenameJournal> loaded = RenameJournal::load(store, journal.batchId);
+    QVERIFY(!loaded.ok());
+    QVERIFY(loaded.failure().reason.contains(RenameJournal::journalPath(store, journal.batchId)));
+    // The start goes on past it, as if it were cut short, without waiting on it.
+    QVERIFY(JournalMarks().open(store, journal.batchId).ok());
+    ScriptedDialogs start;
+    QCOMPARE(recoverInterruptedRenames(start, testServices()), QByteArray());
+    QVERIFY(!canUndoRename(store));
+    if (kind == u"symbolic link"_s) {
+        // Replaced by a new file, never written through the link: its target keeps its text.
+        journal.state = RenameJournal::State::Finished;
+        QVERIFY(journal.save(store).ok());
+        QVERIFY(!QFileInfo(QFile::decodeName(path)).isSymLink());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+    QDir(QFile::decodeName(path)).removeRecursively();
+    QFile::remove(QFile::decodeName(path));
+}
+
+// The marks file's name taken by a named pipe or a link: the batch neither waits on it nor
+// writes through it.
+void TestRenameJournal::marksInPlaceOfALinkOrPipe()
+{
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
+    QVERIFY(store.makeFolder().ok());
+    const QByteArray pipe = store.pathOf("pipe.marks");
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QVERIFY(!store.startAppending("pipe.marks").ok());
+    QVERIFY(!store.lock("pipe.marks").ok());
+    QVERIFY(!store.read("pipe.marks", 100).ok());
+
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"target"_s);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    QVERIFY(QFile::link(target, QFile::decodeName(store.pathOf("link.marks"))));
+    QVERIFY(!store.startAppending("link.marks").ok());
+    QVERIFY(!store.read("link.marks", 100).ok());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "keep me");
+    testServices().clearJournals();
+}
+
+// The lock of a running batch: another opening of the store, or another process, sees it
+// held; the kernel lets it go when the holder dies.
+void TestRenameJournal::runningBatchHoldsItsLock()
+{
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
+    const RenameJournal journal = sample();
+    {
+        JournalMarks marks;
+        QVERIFY(marks.open(store, journal.batchId).ok());
+        platform::PosixFileStore second(store.pathOf({}));
+        const auto held = second.lock(RenameJournal::marksName(journal.batchId));
+        QVERIFY(!held.ok());
+        QCOMPARE(held.failure().systemError, EWOULDBLOCK);
+    }
+    QVERIFY(store.lock(RenameJournal::marksName(journal.batchId)).ok());
+
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::PosixFileStore own(store.pathOf({}));
+        const auto held = own.lock(RenameJournal::marksName(journal.batchId));
+        const char byte = held.ok() ? '1' : '0';
+        (void)!::write(ready[1], &byte, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), 1);
+    QCOMPARE(byte, '1');
+    QCOMPARE(store.lock(RenameJournal::marksName(journal.batchId)).failure().systemError,
+             EWOULDBLOCK);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QVERIFY(store.lock(RenameJournal::marksName(journal.batchId)).ok());
+    testServices().clearJournals();
+}
+
+// A batch many times the size of one written piece, with pairs that need encoding at the
+// pieces' seams: the file holds exactly the text, and it reads back.
 void TestRenameJournal::largeBatchSavedInPiecesReadsBackWhole()
 {
+    testServices().clearJournals();
     RenameJournal journal = sample();
     for (int i = 0; i < 20000; ++i) {
         const QByteArray n = QByteArray::number(i);
@@ -160,16 +308,15 @@ void TestRenameJournal::largeBatchSavedInPiecesReadsBackWhole()
     const QByteArray saved = file.readAll();
     QVERIFY(saved.size() > 8 * 64 * 1024);
     QCOMPARE(saved, journal.serialize());
-    RenameJournal::dropMarks(testServices().store());
-    const auto loaded = RenameJournal::load(testServices().store());
-    QVERIFY(loaded.ok() && loaded.value());
-    QCOMPARE(*loaded.value(), journal);
+    const auto loaded = RenameJournal::load(testServices().store(), journal.batchId);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.value(), journal);
 }
 
 void TestRenameJournal::journalThatCannotBeWrittenFails()
 {
-    // The data folder's place taken by a file: no journal can be written there.
-    const QString folder = QFileInfo(testServices().journalPath()).path();
+    // The store folder's place taken by a file: no journal can be written there.
+    const QString folder = testServices().storeFolder();
     QVERIFY(QDir(folder).removeRecursively());
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));

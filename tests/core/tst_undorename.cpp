@@ -1,7 +1,10 @@
 #include "core/base/messages.h"
 #include "core/base/outcome.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
+#include "core/platform/posixfilestore.h"
+#include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/renamefailure.h"
 #include "core/undo/recovery.h"
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -39,17 +43,42 @@ void renameAll(StubWorkLists &lists, const QString &names)
     renameBatch(lists, dialogs, testServices());
 }
 
-// Makes the saved journal look like one of a batch the program never finished.
+// Makes the newest saved journal look like one of a batch the program never finished.
 void markInterrupted()
 {
-    auto loaded = RenameJournal::load(testServices().store());
-    QVERIFY(loaded.ok() && loaded.value());
-    RenameJournal journal = *loaded.value();
-    journal.state = RenameJournal::State::Running;
-    for (RenameJournal::Pair &pair : journal.pairs)
+    std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    journal->state = RenameJournal::State::Running;
+    for (RenameJournal::Pair &pair : journal->pairs)
         pair.outcome = RenameJournal::PairOutcome::Unknown;
-    QVERIFY(journal.save(testServices().store()).ok());
+    QVERIFY(journal->save(testServices().store()).ok());
+    // A batch cut short leaves its marks file, here without a mark.
+    auto marks = testServices().store().startAppending(RenameJournal::marksName(journal->batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal->batchId + '\n').ok());
 }
+
+// The undo question's details for the newest batch of the history.
+QString newestDetails(const QString &folder, qsizetype files)
+{
+    return Messages::undoDetails(
+        folder, Messages::batchTime(testServices().newestJournal()->startedAt()), files);
+}
+
+// A journal store whose journal writes fail as on a full disk once the first has been
+// written: the batch starts, its last write fails.
+class FillingStore : public platform::PosixFileStore {
+public:
+    using PosixFileStore::PosixFileStore;
+    Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) override
+    {
+        if (name.endsWith(".journal") && m_journalWrites++ > 0)
+            return Failure::fromErrno(ENOSPC);
+        return PosixFileStore::writeWhole(name, pieces);
+    }
+
+private:
+    int m_journalWrites = 0;
+};
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
@@ -60,7 +89,7 @@ class TestUndoRename : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(testServices().journalPath()); }
+    void init() { testServices().clearJournals(); }
     void undo_data();
     void undo();
     void undoOpensTheBatchFolderAndIsDoneOnce();
@@ -69,6 +98,12 @@ private slots:
     void nothingToUndoWithoutAJournal();
     void recoveryAsksOnceAndSettles_data();
     void recoveryAsksOnceAndSettles();
+    void undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing();
+    void historyKeepsTheLastBatches();
+    void olderBatchWhoseFilesWereRenamedAgainIsRefused();
+    void unreadableJournalIsSkippedWithABox();
+    void recoveryOffersEachBatchNoOtherProcessHolds();
+    void unfinishedJournalIsSettledWithoutAQuestion();
 };
 
 void TestUndoRename::undo_data()
@@ -168,9 +203,10 @@ void TestUndoRename::undoOpensTheBatchFolderByItsBytes()
     }
     StubWorkLists lists(dir.rawPath("\xff"));
     renameAll(lists, u"x.mp3\nb.mp3"_s);
-    const auto journal = RenameJournal::load(testServices().store());
-    QVERIFY(journal.ok() && journal.value());
-    QCOMPARE(journal.value()->folder, dir.rawPath("\xff"));
+    const auto journal = RenameJournal::load(
+        testServices().store(), JournalHistory::batchIds(testServices().store()).last());
+    QVERIFY(journal.ok());
+    QCOMPARE(journal.value().folder, dir.rawPath("\xff"));
     lists.setDirectory(dir.rawPath("\xef\xbf\xbd"));
 
     ScriptedDialogs dialogs;
@@ -195,9 +231,9 @@ void TestUndoRename::undoOpensTheBatchFolderAndIsDoneOnce()
     undoLastRename(lists, dialogs, testServices());
     QCOMPARE(lists.currentDirectory(), dir.path());
     QCOMPARE(dialogs.shown.first(), (ScriptedDialogs::Shown{Kind::Confirm, Messages::confirmUndo(),
-                                                            Messages::undoDetails(dir.path(), 2)}));
+                                                            newestDetails(dir.path(), 2)}));
     QCOMPARE(lists.files(), (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
-    QCOMPARE(RenameJournal::savedState(testServices().store()), RenameJournal::State::Undone);
+    QCOMPARE(testServices().newestJournal()->state, RenameJournal::State::Undone);
 
     // A second undo asks nothing and changes nothing, also after the files moved on.
     QVERIFY(QFile::rename(dir.filePath(u"a.mp3"_s), dir.filePath(u"x.mp3"_s)));
@@ -228,7 +264,7 @@ void TestUndoRename::nothingToUndoWithoutAJournal()
     QVERIFY(!canUndoRename(testServices().store()));
     ScriptedDialogs dialogs;
     undoLastRename(lists, dialogs, testServices());
-    recoverInterruptedRename(dialogs, testServices());
+    recoverInterruptedRenames(dialogs, testServices());
     QCOMPARE(dialogs.shown, QList<ScriptedDialogs::Shown>());
     // A batch where no name changes writes no journal.
     renameAll(lists, u"a.mp3"_s);
@@ -257,26 +293,208 @@ void TestUndoRename::recoveryAsksOnceAndSettles()
     StubWorkLists lists(dir.path());
     renameAll(lists, u"x.mp3\nB.mp3\nc.mp3"_s);
     // Cut short in the letter-case change, between its two steps.
-    const auto loaded = RenameJournal::load(testServices().store());
-    QVERIFY(loaded.ok() && loaded.value());
-    const QByteArray temp = loaded.value()->pairs.at(1).temporaryName;
+    const auto loaded = testServices().newestJournal();
+    QVERIFY(loaded);
+    const QByteArray temp = loaded->pairs.at(1).temporaryName;
     QVERIFY(RenameJournal::isTemporaryName(temp));
     QVERIFY(QFile::rename(dir.filePath(u"B.mp3"_s), dir.filePath(QFile::decodeName(temp))));
     markInterrupted();
 
     ScriptedDialogs dialogs;
     dialogs.askAnswer = yes;
-    recoverInterruptedRename(dialogs, testServices());
+    QCOMPARE(recoverInterruptedRenames(dialogs, testServices()), QFile::encodeName(dir.path()));
+    // One of the two pairs is renamed; the letter-case one is under its temporary name.
     QCOMPARE(dialogs.shown.first(),
-             (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(dir.path())}));
+             (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(dir.path()),
+                                     Messages::renamedOf(1, 2)}));
     QCOMPARE(dialogs.errors(), QStringList());
     QCOMPARE(dir.traced(), after);
     QCOMPARE(canUndoRename(testServices().store()), undoLater);
 
     // Settled: the next start asks nothing.
     ScriptedDialogs next;
-    recoverInterruptedRename(next, testServices());
+    recoverInterruptedRenames(next, testServices());
     QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
+}
+
+// The first batch stays undoable after a batch that renamed nothing (a swap refused both
+// ways), and the undo goes back batch by batch, newest first, across folders.
+void TestUndoRename::undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing()
+{
+    TempDirectory first;
+    first.writeAll({u"1.mp3"_s, u"2.mp3"_s});
+    TempDirectory second;
+    second.writeAll({u"x.mp3"_s});
+    StubWorkLists lists(first.path());
+    renameAll(lists, u"b.mp3\na.mp3"_s);
+    const QStringList history = QDir(testServices().storeFolder()).entryList(QDir::Files);
+    ScriptedDialogs again;
+    lists.setNamesText(u"b.mp3\na.mp3"_s); // the listing is a, b now: both names are taken
+    renameBatch(lists, again, testServices());
+    QCOMPARE(again.shown.last(),
+             (ScriptedDialogs::Shown{Kind::Warning, Messages::renameDoneWithErrors(0, 2)}));
+    QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files), history);
+    lists.setDirectory(second.path());
+    renameAll(lists, u"y.mp3"_s);
+
+    ScriptedDialogs newest;
+    undoLastRename(lists, newest, testServices());
+    QCOMPARE(newest.shown.first().informative, newestDetails(second.path(), 1));
+    QCOMPARE(second.entries(), QStringList{u"x.mp3"_s});
+
+    ScriptedDialogs older;
+    undoLastRename(lists, older, testServices());
+    QCOMPARE(older.shown.first().kind, Kind::Confirm);
+    QVERIFY(older.shown.first().informative.startsWith(u"Папка: "_s + first.path() + u'\n'));
+    QVERIFY(older.shown.first().informative.endsWith(u"Переименовано файлов: 2"_s));
+    QCOMPARE(first.traced(), (QStringList{u"1.mp3<-1.mp3"_s, u"2.mp3<-2.mp3"_s}));
+    QCOMPARE(lists.currentDirectory(), first.path());
+
+    ScriptedDialogs none;
+    undoLastRename(lists, none, testServices());
+    QCOMPARE(none.shown, QList<ScriptedDialogs::Shown>());
+    QVERIFY(!canUndoRename(testServices().store()));
+}
+
+void TestUndoRename::historyKeepsTheLastBatches()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(dir.path());
+    for (int i = 0; i < JournalHistory::kept + 3; ++i)
+        renameAll(lists, u"%1.mp3"_s.arg(i));
+    const QList<QByteArray> ids = JournalHistory::batchIds(testServices().store());
+    QCOMPARE(ids.size(), JournalHistory::kept);
+    // Oldest first, by the time they began: the newest renamed the file last.
+    QCOMPARE(RenameJournal::load(testServices().store(), ids.last()).value().pairs.first().newName,
+             QByteArray::number(JournalHistory::kept + 2) + ".mp3");
+    QCOMPARE(RenameJournal::load(testServices().store(), ids.first()).value().pairs.first().newName,
+             "3.mp3");
+}
+
+// A later batch, not undone (still running elsewhere or waiting to be recovered), renamed
+// the older batch's file again: the older one is refused whole.
+void TestUndoRename::olderBatchWhoseFilesWereRenamedAgainIsRefused()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"b.mp3\nd.mp3"_s);
+    renameAll(lists, u"e.mp3\nd.mp3"_s); // b.mp3 -> e.mp3
+    markInterrupted();
+    const QStringList before = dir.traced();
+
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, Kind::Error);
+    QCOMPARE(dialogs.shown.first().text, Messages::undoLaterFirst());
+    QCOMPARE(dialogs.shown.first().informative,
+             Messages::batchDetails(
+                 dir.path(), Messages::batchTime(testServices().newestJournal()->startedAt())));
+    QCOMPARE(dir.traced(), before);
+}
+
+// A journal of the history that cannot be read is named in a box and passed over; the
+// batch before it is undone, and the unread one's files stay as they are.
+void TestUndoRename::unreadableJournalIsSkippedWithABox()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"b.mp3\nc.mp3"_s);
+    renameAll(lists, u"b.mp3\nd.mp3"_s);
+    const QString damaged = testServices().journalPath();
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("kolvane-rename-journal 1\nbatch");
+    file.close();
+
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.first().kind, Kind::Error);
+    QCOMPARE(dialogs.shown.first().text, Messages::journalSkipped());
+    QVERIFY(dialogs.shown.first().informative.contains(QDir::toNativeSeparators(damaged)));
+    QCOMPARE(dialogs.shown.at(1).kind, Kind::Confirm);
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"d.mp3<-c.mp3"_s}));
+
+    // The start goes on past it as well.
+    ScriptedDialogs start;
+    QCOMPARE(recoverInterruptedRenames(start, testServices()), QByteArray());
+    QCOMPARE(start.shown, QList<ScriptedDialogs::Shown>());
+}
+
+// Two batches cut short, one held by another process (still running there): only the free
+// one is offered; once the holder is gone, the other one is too, and the start names its
+// folder as the last recovered.
+void TestUndoRename::recoveryOffersEachBatchNoOtherProcessHolds()
+{
+    TempDirectory first;
+    first.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    TempDirectory second;
+    second.writeAll({u"c.mp3"_s});
+    StubWorkLists lists(first.path());
+    renameAll(lists, u"x.mp3\ny.mp3"_s);
+    markInterrupted();
+    lists.setDirectory(second.path());
+    renameAll(lists, u"z.mp3"_s);
+    markInterrupted();
+    const QByteArray secondId = JournalHistory::batchIds(testServices().store()).last();
+
+    {
+        platform::PosixFileStore otherProcess(testServices().store().pathOf({}));
+        const auto held = otherProcess.lock(RenameJournal::marksName(secondId));
+        QVERIFY(held.ok());
+        ScriptedDialogs dialogs;
+        QCOMPARE(recoverInterruptedRenames(dialogs, testServices()),
+                 QFile::encodeName(first.path()));
+        QCOMPARE(dialogs.shown.first(),
+                 (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(first.path()),
+                                         Messages::renamedOf(2, 2)}));
+        QCOMPARE(
+            std::count_if(dialogs.shown.cbegin(), dialogs.shown.cend(),
+                          [](const ScriptedDialogs::Shown &box) { return box.kind == Kind::Ask; }),
+            1);
+        QCOMPARE(first.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+        QCOMPARE(second.entries(), QStringList{u"z.mp3"_s});
+    }
+    ScriptedDialogs dialogs;
+    QCOMPARE(recoverInterruptedRenames(dialogs, testServices()), QFile::encodeName(second.path()));
+    QCOMPARE(dialogs.shown.first(),
+             (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(second.path()),
+                                     Messages::renamedOf(1, 1)}));
+    QCOMPARE(second.entries(), QStringList{u"c.mp3"_s});
+}
+
+// The batch's last journal write fails (a full disk): the next start settles it from its
+// marks and the disk without asking, says so once, and the batch can still be undone.
+void TestUndoRename::unfinishedJournalIsSettledWithoutAQuestion()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"x.mp3\nb.mp3"_s);
+    FillingStore full(testServices().store().pathOf({}));
+    const SteadyClock clock;
+    ScriptedDialogs batch;
+    renameBatch(lists, batch, platform::Services{TestServices::machine(), full, clock});
+    QVERIFY(batch.errors().contains(Messages::journalNotWritten()));
+    QCOMPARE(testServices().newestJournal()->state, RenameJournal::State::Running);
+
+    ScriptedDialogs start;
+    QCOMPARE(recoverInterruptedRenames(start, testServices()), QByteArray());
+    QCOMPARE(start.shown, (QList<ScriptedDialogs::Shown>{
+                              {Kind::Information, Messages::journalWasNotFinished(dir.path())}}));
+    QCOMPARE(dir.traced(), (QStringList{u"b.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s}));
+    ScriptedDialogs next;
+    recoverInterruptedRenames(next, testServices());
+    QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
+    QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files).size(), 1);
+
+    ScriptedDialogs undo;
+    undoLastRename(lists, undo, testServices());
+    QCOMPARE(undo.shown.first().informative, newestDetails(dir.path(), 1));
+    QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)

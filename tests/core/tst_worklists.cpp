@@ -124,6 +124,9 @@ void TestWorkLists::availability()
     QCOMPARE(a.readFileName, fileCommands);
     QCOMPARE(a.addNumer, editCommands);
     QCOMPARE(a.addExtensions, editCommands);
+    for (bool nameTool :
+         {a.replaceNames, a.letterCase, a.translitNames, a.stripNumbers, a.swapParts})
+        QCOMPARE(nameTool, editCommands);
     QCOMPARE(a.rename, rename);
     // Plain decimal, no grouping.
     QCOMPARE(a.filesCounter, QString::number(files));

@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
@@ -47,12 +48,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The store the program keeps its journal in: its local data folder, of this test run.
+// The store the program keeps its journals in: a folder of its local data folder, of this
+// test run.
 platform::PosixFileStore &programStore()
 {
-    static platform::PosixFileStore store(
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    static platform::PosixFileStore store(QFile::encodeName(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
     return store;
+}
+
+// Leaves the marks file of a batch cut short, without a mark.
+void leaveMarks(const RenameJournal &journal)
+{
+    auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
+    QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
+}
+
+// Removes every journal of the program's store.
+void clearProgramStore()
+{
+    if (const auto names = programStore().list(); names) {
+        for (const QByteArray &name : names.value())
+            programStore().remove(name);
+    }
 }
 
 // The program as it starts in a working directory laid out for one test.
@@ -440,7 +458,7 @@ void TestMainWindow::twinFoldersOpenListAndRenameOnlyThemselves()
 {
     QFETCH(QString, how);
 
-    programStore().remove(RenameJournal::journalName());
+    clearProgramStore();
     StartedProgram s({});
     s.dir.makeRawFolder("\xff");
     s.dir.makeRawFolder("\xef\xbf\xbd");
@@ -488,9 +506,11 @@ void TestMainWindow::twinFoldersOpenListAndRenameOnlyThemselves()
     };
     QCOMPARE(names(folder), QStringList{u"renamed.mp3"_s});
     QCOMPARE(names(twin), QStringList{u"twin.mp3"_s});
-    const auto journal = RenameJournal::load(programStore());
-    QVERIFY(journal.ok() && journal.value());
-    QCOMPARE(journal.value()->folder, folder);
+    const QList<QByteArray> ids = JournalHistory::batchIds(programStore());
+    QCOMPARE(ids.size(), 1);
+    const auto journal = RenameJournal::load(programStore(), ids.first());
+    QVERIFY(journal.ok());
+    QCOMPARE(journal.value().folder, folder);
 }
 
 void TestMainWindow::folderThatCannotBeEnteredIsToldAndLeftAlone_data()
@@ -572,6 +592,14 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
+        {"REPLACENAMES", u"&Заменить…"_s, u"Edit"_s, QKeySequence(u"Ctrl+H"_s)},
+        {"CASEUPPER", u"&ВСЕ ПРОПИСНЫЕ"_s, u"Edit"_s, {}},
+        {"CASELOWER", u"все &строчные"_s, u"Edit"_s, {}},
+        {"CASESENTENCE", u"&Как в предложении"_s, u"Edit"_s, {}},
+        {"CASETITLE", u"Каждое Слово С &Заглавной"_s, u"Edit"_s, {}},
+        {"TRANSLITNAMES", u"&Транслитерация (кириллица → латиница)"_s, u"Edit"_s, {}},
+        {"STRIPNUMBERS", u"&Убрать номер в начале"_s, u"Edit"_s, {}},
+        {"SWAPPARTS", u"Поменять &местами «А - Б»"_s, u"Edit"_s, {}},
         {"RENAME", u"&Переименовать"_s, QString(), QKeySequence(Qt::Key_F2)},
         {"UNDORENAME", u"&Отменить переименование"_s, u"Edit"_s, {}},
         {"ABOUT", u"&О программе"_s, QString(), {}},
@@ -611,8 +639,16 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         (QStringList{
             u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
             "_EXIT"_s,
-            u"&Редактирование: ADDNUMER ADDEXTENSIONS"_s, u"П&ереименование: RENAME UNDORENAME"_s,
-            u"П&омощь: _HELP - ABOUT"_s}));
+            u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
+            "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
+            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+    const auto *letterCase = s.main()->findChild<QMenu *>(u"menuLetterCase"_s);
+    QCOMPARE(letterCase->title(), u"Регистр &букв"_s);
+    QStringList caseItems;
+    for (const QAction *item : letterCase->actions())
+        caseItems.append(item->objectName());
+    QCOMPARE(caseItems,
+             (QStringList{u"CASEUPPER"_s, u"CASELOWER"_s, u"CASESENTENCE"_s, u"CASETITLE"_s}));
 }
 
 void TestMainWindow::fileKindsMenuListsEverySoundFileAndRemembersIt()
@@ -677,6 +713,8 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
         << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+E in the folder tree")
         << QKeySequence(u"Ctrl+Shift+E"_s) << u"ADDEXTENSIONS"_s << u"DirectoryList"_s;
+    QTest::newRow("Ctrl+H in the editor")
+        << QKeySequence(u"Ctrl+H"_s) << u"REPLACENAMES"_s << u"MmNewName"_s;
     QTest::newRow("F2 in the editor") << QKeySequence(u"F2"_s) << u"RENAME"_s << u"MmNewName"_s;
     QTest::newRow("F1 in the drive selector")
         << QKeySequence(u"F1"_s) << u"_HELP"_s << u"DriveComboBox1"_s;
@@ -697,8 +735,8 @@ void TestMainWindow::shortcutsTriggerTheirActions()
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QSignalSpy triggered(s.action(action.toLatin1().constData()), &QAction::triggered);
-    boxes->answerNext(QMessageBox::Cancel); // RENAME's question
-    if (action == u"READTAGS"_s)            // the pattern dialog, cancelled
+    boxes->answerNext(QMessageBox::Cancel);                     // RENAME's question
+    if (action == u"READTAGS"_s || action == u"REPLACENAMES"_s) // their dialogs, cancelled
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(triggered.count(), 1);
@@ -976,7 +1014,7 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
 
 void TestMainWindow::undoRenameThroughTheWindow()
 {
-    programStore().remove(RenameJournal::journalName());
+    clearProgramStore();
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
@@ -992,8 +1030,12 @@ void TestMainWindow::undoRenameThroughTheWindow()
     boxes->answerNext(QMessageBox::Cancel);
     s.action("UNDORENAME")->trigger();
     const QString title = u"Kolvane 1.0"_s;
-    const ModalBoxes::Shown question{QMessageBox::Warning, title, Messages::confirmUndo(),
-                                     Messages::undoDetails(s.dir.path(), 2)};
+    const QList<QByteArray> ids = JournalHistory::batchIds(programStore());
+    QCOMPARE(ids.size(), 1);
+    const QDateTime when = RenameJournal::load(programStore(), ids.first()).value().startedAt();
+    const ModalBoxes::Shown question{
+        QMessageBox::Warning, title, Messages::confirmUndo(),
+        Messages::undoDetails(s.dir.path(), Messages::batchTime(when), 2)};
     QCOMPARE(boxes->takeShown(), QList<ModalBoxes::Shown>{question});
     QCOMPARE(s.lists().currentDirectory(), s.dir.path());
     QVERIFY(s.action("UNDORENAME")->isEnabled());
@@ -1010,21 +1052,26 @@ void TestMainWindow::undoRenameThroughTheWindow()
 
 void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
 {
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
     QVERIFY(journal.save(programStore()).ok());
+    leaveMarks(journal);
 
     boxes->answerNext(QMessageBox::Yes);
     const StartedProgram s({u"c.mp3"_s});
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.first(), (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
-                                               Messages::askRecover(album.path())}));
+    QCOMPARE(shown.first(),
+             (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
+                                Messages::askRecover(album.path()), Messages::renamedOf(1, 1)}));
     QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
-    QCOMPARE(s.fileItems(), QStringList{u"c.mp3"_s});
+    // The window shows the folder it recovered.
+    QCOMPARE(s.lists().currentDirectory(), album.path());
+    QCOMPARE(s.fileItems(), QStringList{u"a.mp3"_s});
 }
 
 void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart_data()
@@ -1040,11 +1087,14 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
 {
     QFETCH(RenameJournal::State, state);
 
+    clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
     journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
     QVERIFY(journal.settle(state, programStore()).ok());
+    if (state == RenameJournal::State::Running)
+        leaveMarks(journal);
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is

@@ -5,5 +5,6 @@
 
 ProgramServices::ProgramServices()
     : m_store(
-          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+          QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                            QStringLiteral("/journals")))
 {}

@@ -5,10 +5,10 @@
 #include "core/platform/posixfilesystem.h"
 #include "core/platform/services.h"
 
-// The program's one file system, the store of its own files (the rename journal, in the
-// local data folder that QStandardPaths names) and its clock, built once at start-up and
-// handed to the main window, which hands them to the core. Built once the application has
-// its name, which the data folder's path holds.
+// The program's one file system, the store of its own files (the rename journals, in a
+// folder of the local data folder that QStandardPaths names) and its clock, built once at
+// start-up and handed to the main window, which hands them to the core. Built once the
+// application has its name, which the data folder's path holds.
 class ProgramServices {
 public:
     ProgramServices();

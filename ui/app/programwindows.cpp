@@ -44,8 +44,11 @@ Windows startWindows(const StartOptions &start)
         windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
                                           Messages::folderShownInstead(shown));
     } else if (!start.folder.isEmpty() &&
-               windows.FmMain->workLists().currentDirectoryPath() != start.folder) {
-        // A folder that is there but cannot be read is no reason to start elsewhere unsaid.
+               windows.FmMain->workLists().currentDirectoryPath() != start.folder &&
+               !windows.services->services().fileSystem.readDirectory(
+                   start.folder, [](QByteArrayView) { return false; }, {})) {
+        // A folder that is there but cannot be read is no reason to start elsewhere unsaid
+        // (the folder of a batch recovered at the start is shown in its place by choice).
         windows.FmMain->dialogs().warning(
             Messages::cannotOpenFolder(QDir::toNativeSeparators(shownFolderPath(start.folder))),
             Messages::folderShownInstead(shown));

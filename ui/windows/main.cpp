@@ -3,6 +3,7 @@
 #include "core/base/messages.h"
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
+#include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
@@ -15,10 +16,12 @@
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/editorselection.h"
 #include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
+#include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowdialogs.h"
@@ -72,6 +75,14 @@ const CommandRule commandRules[] = {
     {&Ui::TFmMain::READFILENAME, &Availability::readFileName, FilesChanged},
     {&Ui::TFmMain::ADDEXTENSIONS, &Availability::addExtensions, NamesChanged},
     {&Ui::TFmMain::ADDNUMER, &Availability::addNumer, NamesChanged},
+    {&Ui::TFmMain::REPLACENAMES, &Availability::replaceNames, NamesChanged},
+    {&Ui::TFmMain::CASEUPPER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASELOWER, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASESENTENCE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::CASETITLE, &Availability::letterCase, NamesChanged},
+    {&Ui::TFmMain::TRANSLITNAMES, &Availability::translitNames, NamesChanged},
+    {&Ui::TFmMain::STRIPNUMBERS, &Availability::stripNumbers, NamesChanged},
+    {&Ui::TFmMain::SWAPPARTS, &Availability::swapParts, NamesChanged},
     {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
 };
 
@@ -108,6 +119,14 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
+    bind(ui->REPLACENAMES, &TFmMain::REPLACENAMESExecute);
+    bind(ui->CASEUPPER, &TFmMain::CASEUPPERExecute);
+    bind(ui->CASELOWER, &TFmMain::CASELOWERExecute);
+    bind(ui->CASESENTENCE, &TFmMain::CASESENTENCEExecute);
+    bind(ui->CASETITLE, &TFmMain::CASETITLEExecute);
+    bind(ui->TRANSLITNAMES, &TFmMain::TRANSLITNAMESExecute);
+    bind(ui->STRIPNUMBERS, &TFmMain::STRIPNUMBERSExecute);
+    bind(ui->SWAPPARTS, &TFmMain::SWAPPARTSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
@@ -148,13 +167,15 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
         m_folder.refresh();
     });
 
-    // A batch cut short by a crash is settled before the first folder is read.
-    recoverInterruptedRename(*m_dialogs, m_services);
+    // Batches cut short by a crash are settled before the first folder is read; the
+    // window then shows the folder of the last one recovered.
+    const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
     // shows one that exists. The start-up tells of a start folder it could not open.
-    if ((startFolder.isEmpty() || !m_folder.open(startFolder)) &&
+    if ((recovered.isEmpty() || !m_folder.open(recovered)) &&
+        (startFolder.isEmpty() || !m_folder.open(startFolder)) &&
         !m_folder.open(CurrentFolder::workingDirectory()))
         (void)m_folder.open(QFile::encodeName(QDir::homePath()));
     applyAvailability(BothChanged);
@@ -299,6 +320,47 @@ void TFmMain::ADDNUMERExecute()
 void TFmMain::ADDEXTENSIONSExecute()
 {
     addExtensions(*m_lists);
+}
+
+void TFmMain::REPLACENAMESExecute()
+{
+    TReplaceNamesDlg::execute(this, *m_lists, m_services.fileSystem,
+                              selectedNameLines(ui->MmNewName));
+}
+
+void TFmMain::CASEUPPERExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Upper);
+}
+
+void TFmMain::CASELOWERExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Lower);
+}
+
+void TFmMain::CASESENTENCEExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Sentence);
+}
+
+void TFmMain::CASETITLEExecute()
+{
+    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Title);
+}
+
+void TFmMain::TRANSLITNAMESExecute()
+{
+    transliterateNames(*m_lists, m_services.fileSystem);
+}
+
+void TFmMain::STRIPNUMBERSExecute()
+{
+    stripTrackNumbers(*m_lists, m_services.fileSystem);
+}
+
+void TFmMain::SWAPPARTSExecute()
+{
+    swapNameParts(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::RENAMEExecute()

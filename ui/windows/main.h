@@ -65,6 +65,14 @@ private:
     void _EXITExecute();
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
+    void REPLACENAMESExecute();
+    void CASEUPPERExecute();
+    void CASELOWERExecute();
+    void CASESENTENCEExecute();
+    void CASETITLEExecute();
+    void TRANSLITNAMESExecute();
+    void STRIPNUMBERSExecute();
+    void SWAPPARTSExecute();
     void RENAMEExecute();
     void UNDORENAMEExecute();
     void ABOUTExecute();

@@ -1,0 +1,183 @@
+#include "core/names/nametools.h"
+
+#include "core/listing/worklists.h"
+#include "core/names/transliteration.h"
+
+#include <algorithm>
+
+namespace {
+
+const QLatin1String mp3(".mp3");
+const QLatin1String partSeparator(" - ");
+
+bool isDash(QChar c)
+{
+    return c == u'-' || c == u'\u2013' || c == u'\u2014'; // -, en and em dash
+}
+
+// The end of the separator after a track number at pos, or -1 where none follows: blanks
+// around a dash, a dot, a closing parenthesis or underscores, as numbering programs write
+// them ("01 - ", "01-", "01. ", "1) ", "01_").
+qsizetype separatorEnd(const QString &line, qsizetype pos)
+{
+    qsizetype i = pos;
+    while (i < line.size() && line.at(i) == u' ')
+        ++i;
+    if (i == line.size())
+        return -1;
+    const QChar c = line.at(i);
+    if (isDash(c) || c == u')') {
+        ++i;
+    } else if (c == u'.') {
+        // "1.5 Hours" is a number with a fraction, not a track number.
+        if (i + 1 < line.size() && line.at(i + 1).isDigit())
+            return -1;
+        ++i;
+    } else if (c == u'_') {
+        while (i < line.size() && line.at(i) == u'_')
+            ++i;
+    } else {
+        return -1; // a blank alone is not taken: "99 Luftballons" keeps its number
+    }
+    while (i < line.size() && line.at(i) == u' ')
+        ++i;
+    return i;
+}
+
+qsizetype digitsEnd(const QString &line, qsizetype pos)
+{
+    while (pos < line.size() && line.at(pos).isDigit())
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
+LineRange LineRange::within(qsizetype size) const
+{
+    const qsizetype from = std::clamp<qsizetype>(first, 0, size);
+    const qsizetype rest = size - from;
+    return {from, count < 0 ? rest : std::min(count, rest)};
+}
+
+qsizetype mp3ExtensionLength(const QString &line)
+{
+    return line.endsWith(mp3, Qt::CaseInsensitive) ? mp3.size() : 0;
+}
+
+QString withoutTrackNumber(const QString &line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start) == u' ')
+        ++start;
+    qsizetype end = -1;
+    if (start < line.size() && (line.at(start) == u'(' || line.at(start) == u'[')) {
+        // "(01) Intro", "[01] Intro", "(01) - Intro"
+        const QChar close = line.at(start) == u'(' ? u')' : u']';
+        const qsizetype digits = digitsEnd(line, start + 1);
+        if (digits == start + 1 || digits == line.size() || line.at(digits) != close)
+            return line;
+        end = digits + 1;
+        while (end < line.size() && line.at(end) == u' ')
+            ++end;
+        if (end < line.size() && isDash(line.at(end))) {
+            ++end;
+            while (end < line.size() && line.at(end) == u' ')
+                ++end;
+        }
+    } else {
+        const qsizetype digits = digitsEnd(line, start);
+        if (digits == start)
+            return line;
+        end = separatorEnd(line, digits);
+        if (end < 0)
+            return line;
+        // "01.mp3" is a number with its extension, not a number before a name.
+        if (line.at(digits) == u'.' &&
+            QStringView(line).mid(digits).compare(mp3, Qt::CaseInsensitive) == 0)
+            return line;
+    }
+    return line.mid(end);
+}
+
+QString withPartsSwapped(const QString &line)
+{
+    const qsizetype extension = mp3ExtensionLength(line);
+    const QStringView stem = QStringView(line).first(line.size() - extension);
+    const qsizetype at = stem.indexOf(partSeparator);
+    if (at < 0)
+        return line;
+    QString swapped;
+    swapped.reserve(line.size());
+    swapped.append(stem.mid(at + partSeparator.size()))
+        .append(partSeparator)
+        .append(stem.first(at))
+        .append(QStringView(line).last(extension));
+    return swapped;
+}
+
+// Line by line from the editor's text into the new text, without a list of lines between:
+// at 100,000 names the list alone would hold some ten megabytes beside the two texts. The
+// lines are those of NameLines: an empty last line is not counted and stays as it is.
+void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
+                  const std::function<QString(const QString &)> &edit)
+{
+    const QString text = lists.namesText();
+    if (text.isEmpty())
+        return;
+    const FileNameRules rules = rulesOfCurrentDirectory(lists, fileSystem);
+    QString rewritten;
+    rewritten.reserve(text.size() + text.size() / 8);
+    bool changed = false;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const bool last = end < 0;
+        const QStringView piece =
+            QStringView(text).sliced(start, (last ? text.size() : end) - start);
+        if (!(last && piece.isEmpty())) {
+            const QString line = piece.toString();
+            const QString edited = edit(line);
+            if (edited == line) {
+                rewritten += piece;
+            } else {
+                rewritten += rules.clean(edited);
+                changed = true;
+            }
+        }
+        if (last)
+            break;
+        rewritten += u'\n';
+        start = end + 1;
+    }
+    if (changed)
+        lists.setNamesText(rewritten);
+}
+
+FileNameRules rulesOfCurrentDirectory(const WorkLists &lists,
+                                      const platform::FileSystem &fileSystem)
+{
+    return FileNameRules::forDirectory(fileSystem, lists.currentDirectoryPath());
+}
+
+void changeLetterCase(WorkLists &lists, const platform::FileSystem &fileSystem,
+                      LetterCase letterCase)
+{
+    rewriteNames(lists, fileSystem,
+                 [letterCase](const QString &line) { return withLetterCase(line, letterCase); });
+}
+
+void transliterateNames(WorkLists &lists, const platform::FileSystem &fileSystem)
+{
+    rewriteNames(lists, fileSystem, transliterated);
+}
+
+void stripTrackNumbers(WorkLists &lists, const platform::FileSystem &fileSystem)
+{
+    rewriteNames(lists, fileSystem, withoutTrackNumber);
+}
+
+void swapNameParts(WorkLists &lists, const platform::FileSystem &fileSystem)
+{
+    rewriteNames(lists, fileSystem, withPartsSwapped);
+}

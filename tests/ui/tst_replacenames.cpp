@@ -1,0 +1,371 @@
+#include "core/base/messages.h"
+#include "tests/support/modalboxes.h"
+#include "tests/support/tempdirectory.h"
+#include "ui/app/programsettings.h"
+#include "ui/app/programwindows.h"
+#include "ui/windows/main.h"
+#include "ui/windows/replacenamesdlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct StartedProgram {
+    TempDirectory dir;
+    Windows windows;
+
+    StartedProgram()
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        windows = createWindows();
+        QDir::setCurrent(previous);
+        main()->show();
+    }
+    TFmMain *main() const { return windows.FmMain.get(); }
+    QAction *action(const char *name) const
+    {
+        return main()->findChild<QAction *>(QLatin1String(name));
+    }
+    QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
+
+    // Triggers REPLACENAMES and runs code in its dialog once it is up. Fails, rather than
+    // hangs, when no dialog comes.
+    bool inDialog(const std::function<void(TReplaceNamesDlg *)> &code) const
+    {
+        bool ran = false;
+        QTimer::singleShot(0, main(), [&] {
+            QTRY_VERIFY(qobject_cast<TReplaceNamesDlg *>(QApplication::activeModalWidget()));
+            auto *dialog = qobject_cast<TReplaceNamesDlg *>(QApplication::activeModalWidget());
+            ran = true;
+            code(dialog);
+            if (dialog->isVisible()) // a check failed before the dialog was closed
+                dialog->reject();
+        });
+        action("REPLACENAMES")->trigger();
+        return ran;
+    }
+};
+
+template <typename T> T *control(TReplaceNamesDlg *dialog, const char *name)
+{
+    T *found = dialog->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("the dialog has no %s", name);
+    return found;
+}
+
+// Types text into a field of the dialog, over what it holds.
+void type(TReplaceNamesDlg *dialog, const char *field, const QString &text)
+{
+    QLineEdit *edit = qstrcmp(field, "EdFind") == 0 ? control<QComboBox>(dialog, field)->lineEdit()
+                                                    : control<QLineEdit>(dialog, field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QStringList preview(TReplaceNamesDlg *dialog)
+{
+    QStringList rows;
+    const auto *list = control<QListWidget>(dialog, "LvPreview");
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+QString count(TReplaceNamesDlg *dialog)
+{
+    return control<QLabel>(dialog, "LbCount")->text();
+}
+
+QString error(TReplaceNamesDlg *dialog)
+{
+    return control<QLabel>(dialog, "LbFindError")->text();
+}
+
+QPushButton *ok(TReplaceNamesDlg *dialog)
+{
+    return control<QPushButton>(dialog, "OKButton");
+}
+
+// Selects the editor's lines first..last, whole.
+void selectLines(QPlainTextEdit *editor, int first, int last)
+{
+    QTextCursor cursor(editor->document()->findBlockByNumber(first));
+    cursor.setPosition(editor->document()->findBlockByNumber(last).position() +
+                           editor->document()->findBlockByNumber(last).length() - 1,
+                       QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+} // namespace
+
+class TestReplaceNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        boxes.emplace();
+        ProgramSettings().clear();
+    }
+    void cleanup() { boxes.reset(); }
+
+    void toolsAreAvailableWithNames();
+    void previewShowsOldAndNewAndOkReplacesInOneUndoStep();
+    void expressionGroupsGoIntoTheReplacement();
+    void invalidExpressionShowsWhereAndOkIsOff();
+    void selectionOnlyReplacesInTheSelectedLines();
+    void selectionOnlyNeedsASelectionOfLines();
+    void cancelChangesNothing();
+    void runawayExpressionEndsWithTheMessage();
+    void okWhileCountingAppliesWhenTheCountEnds();
+    void findTextAndOptionsAreRemembered();
+    void menuToolsChangeTheNamesInOneUndoStep_data();
+    void menuToolsChangeTheNamesInOneUndoStep();
+
+private:
+    std::optional<ModalBoxes> boxes;
+};
+
+void TestReplaceNames::toolsAreAvailableWithNames()
+{
+    const StartedProgram s;
+    const char *tools[] = {"REPLACENAMES", "CASEUPPER",     "CASELOWER",    "CASESENTENCE",
+                           "CASETITLE",    "TRANSLITNAMES", "STRIPNUMBERS", "SWAPPARTS"};
+    for (const char *name : tools)
+        QVERIFY2(!s.action(name)->isEnabled(), name);
+    s.main()->workLists().setNamesText(u"a"_s);
+    for (const char *name : tools)
+        QVERIFY2(s.action(name)->isEnabled(), name);
+    s.editor()->clear();
+    for (const char *name : tools)
+        QVERIFY2(!s.action(name)->isEnabled(), name);
+}
+
+void TestReplaceNames::previewShowsOldAndNewAndOkReplacesInOneUndoStep()
+{
+    const StartedProgram s;
+    const QString before = u"01_a.mp3\nb\n02_c\n"_s;
+    s.main()->workLists().setNamesText(before);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        QVERIFY(!ok(dialog)->isEnabled()); // nothing to find yet
+        type(dialog, "EdFind", u"_"_s);
+        type(dialog, "EdReplace", u" - "_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 2"_s);
+        QCOMPARE(preview(dialog), (QStringList{u"01_a.mp3 → 01 - a.mp3"_s, u"02_c → 02 - c"_s}));
+        QVERIFY(ok(dialog)->isEnabled());
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"01 - a.mp3\nb\n02 - c\n"_s);
+    s.editor()->undo();
+    QCOMPARE(s.main()->workLists().namesText(), before);
+}
+
+void TestReplaceNames::expressionGroupsGoIntoTheReplacement()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"Кино - Звезда\nDDT - Осень"_s);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
+        type(dialog, "EdFind", u"^(.+) - (.+)$"_s);
+        type(dialog, "EdReplace", u"\\2 (\\1)"_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 2"_s);
+        // Enter in the find field is OK.
+        QTest::keyClick(control<QComboBox>(dialog, "EdFind")->lineEdit(), Qt::Key_Return);
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"Звезда (Кино)\nОсень (DDT)"_s);
+}
+
+void TestReplaceNames::invalidExpressionShowsWhereAndOkIsOff()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a(b\n"_s);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"a(b"_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s); // as plain text it is fine
+        control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
+        QVERIFY(error(dialog).startsWith(u"Ошибка в выражении, позиция 3: "_s));
+        QVERIFY(!ok(dialog)->isEnabled());
+        QVERIFY(preview(dialog).isEmpty());
+        QTest::keyClick(dialog, Qt::Key_Return); // OK is off: Enter does not apply
+        QVERIFY(dialog->isVisible());
+        type(dialog, "EdFind", u"a\\(b"_s); // corrected
+        QVERIFY(error(dialog).isEmpty());
+        QTRY_VERIFY(ok(dialog)->isEnabled());
+        dialog->reject();
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"a(b\n"_s);
+}
+
+void TestReplaceNames::selectionOnlyReplacesInTheSelectedLines()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2\na_3\na_4\n"_s);
+    selectLines(s.editor(), 1, 2);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        auto *selectionOnly = control<QCheckBox>(dialog, "CbSelectionOnly");
+        QVERIFY(selectionOnly->isEnabled());
+        type(dialog, "EdFind", u"_"_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 4"_s);
+        selectionOnly->setChecked(true);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 2"_s);
+        QCOMPARE(preview(dialog), (QStringList{u"a_2 → a2"_s, u"a_3 → a3"_s}));
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"a_1\na2\na3\na_4\n"_s);
+}
+
+void TestReplaceNames::selectionOnlyNeedsASelectionOfLines()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2\n"_s);
+    QTextCursor within(s.editor()->document());
+    within.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2); // inside line 1
+    s.editor()->setTextCursor(within);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        QVERIFY(!control<QCheckBox>(dialog, "CbSelectionOnly")->isEnabled());
+        dialog->reject();
+    }));
+    // From the start of line 1 to the start of line 2: line 1 alone, which is no span.
+    QTextCursor toNextLine(s.editor()->document());
+    toNextLine.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    s.editor()->setTextCursor(toNextLine);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        QVERIFY(control<QCheckBox>(dialog, "CbSelectionOnly")->isEnabled());
+        control<QCheckBox>(dialog, "CbSelectionOnly")->setChecked(true);
+        type(dialog, "EdFind", u"_"_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s);
+        QCOMPARE(preview(dialog), QStringList{u"a_1 → a1"_s});
+        dialog->reject();
+    }));
+}
+
+void TestReplaceNames::cancelChangesNothing()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_b\n"_s);
+    const int undoSteps = s.editor()->document()->availableUndoSteps();
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"_"_s);
+        QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s);
+        QTest::mouseClick(control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"a_b\n"_s);
+    QCOMPARE(s.editor()->document()->availableUndoSteps(), undoSteps);
+    QVERIFY(!ProgramSettings().contains(u"replace/finds"_s)); // only OK remembers
+}
+
+void TestReplaceNames::runawayExpressionEndsWithTheMessage()
+{
+    const StartedProgram s;
+    const QString before = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
+    s.main()->workLists().setNamesText(before);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
+        type(dialog, "EdFind", u"(a+)+$"_s);
+        QTRY_COMPARE(error(dialog), Messages::expressionRanAway(2));
+        QVERIFY(!ok(dialog)->isEnabled());
+        QVERIFY(preview(dialog).isEmpty());
+        QCOMPARE(count(dialog), u"Изменится строк: 0"_s);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), before);
+}
+
+void TestReplaceNames::okWhileCountingAppliesWhenTheCountEnds()
+{
+    const StartedProgram s;
+    QStringList lines(200000, u"song_name"_s);
+    s.main()->workLists().setNamesText(lines.join(u'\n'));
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        control<QComboBox>(dialog, "EdFind")->setEditText(u"_"_s);
+        QTest::mouseClick(ok(dialog), Qt::LeftButton); // most likely still counting
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), QDialog::Accepted);
+    }));
+    lines.fill(u"songname"_s);
+    QCOMPARE(s.main()->workLists().namesText(), lines.join(u'\n'));
+}
+
+void TestReplaceNames::findTextAndOptionsAreRemembered()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a-b\n"_s);
+    for (const QString &find : {u"x"_s, u"-"_s, u"y"_s, u"-"_s}) {
+        QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+            type(dialog, "EdFind", find);
+            type(dialog, "EdReplace", u"+"_s);
+            control<QCheckBox>(dialog, "CbCaseSensitive")->setChecked(true);
+            QTRY_VERIFY(dialog->finished());
+            QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        }));
+    }
+    QCOMPARE(s.main()->workLists().namesText(), u"a+b\n"_s);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        auto *find = control<QComboBox>(dialog, "EdFind");
+        QCOMPARE(find->currentText(), u"-"_s);
+        QStringList entries;
+        for (int i = 0; i < find->count(); ++i)
+            entries.append(find->itemText(i));
+        QCOMPARE(entries, (QStringList{u"-"_s, u"y"_s, u"x"_s})); // newest first, once each
+        QCOMPARE(control<QLineEdit>(dialog, "EdReplace")->text(), u"+"_s);
+        QVERIFY(control<QCheckBox>(dialog, "CbCaseSensitive")->isChecked());
+        QVERIFY(!control<QCheckBox>(dialog, "CbRegExp")->isChecked());
+        dialog->reject();
+    }));
+}
+
+void TestReplaceNames::menuToolsChangeTheNamesInOneUndoStep_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("upper") << u"CASEUPPER"_s << u"кино - звезда.mp3\n\nabc"_s
+                           << u"КИНО - ЗВЕЗДА.mp3\n\nABC"_s;
+    QTest::newRow("lower") << u"CASELOWER"_s << u"ABC.MP3\n"_s << u"abc.MP3\n"_s;
+    QTest::newRow("sentence") << u"CASESENTENCE"_s << u"ОДИН ДВА\n"_s << u"Один два\n"_s;
+    QTest::newRow("title") << u"CASETITLE"_s << u"мы (live) - 1-й раз\n"_s
+                           << u"Мы (Live) - 1-й Раз\n"_s;
+    QTest::newRow("transliteration")
+        << u"TRANSLITNAMES"_s << u"Кино - Группа крови.mp3\n"_s << u"Kino - Gruppa krovi.mp3\n"_s;
+    QTest::newRow("strip numbers")
+        << u"STRIPNUMBERS"_s << u"01 - Intro.mp3\n1999\n"_s << u"Intro.mp3\n1999\n"_s;
+    QTest::newRow("swap parts") << u"SWAPPARTS"_s << u"Кино - Звезда.mp3\nx\n"_s
+                                << u"Звезда - Кино.mp3\nx\n"_s;
+}
+
+void TestReplaceNames::menuToolsChangeTheNamesInOneUndoStep()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(before);
+    s.action(action.toLatin1().constData())->trigger();
+    QCOMPARE(s.main()->workLists().namesText(), after);
+    s.editor()->undo();
+    QCOMPARE(s.main()->workLists().namesText(), before);
+}
+
+QTEST_MAIN(TestReplaceNames)
+#include "tst_replacenames.moc"

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/names/filenamerules.h"
+#include "core/names/nametools.h"
+#include "core/names/replaceengine.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TReplaceNamesDlg;
+}
+class WorkLists;
+
+// The dialog of the replace command: what to find (EdFind, with the last texts found in
+// its drop-down) and what to put in its place (EdReplace), the options, and a live preview
+// of the first lines that change, as "old → new", with the number of lines that change.
+//
+// Every change of the text or the options starts a new run of the replacement on a worker
+// thread and stops the one before: the window stays responsive however long a run takes,
+// a runaway expression ends its run with a message under the field, and OK takes the
+// finished run's lines, waiting for it first where it is still counting.
+class TReplaceNamesDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // How many changed lines the preview shows, and how many texts the drop-down keeps.
+    static constexpr qsizetype previewCount = 10;
+    static constexpr qsizetype historyCount = 10;
+    // A run that takes longer than this is taken as a runaway expression.
+    static constexpr int runBudgetMs = 3000;
+
+    explicit TReplaceNamesDlg(QWidget *parent = nullptr);
+    ~TReplaceNamesDlg() override;
+
+    // The names' lines; the lines the editor's selection touches where it spans lines
+    // (only then can the user choose to replace in them alone); the folder's name rules.
+    void setNames(const QStringList &lines, std::optional<LineRange> selection,
+                  const FileNameRules &rules);
+
+    ReplaceOptions options() const;
+    LineRange range() const;
+    // Whether the run for the present text and options has ended with every line done.
+    bool finished() const { return m_finished && m_result.complete(); }
+    // That run's lines.
+    const ReplacedLines &replaced() const { return m_result; }
+
+    // Takes the finished run, or waits for the running one and closes when it ends whole.
+    void accept() override;
+    void reject() override;
+
+    // The whole REPLACENAMES command: shows the dialog over the names list and, on OK,
+    // hands the editor the new text in one change. Cancel changes nothing.
+    static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
+                        std::optional<LineRange> selection);
+
+private:
+    void restart();
+    void stopRun();
+    void showFirstChanges(int run, const QStringList &rows, qsizetype changedSoFar);
+    void showFinished(int run, ReplacedLines result, bool tooSlow);
+    void showCount(qsizetype count, bool counting);
+    void remember() const;
+    void recall();
+
+    std::unique_ptr<Ui::TReplaceNamesDlg> ui;
+    QStringList m_lines;
+    std::optional<LineRange> m_selection;
+    FileNameRules m_rules;
+    int m_run = 0; // the run whose results are shown; results of older runs are dropped
+    std::shared_ptr<std::atomic_bool> m_stop;
+    bool m_finished = false;
+    bool m_acceptWhenFinished = false;
+    ReplacedLines m_result;
+    QThreadPool m_pool;
+};
