@@ -30,9 +30,10 @@ public:
     virtual QString namesText() const = 0;
     // The editor's whole text set at once, as a command does it.
     virtual void setNamesText(const QString &text) = 0;
-    // The editor's own QPlainTextEdit::setPlainText: the baseline of the editing commands.
+    // One QPlainTextEdit::setPlainText of the same text: the baseline of the editing
+    // commands.
     virtual void setPlainText(const QString &text) { setNamesText(text); }
     // The names a step starts from, set up by the benchmark rather than by a command: the
-    // editor's whole text replaced, with no undo step.
-    void setUpNames(const QString &text) { setPlainText(text); }
+    // editor's whole text replaced at once.
+    virtual void setUpNames(const QString &text) { setPlainText(text); }
 };

@@ -5,7 +5,7 @@
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
 //                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
-//                 [--startup]
+//                 [--startup] [--editor]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -22,6 +22,7 @@
 #include "bench/startupbench.h"
 #include "bench/tagbench.h"
 #if KOLVANE_BENCH_WINDOW
+#include "bench/editorbench.h"
 #include "bench/windowdriver.h"
 #endif
 
@@ -54,6 +55,7 @@ struct Options {
     bool tags = false;      // the tag reading benchmark, warm and cold
     bool formats = false;   // the sound formats benchmark
     bool lyingTags = false; // the tag fields of sparse files with lying tag sizes
+    bool editor = false;    // the names editor against QPlainTextEdit
     bool warmOnly = false;  // no cold passes of the whole job
     int child = 0;          // the size a child process runs, 0 in the parent
     bool numbered = false;  // the child enters a folder of numbered names only
@@ -106,11 +108,15 @@ Options parse(const QStringList &arguments)
         QStringLiteral("startup"),
         QStringLiteral("Time the main window's start with no journals and with a full history, "
                        "and print its own table."));
+    const QCommandLineOption editor(
+        QStringLiteral("editor"),
+        QStringLiteral("Time the names editor against QPlainTextEdit on lists of as many lines "
+                       "as --sizes gives (load, numbering, one typed key, memory)."));
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
     parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags,
-                       startup, child, numbered});
+                       startup, editor, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -135,6 +141,7 @@ Options parse(const QStringList &arguments)
     options.tags = parser.isSet(tags);
     options.formats = parser.isSet(formats);
     options.lyingTags = parser.isSet(lyingTags);
+    options.editor = parser.isSet(editor);
     options.warmOnly = parser.isSet(warmOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
@@ -330,6 +337,16 @@ int main(int argc, char *argv[])
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+#if KOLVANE_BENCH_WINDOW
+        const qsizetype editor = arguments.indexOf(QStringLiteral("--editor-child"));
+        if (editor > 0 && editor + 1 < arguments.size()) {
+            QApplication app(argc, argv);
+            const QString kind = arguments.at(editor + 1);
+            arguments.remove(editor, 2);
+            const Options options = parse(arguments);
+            return runEditorChild(kind, options.sizes.constFirst(), options.runs);
+        }
+#endif
         bool child = arguments.contains(QStringLiteral("--child"));
         if (child) {
             QApplication app(argc, argv);
@@ -349,6 +366,10 @@ int main(int argc, char *argv[])
         if (options.formats)
             return runFormatBench(options.directory, QStringLiteral(KOLVANE_FORMAT_FIXTURES),
                                   options.sizes.last(), options.runs);
+#if KOLVANE_BENCH_WINDOW
+        if (options.editor)
+            return runEditorBench(options.sizes, options.runs);
+#endif
         return runParent(options);
     } catch (const std::exception &e) {
         say(QStringLiteral("kolvane_bench: %1").arg(QString::fromLocal8Bit(e.what())));

@@ -139,6 +139,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     if (!cold) {
         const QString numberedText = numbered(tagLines, QString());
         ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
+        driver.setPlainText(QString()); // the baseline lets its text go
     }
     driver.setUpNames(NameLines::appended(tagLines).toText());
 

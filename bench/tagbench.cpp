@@ -173,7 +173,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
             std::map<QString, std::function<void()>> steps;
             if (kind == Kind::Tagged) {
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
-                steps[QStringLiteral("READMP3TAG, 16 threads")] = [&] {
+                steps[QStringLiteral("READMP3TAG, 16 to 64 threads")] = [&] {
                     PlainLists lists(dir, names);
                     readMp3TagNames(lists, dialogs, CodePage::Auto, fileSystem);
                 };
@@ -191,11 +191,11 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 for (const RawTagFields &one : all)
                     fields.append(decodeTagFields(one, page));
             };
-            steps[QStringLiteral("tag fields, 16 threads") + suffix] = [&] {
+            steps[QStringLiteral("tag fields, 16 to 64 threads") + suffix] = [&] {
                 (void)readTagFields(dir, raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
-                for (const int threads : {8, 32}) {
+                for (const int threads : {8, 16, 32, 64}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
                         const TagFileReader reader(dir, fileSystem);
                         (void)readInParallel<RawTagFields>(
@@ -252,9 +252,10 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
     };
     std::printf("\n");
     for (const QString &c : columns) {
-        ratio(QStringLiteral("READMP3TAG, 16 threads"), QStringLiteral("floor tags, one by one"),
+        ratio(QStringLiteral("READMP3TAG, 16 to 64 threads"),
+              QStringLiteral("floor tags, one by one"), c);
+        ratio(QStringLiteral("tag fields, 16 to 64 threads"), QStringLiteral("TagLib, one by one"),
               c);
-        ratio(QStringLiteral("tag fields, 16 threads"), QStringLiteral("TagLib, one by one"), c);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -6,6 +6,7 @@
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
 #include "ui/app/programservices.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
 #include <QAction>
@@ -30,8 +31,13 @@ WindowDriver::WindowDriver()
 {
     m_boxes = std::make_unique<ModalBoxes>();
     m_windows = createWindows();
-    m_editor = control<QPlainTextEdit>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
+    m_editor = control<NamesEditor>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
+    m_baseline = std::make_unique<QPlainTextEdit>();
+    m_baseline->setFont(m_editor->font());
+    m_baseline->resize(m_editor->size());
+    m_baseline->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_windows.FmMain->show();
+    m_baseline->show();
     QApplication::processEvents();
 }
 
@@ -120,6 +126,11 @@ void WindowDriver::setNamesText(const QString &text)
 }
 
 void WindowDriver::setPlainText(const QString &text)
+{
+    m_baseline->setPlainText(text);
+}
+
+void WindowDriver::setUpNames(const QString &text)
 {
     m_editor->setPlainText(text);
 }

@@ -8,6 +8,7 @@
 
 class ModalBoxes;
 class QAction;
+class NamesEditor;
 class QPlainTextEdit;
 
 // The program's own windows, created as the program creates them and shown on the
@@ -28,6 +29,7 @@ public:
     QString namesText() const override;
     void setNamesText(const QString &text) override;
     void setPlainText(const QString &text) override;
+    void setUpNames(const QString &text) override;
 
 private:
     QAction *action(const QString &name) const;
@@ -36,5 +38,8 @@ private:
     std::unique_ptr<ModalBoxes> m_boxes;
     Windows m_windows;
     NullFileStore m_noJournal;
-    QPlainTextEdit *m_editor;
+    NamesEditor *m_editor;
+    // A plain-text editor of the names editor's font and size, shown beside the window:
+    // what the names editor was before it held its text as lines.
+    std::unique_ptr<QPlainTextEdit> m_baseline;
 };

@@ -2,6 +2,7 @@
 
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
+#include "core/names/namelines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,11 @@ public:
     virtual QString namesText() const = 0;
     // Replaces the editor's whole text; raises names changed.
     virtual void setNamesText(const QString &text) = 0;
+    // The names list as its lines. The defaults go through the text; an editor that holds
+    // lines hands them over without building one.
+    virtual NameLines nameLines() const { return NameLines::fromText(namesText()); }
+    // Replaces the whole list as setNamesText(lines.toText()) does.
+    virtual void setNameLines(NameLines lines) { setNamesText(lines.toText()); }
 
     // The counts; the defaults go through the lists, an implementation may answer faster.
     virtual qsizetype fileCount() const { return listedFiles().size(); }

@@ -13,19 +13,19 @@ namespace {
 // empty last line, which is not counted, stays as it was.
 template <typename Edit> void editEveryLine(WorkLists &lists, Edit edit)
 {
-    NameLines names = NameLines::fromText(lists.namesText());
+    NameLines names = lists.nameLines();
     if (names.lines.isEmpty())
         return;
     for (qsizetype i = 0; i < names.lines.size(); ++i)
         edit(i, names.lines[i]);
-    lists.setNamesText(names.toText());
+    lists.setNameLines(std::move(names));
 }
 
 } // namespace
 
 void readFileNames(WorkLists &lists)
 {
-    lists.setNamesText(NameLines::appended(lists.files()).toText());
+    lists.setNameLines(NameLines::appended(lists.files()));
 }
 
 void readNamesFromFile(WorkLists &lists, UserDialogs &dialogs,

@@ -52,5 +52,5 @@ void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pat
     const QList<TagFields> fields = reader(directory, files, dialogs);
     QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);
     // One change for the whole list, as the editor's per-line append would leave it.
-    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    lists.setNameLines(NameLines::appended(std::move(lines)));
 }

@@ -114,7 +114,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // Read once, before the question: the preview shows this very batch, and nothing
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
-    NameLines names = NameLines::fromText(lists.namesText());
+    NameLines names = lists.nameLines();
     const QByteArray folder = lists.currentDirectoryPath();
     if (!dialogs.confirm(Messages::confirmRename(),
                          renamePreview(lists.currentDirectory(), shownNames(files), names.lines,
@@ -132,7 +132,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // The lines and their breaks give the text back as it was, so only a trimmed name
     // changes it.
     if (trimmed)
-        lists.setNamesText(names.toText());
+        lists.setNameLines(names);
     if (firstEmpty >= 0) {
         dialogs.error(Messages::emptyName());
         return std::nullopt;

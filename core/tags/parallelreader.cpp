@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <malloc.h>
 #include <mutex>
@@ -37,7 +38,7 @@ ParallelProgress progressTo(UserDialogs &dialogs)
 }
 
 void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
-                   const ParallelProgress &progress, int threads)
+                   const ParallelProgress &progress, ReaderThreads threads)
 {
     progress(0, count);
     if (count <= 0)
@@ -48,8 +49,14 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
     std::atomic<bool> failed = false;
     std::mutex mutex;
     std::condition_variable finished;
-    int running = int(std::clamp<qsizetype>(threads, 1, count));
+    int running = int(std::clamp<qsizetype>(threads.first, 1, count));
+    const int most = int(std::clamp<qsizetype>(threads.most, running, count));
     std::exception_ptr error;
+    // The first jobs' time, to tell whether they wait; only where the pool may grow.
+    std::atomic<bool> deciding = most > running;
+    const qsizetype sample = std::min<qsizetype>(sampledJobs, count);
+    std::atomic<qsizetype> sampled = 0;
+    std::atomic<std::int64_t> sampledNs = 0;
 
     const auto work = [&] {
         for (;;) {
@@ -57,7 +64,15 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
             if (i >= count || failed.load(std::memory_order_relaxed))
                 break;
             try {
+                const bool timed = i < sample && deciding.load(std::memory_order_relaxed);
+                const auto start = timed ? std::chrono::steady_clock::now()
+                                         : std::chrono::steady_clock::time_point();
                 job(i);
+                if (timed) {
+                    sampledNs.fetch_add((std::chrono::steady_clock::now() - start).count(),
+                                        std::memory_order_relaxed);
+                    sampled.fetch_add(1, std::memory_order_release);
+                }
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (!error)
@@ -72,7 +87,7 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
     };
 
     std::vector<std::thread> pool;
-    pool.reserve(std::size_t(running));
+    pool.reserve(std::size_t(most));
     // Whatever way this function leaves, no thread outlives the state it works on: a
     // failing progress report stops the remaining jobs and waits for the running ones.
     const auto joinAll = qScopeGuard([&] {
@@ -87,6 +102,18 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
 
     std::unique_lock lock(mutex);
     while (!finished.wait_for(lock, reportInterval, [&] { return running == 0; })) {
+        if (deciding.load(std::memory_order_relaxed) &&
+            sampled.load(std::memory_order_acquire) >= sample) {
+            deciding.store(false, std::memory_order_relaxed);
+            const auto average = std::chrono::nanoseconds(sampledNs.load() / sample);
+            // The jobs wait: more of them in flight let the disk answer more at once.
+            if (average >= waitingJob) {
+                for (int t = most - running; t > 0; --t) {
+                    ++running;
+                    pool.emplace_back(work);
+                }
+            }
+        }
         lock.unlock();
         // The total is reported once, after every thread has ended.
         progress(std::min(done.load(std::memory_order_relaxed), count - 1), count);

@@ -6,10 +6,29 @@
 
 class UserDialogs;
 
+#include <chrono>
+
+// How many jobs run at once: start at first, and grow to most once the first jobs show
+// that they wait (on the disk) rather than work. A plain number is a fixed count.
+struct ReaderThreads {
+    int first;
+    int most;
+
+    constexpr ReaderThreads(int fixed) : first(fixed), most(fixed) {}
+    constexpr ReaderThreads(int start, int limit) : first(start), most(limit) {}
+};
+
 // Reads in flight at once for the tag commands: sized for the disk rather than for the
-// cores. Measured cold on a 15-core machine: 8 threads read a folder 5x faster than one,
-// 16 and 32 threads 6-8x; 16 costs the least for that.
+// cores. Measured on a 15-core machine with a virtio disk: cold, 16 threads read 100,000
+// files in 2.0 s and 64 in 1.3 s; warm, more than 16 only contend for the kernel's
+// descriptor table. So 16 first, 64 where the first reads wait on the disk.
 inline constexpr int ioThreadCount = 16;
+inline constexpr ReaderThreads ioThreads{ioThreadCount, 64};
+// The jobs that tell: how long the first ones take on average. A read from the page cache
+// takes some tens of microseconds even with 16 threads side by side; one that waits for
+// the disk takes hundreds.
+inline constexpr int sampledJobs = 100;
+inline constexpr std::chrono::microseconds waitingJob(100);
 
 // What the calling thread hears while the jobs run on other threads: progress(0, count)
 // first, then about every 20 ms the number of jobs done so far, also when it has not moved
@@ -23,19 +42,20 @@ using ParallelProgress = std::function<void(qsizetype done, qsizetype total)>;
 // where the window decides how it stays responsive while the calling thread waits.
 ParallelProgress progressTo(UserDialogs &dialogs);
 
-// Runs job(i) for every i from 0 to count - 1 on threads of its own (at most `threads`,
-// never more than count), each thread taking the next index as it finishes one, and returns
+// Runs job(i) for every i from 0 to count - 1 on threads of its own (threads.first at once,
+// threads.most once the first sampledJobs jobs took waitingJob or more on average; never
+// more than count), each thread taking the next index as it finishes one, and returns
 // when every job has ended. The calling thread meanwhile only waits and reports progress;
 // it never turns an event loop itself. The first exception a job throws stops the
 // remaining jobs and is rethrown here.
 void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
-                   const ParallelProgress &progress, int threads = ioThreadCount);
+                   const ParallelProgress &progress, ReaderThreads threads = ioThreads);
 
 // The results of read(i) for every i from 0 to count - 1, in index order, read as
 // runInParallel() runs its jobs. T must be default-constructible.
 template <typename T, typename Read>
 QList<T> readInParallel(qsizetype count, Read read, const ParallelProgress &progress,
-                        int threads = ioThreadCount)
+                        ReaderThreads threads = ioThreads)
 {
     QList<T> results(count);
     // Each job writes its own element of storage that never moves while they run.

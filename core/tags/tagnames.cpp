@@ -92,7 +92,7 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
         withOtherTagsOnly += read.otherTags ? 1 : 0;
     }
     // One change for the whole list, as the editor's per-line append would leave it.
-    lists.setNamesText(NameLines::appended(std::move(lines)).toText());
+    lists.setNameLines(NameLines::appended(std::move(lines)));
     // Their lines say "Artist - Title" as this command always did; the hint tells where
     // their names are to be had.
     if (withOtherTagsOnly > 0)

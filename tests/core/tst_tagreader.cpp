@@ -1,3 +1,4 @@
+#include "core/tags/parallelreader.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -13,9 +14,11 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <taglib/tbytevectorstream.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +145,8 @@ private slots:
     void tagsLargerThanTheReadBudgetTogether();
     void parallelReadingMatchesOneByOne_data();
     void parallelReadingMatchesOneByOne();
+    void moreReadsGoAtOnceOnlyWhileTheyWait_data();
+    void moreReadsGoAtOnceOnlyWhileTheyWait();
 };
 
 void TestTagReader::fieldsOfOneFile_data()
@@ -525,6 +530,49 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     QCOMPARE(lists.namesChangedCount, 1);
     QCOMPARE(id3v1Dialogs.reachedTotal, 1);
     QCOMPARE(id3v1Dialogs.outOfOrder, 0);
+}
+
+void TestTagReader::moreReadsGoAtOnceOnlyWhileTheyWait_data()
+{
+    QTest::addColumn<bool>("waits");
+    QTest::addColumn<int>("mostAtOnce");
+    // Jobs that sleep as a read waiting for the disk does: the pool grows to its limit.
+    QTest::newRow("reads that wait") << true << 8;
+    // Jobs that only work, a few microseconds each, long enough in all for the pool to
+    // decide: the first threads stay alone.
+    QTest::newRow("reads from memory") << false << 2;
+}
+
+void TestTagReader::moreReadsGoAtOnceOnlyWhileTheyWait()
+{
+    QFETCH(bool, waits);
+    QFETCH(int, mostAtOnce);
+    std::atomic<int> atOnce = 0;
+    std::atomic<int> seen = 0;
+    const qsizetype count = waits ? 400 : 30000;
+    const QList<int> results = readInParallel<int>(
+        count,
+        [&](qsizetype i) {
+            const int now = ++atOnce;
+            for (int was = seen.load(); now > was && !seen.compare_exchange_weak(was, now);) {
+            }
+            if (waits) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            } else {
+                volatile int work = 0;
+                for (int k = 0; k < 3000; ++k)
+                    work = work + k;
+            }
+            --atOnce;
+            return int(i);
+        },
+        [](qsizetype, qsizetype) {}, ReaderThreads(2, 8));
+    QCOMPARE(results.size(), count);
+    QCOMPARE(results.last(), int(count - 1));
+    if (waits)
+        QCOMPARE(seen.load(), mostAtOnce);
+    else
+        QVERIFY(seen.load() <= mostAtOnce);
 }
 
 QTEST_GUILESS_MAIN(TestTagReader)

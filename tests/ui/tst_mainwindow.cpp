@@ -15,22 +15,23 @@
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
+#include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -99,15 +100,15 @@ struct StartedProgram {
         return found;
     }
     QAction *action(const char *name) const { return control<QAction>(name); }
-    QPlainTextEdit *editor() const { return control<QPlainTextEdit>("MmNewName"); }
+    NamesEditor *editor() const { return control<NamesEditor>("MmNewName"); }
     QString names() const { return control<QLabel>("LbColNames")->text(); }
     QString filesShown() const { return control<QLabel>("LbColFiles")->text(); }
     QStringList fileItems() const
     {
         QStringList items;
-        const auto *list = control<QListWidget>("FileList");
+        const auto *list = control<FileListBox>("FileList");
         for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
+            items.append(list->model()->index(i, 0).data().toString());
         return items;
     }
     // The actions that can be started, by name.
@@ -830,7 +831,7 @@ void TestMainWindow::availabilityFollowsTyping()
 {
     const StartedProgram s(threeMp3);
     s.show();
-    QPlainTextEdit *editor = s.editor();
+    NamesEditor *editor = s.editor();
     editor->setFocus();
     const auto rename = [&] { return s.action("RENAME")->isEnabled(); };
 
@@ -902,7 +903,7 @@ void TestMainWindow::directoryChangeRereadsFilesAndKeepsNames()
         qFatal("no entry for the folder");
     };
     // The file list tells of its new contents once, not once per file.
-    const QSignalSpy fileListChanges(s.control<QListWidget>("FileList"), SIGNAL(changed()));
+    const QSignalSpy fileListChanges(s.control<FileListBox>("FileList"), SIGNAL(changed()));
     if (how == u"drive"_s) {
         auto *drives = s.control<QComboBox>("DriveComboBox1");
         drives->setFocus();
@@ -1224,7 +1225,7 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     QCOMPARE(s.names(), u"1"_s);
     // Only the last command stays undoable: the steps before it are forgotten, so long
     // lists do not pile up in the undo history.
-    QVERIFY(!s.editor()->document()->isUndoAvailable());
+    QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
 }
@@ -1247,10 +1248,9 @@ void TestMainWindow::namesEditorShowsWhatANameLeavesOut()
     s.show();
     s.lists().setNamesText(u"a"_s + mark + u"\nab"_s);
     QCOMPARE(s.lists().namesText(), u"a"_s + mark + u"\nab"_s);
-    QTextCursor cursor(s.editor()->document());
-    const auto xAt = [&](int position) {
-        cursor.setPosition(position);
-        return s.editor()->cursorRect(cursor).x();
+    const auto xAt = [&](int column) {
+        s.editor()->setCursorPosition({0, column});
+        return s.editor()->cursorRect().x();
     };
     QVERIFY2(xAt(2) - xAt(1) >= 3, qPrintable(u"%1 %2"_s.arg(xAt(1)).arg(xAt(2))));
 }
@@ -1334,7 +1334,7 @@ void TestMainWindow::waitCursorWhileACommandRuns()
 {
     const StartedProgram s(threeMp3);
     std::optional<Qt::CursorShape> during;
-    QObject::connect(s.editor(), &QPlainTextEdit::textChanged, s.main(), [&] {
+    QObject::connect(s.editor(), &NamesEditor::textChanged, s.main(), [&] {
         if (const QCursor *cursor = QGuiApplication::overrideCursor())
             during = cursor->shape();
     });

@@ -2,15 +2,15 @@
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/namelinesmodel.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 
 #include <QAction>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 
 #include <optional>
 
@@ -22,7 +22,7 @@ namespace {
 struct PairedWindow {
     TempDirectory dir;
     Windows windows;
-    QPlainTextEdit *editor = nullptr;
+    NamesEditor *editor = nullptr;
     FileListBox *list = nullptr;
 
     explicit PairedWindow(int count)
@@ -33,7 +33,7 @@ struct PairedWindow {
         QDir::setCurrent(dir.path());
         windows = createWindows();
         QDir::setCurrent(previous);
-        editor = windows.FmMain->findChild<QPlainTextEdit *>(u"MmNewName"_s);
+        editor = windows.FmMain->findChild<NamesEditor *>(u"MmNewName"_s);
         list = windows.FmMain->findChild<FileListBox *>(u"FileList"_s);
         windows.FmMain->show();
         windows.FmMain->activateWindow();
@@ -44,14 +44,11 @@ struct PairedWindow {
     {
         return windows.FmMain->findChild<QAction *>(QLatin1String(name));
     }
-    int rowHeight() const { return list->visualItemRect(list->item(0)).height(); }
+    int rowHeight() const { return list->rowRect(0).height(); }
     // The line at the editor's top edge and the row at the list's.
-    int editorFirst() const { return editor->cursorForPosition(QPoint(1, 1)).blockNumber(); }
+    int editorFirst() const { return int(editor->positionAt(QPoint(1, 1)).line); }
     int listFirst() const { return list->verticalScrollBar()->value() / rowHeight(); }
-    int editorLineTop(int line) const
-    {
-        return editor->cursorRect(QTextCursor(editor->document()->findBlockByNumber(line))).top();
-    }
+    int editorLineTop(int line) const { return editor->lineRect(line).top(); }
 };
 
 // The first rows shown are the same, and every line shown stands exactly beside its file.
@@ -61,10 +58,11 @@ void verifyPaired(const PairedWindow &w, const char *step)
     QVERIFY2(w.list->verticalScrollBar()->value() % w.rowHeight() == 0, step);
     QCOMPARE(w.listFirst(), first);
     const int shown = w.editor->viewport()->height() / w.rowHeight();
-    const int last = std::min({first + shown, w.list->count(), w.editor->blockCount()});
+    const int last =
+        std::min({first + shown, w.list->count(), int(w.editor->lines()->lineCount())});
     for (int row = first; row < last; ++row) {
-        QCOMPARE(w.list->visualItemRect(w.list->item(row)).top(), w.editorLineTop(row));
-        QCOMPARE(w.list->visualItemRect(w.list->item(row)).height(), w.rowHeight());
+        QCOMPARE(w.list->rowRect(row).top(), w.editorLineTop(row));
+        QCOMPARE(w.list->rowRect(row).height(), w.rowHeight());
     }
 }
 
@@ -95,11 +93,11 @@ void TestPairedRows::oneRowHeightForBoth()
     // What both fonts need, and the editor's lines are exactly the list's rows.
     QVERIFY(height >= QFontMetrics(w.list->font()).height());
     QVERIFY(height >= QFontMetrics(w.editor->font()).height());
-    QCOMPARE(w.editor->cursorRect(QTextCursor(w.editor->document()->firstBlock())).height(),
-             height);
+    w.editor->setCursorPosition({});
+    QCOMPARE(w.editor->cursorRect().height(), height);
     for (int line = 0; line < 3; ++line)
         QCOMPARE(w.editorLineTop(line), line * height);
-    QCOMPARE(w.list->visualItemRect(w.list->item(2)).top(), 2 * height);
+    QCOMPARE(w.list->rowRect(2).top(), 2 * height);
     qInfo("%d dpi: rows of %d px", w.list->logicalDpiY(), height);
 }
 
@@ -144,7 +142,7 @@ void TestPairedRows::scrollingEitherMovesTheOther()
     verifyPaired(w, "cursor keys in the list");
     QTest::keyClick(w.list, Qt::Key_End);
     verifyPaired(w, "end of the list");
-    QVERIFY(w.list->visualItemRect(w.list->item(59)).bottom() <= w.list->viewport()->height());
+    QVERIFY(w.list->rowRect(59).bottom() <= w.list->viewport()->height());
     QTest::keyClick(w.list, Qt::Key_Home);
     QCOMPARE(w.editorFirst(), 0);
     verifyPaired(w, "start of the list");
@@ -165,7 +163,7 @@ void TestPairedRows::typingAtTheEndKeepsThePairs()
         QTest::keyClick(w.editor, Qt::Key_Return);
     }
     // The cursor is on the empty line after the last name, kept in view at the bottom.
-    QCOMPARE(w.editor->textCursor().blockNumber(), 40);
+    QCOMPARE(w.editor->cursorPosition().line, 40);
     QVERIFY(w.editorFirst() > 0);
     verifyPaired(w, "typed to the end");
     QVERIFY(w.action("RENAME")->isEnabled());
@@ -193,11 +191,11 @@ void TestPairedRows::currentLineIsMarkedInTheFileList()
     QCOMPARE(w.list->markedRow(), 4);
     // A mark, not a selection: the list's own current item and its notification stay.
     QCOMPARE(w.list->currentRow(), -1);
-    QVERIFY(w.list->selectedItems().isEmpty());
+    QVERIFY(w.list->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(filesChanged.count(), 0);
     // The editor shows the same line as its current one.
-    QCOMPARE(w.editor->extraSelections().size(), 1);
-    QCOMPARE(w.editor->extraSelections().first().cursor.blockNumber(), 4);
+    QVERIFY(w.editor->currentLineTint().isValid());
+    QCOMPARE(w.editor->cursorPosition().line, 4);
 }
 
 void TestPairedRows::fewerNamesThanFilesLeaveTheListFree()
@@ -211,8 +209,7 @@ void TestPairedRows::fewerNamesThanFilesLeaveTheListFree()
     w.editor->setFocus();
     QTest::keyClick(w.editor, Qt::Key_End);
     QCOMPARE(w.editorFirst(), 0);
-    QCOMPARE(w.list->visualItemRect(w.list->item(59)).bottom() < w.list->viewport()->height(),
-             true);
+    QCOMPARE(w.list->rowRect(59).bottom() < w.list->viewport()->height(), true);
 }
 
 QTEST_MAIN(TestPairedRows)

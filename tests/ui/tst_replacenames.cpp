@@ -3,6 +3,8 @@
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
+#include "ui/widgets/nameseditor/namelinesmodel.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 #include "ui/windows/replacenamesdlg.h"
 
@@ -14,10 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -44,7 +44,7 @@ struct StartedProgram {
     {
         return main()->findChild<QAction *>(QLatin1String(name));
     }
-    QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
+    NamesEditor *editor() const { return main()->findChild<NamesEditor *>(u"MmNewName"_s); }
 
     // Triggers REPLACENAMES and runs code in its dialog once it is up. Fails, rather than
     // hangs, when no dialog comes.
@@ -106,13 +106,10 @@ QPushButton *ok(TReplaceNamesDlg *dialog)
 }
 
 // Selects the editor's lines first..last, whole.
-void selectLines(QPlainTextEdit *editor, int first, int last)
+void selectLines(NamesEditor *editor, int first, int last)
 {
-    QTextCursor cursor(editor->document()->findBlockByNumber(first));
-    cursor.setPosition(editor->document()->findBlockByNumber(last).position() +
-                           editor->document()->findBlockByNumber(last).length() - 1,
-                       QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
+    editor->setCursorPosition({first, 0});
+    editor->setCursorPosition({last, editor->lines()->line(last).size()}, true);
 }
 
 } // namespace
@@ -237,17 +234,15 @@ void TestReplaceNames::selectionOnlyNeedsASelectionOfLines()
 {
     const StartedProgram s;
     s.main()->workLists().setNamesText(u"a_1\na_2\n"_s);
-    QTextCursor within(s.editor()->document());
-    within.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2); // inside line 1
-    s.editor()->setTextCursor(within);
+    s.editor()->setCursorPosition({0, 0});
+    s.editor()->setCursorPosition({0, 2}, true); // inside line 1
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         QVERIFY(!control<QCheckBox>(dialog, "CbSelectionOnly")->isEnabled());
         dialog->reject();
     }));
     // From the start of line 1 to the start of line 2: line 1 alone, which is no span.
-    QTextCursor toNextLine(s.editor()->document());
-    toNextLine.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    s.editor()->setTextCursor(toNextLine);
+    s.editor()->setCursorPosition({0, 0});
+    s.editor()->setCursorPosition({1, 0}, true);
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         QVERIFY(control<QCheckBox>(dialog, "CbSelectionOnly")->isEnabled());
         control<QCheckBox>(dialog, "CbSelectionOnly")->setChecked(true);
@@ -262,14 +257,14 @@ void TestReplaceNames::cancelChangesNothing()
 {
     const StartedProgram s;
     s.main()->workLists().setNamesText(u"a_b\n"_s);
-    const int undoSteps = s.editor()->document()->availableUndoSteps();
+    const int undoSteps = s.editor()->availableUndoSteps();
     QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
         type(dialog, "EdFind", u"_"_s);
         QTRY_COMPARE(count(dialog), u"Изменится строк: 1"_s);
         QTest::mouseClick(control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     }));
     QCOMPARE(s.main()->workLists().namesText(), u"a_b\n"_s);
-    QCOMPARE(s.editor()->document()->availableUndoSteps(), undoSteps);
+    QCOMPARE(s.editor()->availableUndoSteps(), undoSteps);
     QVERIFY(!ProgramSettings().contains(u"replace/finds"_s)); // only OK remembers
 }
 

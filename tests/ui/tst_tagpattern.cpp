@@ -3,6 +3,8 @@
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
+#include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
 #include "ui/windows/tagpatterndlg.h"
 
@@ -10,10 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +52,7 @@ struct StartedProgram {
     {
         return main()->findChild<QAction *>(QLatin1String(name));
     }
-    QPlainTextEdit *editor() const { return main()->findChild<QPlainTextEdit *>(u"MmNewName"_s); }
+    NamesEditor *editor() const { return main()->findChild<NamesEditor *>(u"MmNewName"_s); }
 
     // Triggers READTAGS and runs code in its dialog once it is up. Fails, rather than hangs,
     // when no dialog comes. The dialog is looked for by a timer that never waits itself: the
@@ -306,11 +306,11 @@ void TestTagPattern::anotherCodePageRereadsTheFolder()
     const QByteArray name = "\xcf\xf0\xe8\xe2\xe5\xf2.mp3"; // "Привет" in Windows-1251
     s.dir.writeRaw(name, {});
     s.action("CODEPAGE_1251")->trigger();
-    const auto *list = s.main()->findChild<QListWidget *>(u"FileList"_s);
+    const auto *list = s.main()->findChild<FileListBox *>(u"FileList"_s);
     const auto shown = [&] {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
+            items.append(list->model()->index(i, 0).data().toString());
         return items;
     };
     QCOMPARE(shown(), (QStringList{u"a.mp3"_s, u"Привет.mp3"_s}));

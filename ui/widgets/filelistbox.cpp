@@ -1,26 +1,52 @@
 #include "ui/widgets/filelistbox.h"
 
 #include "ui/widgets/fixedrowheight.h"
+#include "ui/widgets/listedfilesmodel.h"
 
-FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_rows(new FixedRowHeight(this))
+FileListBox::FileListBox(QWidget *parent)
+    : QListView(parent), m_files(new ListedFilesModel(this)), m_rows(new FixedRowHeight(this))
 {
+    setModel(m_files);
     setItemDelegate(m_rows);
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, &FileListBox::changed);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListBox::changed);
 }
 
 void FileListBox::showFiles(const QList<ListedFile> &files)
 {
-    m_files = files;
     {
         // One notification for the whole list, not one per row.
-        const QSignalBlocker blocker(this);
-        clear();
-        addItems(shownNames(m_files));
+        const QSignalBlocker blocker(selectionModel());
+        m_files->setFiles(files);
     }
     emit changed();
+}
+
+const QList<ListedFile> &FileListBox::listedFiles() const
+{
+    return m_files->files();
+}
+
+int FileListBox::count() const
+{
+    return m_files->rowCount();
+}
+
+int FileListBox::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void FileListBox::setCurrentRow(int row)
+{
+    setCurrentIndex(m_files->index(row));
+}
+
+QRect FileListBox::rowRect(int row) const
+{
+    return visualRect(m_files->index(row));
 }
 
 int FileListBox::itemHeight() const
@@ -40,9 +66,9 @@ void FileListBox::markRow(int row)
     if (row == previous)
         return;
     m_rows->setMarkedRow(row);
-    for (const int changed : {previous, row}) {
-        if (const QListWidgetItem *it = item(changed))
-            viewport()->update(visualItemRect(it));
+    for (const int changedRow : {previous, row}) {
+        if (changedRow >= 0 && changedRow < count())
+            viewport()->update(rowRect(changedRow));
     }
 }
 

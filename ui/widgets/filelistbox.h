@@ -2,14 +2,16 @@
 
 #include "core/listing/listedfile.h"
 
-#include <QListWidget>
+#include <QListView>
 
 class FixedRowHeight;
+class ListedFilesModel;
 
-// The MP3 files of the current directory, in the order the window lists them. The user can
-// select an item but not edit it. changed() follows every new list and every change of the
-// selected item. The list shows what it is given and never reads the disk.
-class FileListBox : public QListWidget {
+// The MP3 files of the current directory, in the order the window lists them: a view over
+// the listing, one row per file. The user can select a row but not edit it. changed()
+// follows every new list and every change of the current row. The list shows what it is
+// given and never reads the disk.
+class FileListBox : public QListView {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
 
@@ -19,7 +21,13 @@ public:
     // Shows files by their shown names in place of the list shown, with one changed() for
     // the whole list.
     void showFiles(const QList<ListedFile> &files);
-    const QList<ListedFile> &listedFiles() const { return m_files; }
+    const QList<ListedFile> &listedFiles() const;
+
+    int count() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Where row is in the viewport's coordinates.
+    QRect rowRect(int row) const;
 
     int itemHeight() const;
     void setItemHeight(int height);
@@ -33,6 +41,6 @@ signals:
     void changed();
 
 private:
-    QList<ListedFile> m_files;
+    ListedFilesModel *m_files;
     FixedRowHeight *m_rows;
 };

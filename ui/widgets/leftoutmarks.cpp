@@ -26,16 +26,16 @@ bool isLeftOut(QChar c)
 
 } // namespace
 
-LeftOutMarks::LeftOutMarks(QTextDocument *document) : QSyntaxHighlighter(document) {}
-
-void LeftOutMarks::highlightBlock(const QString &text)
+QList<QTextLayout::FormatRange> LeftOutMarks::of(const QString &line)
 {
     // Nearly every line holds none: it costs one look at each character.
-    if (std::none_of(text.cbegin(), text.cend(), isLeftOut))
-        return;
+    QList<QTextLayout::FormatRange> marks;
+    if (std::none_of(line.cbegin(), line.cend(), isLeftOut))
+        return marks;
     static const QTextCharFormat mark = markFormat();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isLeftOut(text.at(i)))
-            setFormat(int(i), 1, mark);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (isLeftOut(line.at(i)))
+            marks.append({int(i), 1, mark});
     }
+    return marks;
 }

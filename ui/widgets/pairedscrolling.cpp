@@ -2,8 +2,8 @@
 
 #include "ui/widgets/filelistbox.h"
 #include "ui/widgets/fixedrowheight.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -32,49 +32,38 @@ int rowsUp(int pixels, int rowHeight)
 
 } // namespace
 
-PairedScrolling::PairedScrolling(QPlainTextEdit *editor, FileListBox *list)
+PairedScrolling::PairedScrolling(NamesEditor *editor, FileListBox *list)
     : QObject(editor), m_editor(editor), m_list(list)
 {
-    // The document's margin would push only the first line down, by a few pixels, and only
-    // while it is the first one shown; without it every line starts on a row boundary.
-    m_editor->document()->setDocumentMargin(0);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     applyRowHeight();
 
     QScrollBar *lines = m_editor->verticalScrollBar();
     QScrollBar *rows = m_list->verticalScrollBar();
-    // The editor moves its scroll bar quietly when it scrolls by itself (keys, typing,
-    // paging) and says so only through updateRequest; its scroll bar signals the rest.
     connect(lines, &QScrollBar::valueChanged, this, &PairedScrolling::followEditor);
-    connect(m_editor, &QPlainTextEdit::updateRequest, this,
-            [this] { followEditor(m_editor->verticalScrollBar()->value()); });
     connect(rows, &QScrollBar::valueChanged, this, &PairedScrolling::followList);
     connect(lines, &QScrollBar::rangeChanged, this, &PairedScrolling::fitListRange);
     connect(rows, &QScrollBar::rangeChanged, this, &PairedScrolling::fitListRange);
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
-            &PairedScrolling::markCurrentLine);
+    connect(m_editor, &NamesEditor::cursorPositionChanged, this, &PairedScrolling::markCurrentLine);
     fitListRange();
     markCurrentLine();
 }
 
-// The editor's lines take their height from its font alone (its plain-text layout ignores
-// a block's line height), so where the list's font needs more, the editor's font grows
-// until its lines are at least that high; the list's rows then take the editor's height.
+// The editor's rows take their height from its font alone, so where the list's font needs more, the
+// editor's font grows until its lines are at least that high; the list's rows then take the
+// editor's height.
 void PairedScrolling::applyRowHeight()
 {
     const int listNeeds = lineHeight(m_list->font(), m_list->viewport());
     QFont font = m_editor->font();
-    int editorLine = lineHeight(font, m_editor->viewport());
-    for (int step = 0; editorLine < listNeeds && step < 64; ++step) {
+    for (int step = 0; m_editor->rowHeight() < listNeeds && step < 64; ++step) {
         if (font.pixelSize() > 0)
             font.setPixelSize(font.pixelSize() + 1);
         else
             font.setPointSizeF(font.pointSizeF() + 0.5);
-        editorLine = lineHeight(font, m_editor->viewport());
-    }
-    if (font != m_editor->font())
         m_editor->setFont(font);
-    m_rowHeight = editorLine;
+    }
+    m_rowHeight = m_editor->rowHeight();
     m_list->setItemHeight(m_rowHeight);
 }
 
@@ -121,13 +110,6 @@ void PairedScrolling::fitListRange()
 
 void PairedScrolling::markCurrentLine()
 {
-    const QTextCursor cursor = m_editor->textCursor();
-    m_list->markRow(cursor.blockNumber());
-
-    QTextEdit::ExtraSelection line;
-    line.format.setBackground(FixedRowHeight::markColour(m_editor->palette()));
-    line.format.setProperty(QTextFormat::FullWidthSelection, true);
-    line.cursor = cursor;
-    line.cursor.clearSelection();
-    m_editor->setExtraSelections({line});
+    m_list->markRow(int(m_editor->cursorPosition().line));
+    m_editor->setCurrentLineTint(FixedRowHeight::markColour(m_editor->palette()));
 }

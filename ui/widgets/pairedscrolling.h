@@ -3,7 +3,7 @@
 #include <QObject>
 
 class FileListBox;
-class QPlainTextEdit;
+class NamesEditor;
 
 // Keeps the names editor and the file list side by side row for row, so that line i of the
 // names always stands beside file i:
@@ -24,7 +24,7 @@ class PairedScrolling : public QObject {
 
 public:
     // Lives as long as the editor.
-    PairedScrolling(QPlainTextEdit *editor, FileListBox *list);
+    PairedScrolling(NamesEditor *editor, FileListBox *list);
 
 private:
     void applyRowHeight();
@@ -33,7 +33,7 @@ private:
     void fitListRange();
     void markCurrentLine();
 
-    QPlainTextEdit *m_editor;
+    NamesEditor *m_editor;
     FileListBox *m_list;
     int m_rowHeight = 1;
     int m_editorFirst = 0; // the editor's first line as last followed

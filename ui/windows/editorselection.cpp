@@ -1,20 +1,15 @@
 #include "ui/windows/editorselection.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
+#include "ui/widgets/nameseditor/nameseditor.h"
 
-std::optional<LineRange> selectedNameLines(const QPlainTextEdit *editor)
+std::optional<LineRange> selectedNameLines(const NamesEditor *editor)
 {
-    const QTextCursor cursor = editor->textCursor();
-    if (!cursor.hasSelection())
+    if (!editor->hasSelection())
         return std::nullopt;
-    const QTextDocument *document = editor->document();
-    const QTextBlock first = document->findBlock(cursor.selectionStart());
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
-    if (first.blockNumber() == last.blockNumber())
+    const TextPosition from = std::min(editor->cursorPosition(), editor->anchorPosition());
+    const TextPosition to = std::max(editor->cursorPosition(), editor->anchorPosition());
+    if (from.line == to.line)
         return std::nullopt;
-    const bool endsAtLineStart = cursor.selectionEnd() == last.position();
-    const int lastLine = endsAtLineStart ? last.blockNumber() - 1 : last.blockNumber();
-    return LineRange{first.blockNumber(), lastLine - first.blockNumber() + 1};
+    const qsizetype lastLine = to.column == 0 ? to.line - 1 : to.line;
+    return LineRange{int(from.line), int(lastLine - from.line + 1)};
 }

@@ -13,6 +13,7 @@
 #include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/leftoutmarks.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
@@ -110,7 +111,7 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
     // What a new name leaves out is shown where the editor keeps it.
-    new LeftOutMarks(ui->MmNewName->document());
+    ui->MmNewName->setLineFormats(&LeftOutMarks::of);
 
     bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);
@@ -131,7 +132,7 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
     bind(ui->_HELP, &TFmMain::_HELPExecute);
-    connect(ui->MmNewName, &QPlainTextEdit::textChanged, this, &TFmMain::MmNewNameChange);
+    connect(ui->MmNewName, &NamesEditor::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
     auto *drops = new FolderDrop(m_services.fileSystem, this);

@@ -1,13 +1,11 @@
 #include "ui/windows/windowworklists.h"
 
 #include "ui/widgets/filelistbox.h"
+#include "ui/widgets/nameseditor/namelinesmodel.h"
+#include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/currentfolder.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-
-WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, QPlainTextEdit &names)
+WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, NamesEditor &names)
     : m_folder(folder), m_files(files), m_names(names)
 {}
 
@@ -41,36 +39,42 @@ qsizetype WindowWorkLists::fileCount() const
     return m_files.listedFiles().size();
 }
 
-// The editor's blocks are its lines; a last line that is empty is not counted. Reading
-// the block count keeps typing fast on long lists.
 qsizetype WindowWorkLists::nameCount() const
 {
-    const QTextDocument *document = m_names.document();
-    const int blocks = document->blockCount();
-    return document->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+    return m_names.nameCount();
 }
 
 QString WindowWorkLists::namesText() const
 {
-    // The raw text keeps every character as typed (plain text would turn no-break spaces
-    // into blanks); only the block separators become line feeds.
-    QString text = m_names.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return m_names.toPlainText();
 }
 
 // One edit step: the user can undo a whole command at once. Only the last command stays
-// undoable: every replacement keeps the removed and the inserted text in the undo history,
-// some 20 MB per command at 100,000 lines, which would otherwise pile up for as long as
-// the program runs.
+// undoable (the editor forgets the steps before a whole new text), so long lists do not
+// pile up in the undo history for as long as the program runs.
 void WindowWorkLists::setNamesText(const QString &text)
 {
-    m_names.document()->clearUndoRedoStacks();
-    QTextCursor cursor(m_names.document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    m_names.setPlainText(text);
+}
+
+// The editor's lines are the names, with an empty last line where the text ends in a
+// line break.
+NameLines WindowWorkLists::nameLines() const
+{
+    NameLines names{m_names.lines()->lines(), false};
+    if (names.lines.constLast().isEmpty()) {
+        names.lines.removeLast();
+        names.trailingBreak = !names.lines.isEmpty();
+    }
+    return names;
+}
+
+void WindowWorkLists::setNameLines(NameLines names)
+{
+    QStringList lines = std::move(names.lines);
+    if (!lines.isEmpty() && (names.trailingBreak || lines.constLast().isEmpty()))
+        lines.append(QString());
+    m_names.setLines(std::move(lines));
 }
 
 FileKinds WindowWorkLists::listedKinds() const

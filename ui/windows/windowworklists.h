@@ -4,14 +4,14 @@
 
 class CurrentFolder;
 class FileListBox;
-class QPlainTextEdit;
+class NamesEditor;
 
 // The work lists over the main window's controls: the current directory of its
 // CurrentFolder, the files of its file list and the names in its editor. The core's
 // commands read and change the window through this alone.
 class WindowWorkLists : public WorkLists {
 public:
-    WindowWorkLists(CurrentFolder &folder, FileListBox &files, QPlainTextEdit &names);
+    WindowWorkLists(CurrentFolder &folder, FileListBox &files, NamesEditor &names);
 
     QByteArray currentDirectoryPath() const override;
     QString currentDirectory() const override;
@@ -20,6 +20,8 @@ public:
     bool openDirectory(const QByteArray &directory) override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
+    NameLines nameLines() const override;
+    void setNameLines(NameLines names) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
     // What the "Тип файлов" menu chose for the folder's listing.
@@ -28,5 +30,5 @@ public:
 private:
     CurrentFolder &m_folder;
     FileListBox &m_files;
-    QPlainTextEdit &m_names;
+    NamesEditor &m_names;
 };
