@@ -48,6 +48,10 @@ public:
     // Replaces the whole list as setNamesText(lines.toText()) does.
     virtual void setNameLines(NameLines lines) { setNamesText(lines.toText()); }
 
+    // Puts the editor's cursor on a line of the names (from 0), where a box has just told
+    // the user of it. The default does nothing.
+    virtual void showNameLine(qsizetype line) { Q_UNUSED(line); }
+
     // The counts; the defaults go through the lists, an implementation may answer faster.
     virtual qsizetype fileCount() const { return listedFiles().size(); }
     virtual qsizetype nameCount() const;

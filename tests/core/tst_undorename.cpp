@@ -331,8 +331,7 @@ void TestUndoRename::undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing()
     ScriptedDialogs again;
     lists.setNamesText(u"b.mp3\na.mp3"_s); // the listing is a, b now: both names are taken
     renameBatch(lists, again, testServices());
-    QCOMPARE(again.shown.last(),
-             (ScriptedDialogs::Shown{Kind::Warning, Messages::renameDoneWithErrors(0, 2)}));
+    QCOMPARE(again.shown.last().text, Messages::renameDoneWithErrors(0, 2));
     QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files), history);
     lists.setDirectory(second.path());
     renameAll(lists, u"y.mp3"_s);

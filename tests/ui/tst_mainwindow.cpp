@@ -3,6 +3,7 @@
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
+#include "core/rename/renamefailure.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
@@ -221,6 +222,9 @@ private slots:
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
     void namesFollowTheirFilesAfterARename();
+    void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data();
+    void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
+    void failureBoxesOfferToHideTheRest();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void previousRunsBatchCanBeUndoneFromTheStart_data();
@@ -991,6 +995,80 @@ void TestMainWindow::renameThroughTheWindow()
     QCOMPARE(s.lists().namesText(),
              answer == QMessageBox::Ok ? u"01 - Intro.mp3\n02 - Outro.mp3"_s : typed);
     QCOMPARE(s.filesShown(), u"2"_s);
+}
+
+void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informative");
+    QTest::addColumn<int>("cursorLine");
+    QTest::newRow("empty") << u"x.mp3\ny.mp3\n \nz.mp3"_s << Messages::emptyName() << u"Строка 3"_s
+                           << 2;
+    QTest::newRow("repeated") << u"x.mp3\ny.mp3\nz.mp3\ny.mp3"_s << Messages::repeatedName()
+                              << u"Строки 2 и 4: «y.mp3»"_s << 3;
+}
+
+void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, text);
+    QFETCH(QString, informative);
+    QFETCH(int, cursorLine);
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
+    s.show();
+    s.lists().setNamesText(names);
+    s.editor()->setCursorPosition({0, 0});
+    qsizetype lineWhileShown = -1;
+    boxes->whenShown(
+        [&](const ModalBoxes::Shown &) { lineWhileShown = s.editor()->cursorPosition().line; });
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1),
+             (ModalBoxes::Shown{QMessageBox::Critical, u"Kolvane 1.0"_s, text, informative}));
+    // The cursor moves once the box is closed.
+    QVERIFY(lineWhileShown != cursorLine);
+    QCOMPARE(s.editor()->cursorPosition().line, qsizetype(cursorLine));
+    QCOMPARE(s.editor()->cursorPosition().column, qsizetype(0));
+}
+
+void TestMainWindow::failureBoxesOfferToHideTheRest()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3"_s);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+
+    const QString title = u"Kolvane 1.0"_s;
+    const QString plain = Messages::notAPlainFileName();
+    const QString hide = Messages::hideFurtherRenameFailures();
+    QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 4);
+    shown.first().informative.clear();
+    QCOMPARE(shown, (QList<ModalBoxes::Shown>{
+                        {QMessageBox::Warning, title, Messages::confirmRename()},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"b.mp3"_s, u"x/b.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Warning,
+                         title,
+                         Messages::renameDoneWithErrors(0, 2),
+                         {},
+                         Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
+                             Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
 }
 
 void TestMainWindow::namesFollowTheirFilesAfterARename()

@@ -2,12 +2,14 @@
 
 #include "ui/widgets/busycursor.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 
 QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon icon,
                                                const QString &title, const QString &text,
                                                QMessageBox::StandardButtons buttons,
-                                               const QString &informative)
+                                               const QString &informative,
+                                               const MessageBoxExtras &extras)
 {
     const BusyCursor::Pause normalPointer;
     // A box placed over a window that is not shown yet (the question about an interrupted
@@ -16,8 +18,14 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
     QWidget *placedOver = owner && owner->window()->isVisible() ? owner : nullptr;
     QMessageBox box(icon, title, text, buttons, placedOver);
     box.setInformativeText(informative);
+    box.setDetailedText(extras.details);
+    if (!extras.checkBoxText.isEmpty())
+        box.setCheckBox(new QCheckBox(extras.checkBoxText, &box));
     box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (extras.ticked)
+        *extras.ticked = box.checkBox() && box.checkBox()->isChecked();
+    return pressed;
 }
 
 QString MessageBoxes::dialogFilter(const FileFilter &filter)

@@ -7,6 +7,14 @@
 
 class QWidget;
 
+// What a message box may show besides its texts: details the user unfolds, and a check box,
+// unticked, whose state comes back in ticked.
+struct MessageBoxExtras {
+    QString details;
+    QString checkBoxText;
+    bool *ticked = nullptr;
+};
+
 // The program's modal message boxes and its open dialog.
 class MessageBoxes {
 public:
@@ -14,7 +22,8 @@ public:
     static QMessageBox::StandardButton show(QWidget *owner, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons,
-                                            const QString &informative = {});
+                                            const QString &informative = {},
+                                            const MessageBoxExtras &extras = {});
     // The open dialog for an existing file; empty when the user cancels.
     static QString openFile(QWidget *owner, const FileFilter &filter);
     // The filter in the form QFileDialog reads: "Description (pattern pattern)".

@@ -29,6 +29,12 @@ void WindowWorkLists::refreshFiles()
     m_folder.refresh();
 }
 
+void WindowWorkLists::showNameLine(qsizetype line)
+{
+    m_names.setCursorPosition({line, 0});
+    m_names.setFocus();
+}
+
 bool WindowWorkLists::openDirectory(const QByteArray &directory)
 {
     return m_folder.open(directory).ok();

@@ -22,6 +22,7 @@ public:
     void setNamesText(const QString &text) override;
     NameLines nameLines() const override;
     void setNameLines(NameLines names) override;
+    void showNameLine(qsizetype line) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
     // What the "Тип файлов" menu chose for the folder's listing.
