@@ -1,5 +1,6 @@
 #include "bench/formatbench.h"
 
+#include "bench/benchdialogs.h"
 #include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
@@ -23,16 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class QuietDialogs : public UserDialogs {
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    QString chooseTextFile(const FileFilter &) override { return {}; }
-};
 
 const platform::PosixFileSystem fileSystem;
 
@@ -183,7 +174,7 @@ QStringList copyFixtures(const QString &fixtures, const QString &directory, int 
 int runFormatBench(const QString &parent, const QString &fixtures, int files, int runs)
 {
     const bool cold = dropPageCache();
-    QuietDialogs dialogs;
+    BenchDialogs dialogs;
 
     ScratchDirectory mp3s(parent);
     ScratchDirectory mixed(parent);

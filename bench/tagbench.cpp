@@ -1,5 +1,6 @@
 #include "bench/tagbench.h"
 
+#include "bench/benchdialogs.h"
 #include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
@@ -24,16 +25,6 @@ namespace {
 
 // The tag reading goes through the file system the program uses.
 const platform::PosixFileSystem fileSystem;
-
-class QuietDialogs : public UserDialogs {
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    QString chooseTextFile(const FileFilter &) override { return {}; }
-};
 
 class PlainLists : public WorkLists {
 public:
@@ -154,7 +145,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
         return rows.last();
     };
     QStringList columns;
-    QuietDialogs dialogs;
+    BenchDialogs dialogs;
     for (const int n : sizes) {
         for (const Kind kind : {Kind::Tagged, Kind::Picture, Kind::NoHeader}) {
             ScratchDirectory scratch(parent);
