@@ -116,7 +116,7 @@ void worstCases(const QString &parent)
     ScratchDirectory scratch(parent);
     std::printf("## Worst cases, 100 MB each (warm, ms)\n\n");
     std::printf("| File | Kolvane | TagLib::FileRef, no audio properties |\n|---|---:|---:|\n");
-    const TagFileReader reader(scratch.path(), fileSystem);
+    const TagFileReader reader(QFile::encodeName(scratch.path()), fileSystem);
     const auto row = [&](const QString &label, const QString &name) {
         const QString path = scratch.path() + u'/' + name;
         (void)reader.read(QFile::encodeName(name)); // warm the page cache
@@ -188,14 +188,15 @@ int runFormatBench(const QString &parent, const QString &fixtures, int files, in
     std::vector<double> mp3Listing, mixedListing, oursWarm, refWarm, oursCold, refCold;
     const auto list = [](const QString &dir, FileKinds kinds) {
         return [dir, kinds] {
-            if (scanDirectory(fileSystem, dir, CodePage::Auto, kinds)
+            if (scanDirectory(fileSystem, QFile::encodeName(dir), CodePage::Auto, kinds)
                     .valueOr({})
                     .mp3Files.isEmpty())
                 throw std::runtime_error("nothing listed");
         };
     };
     const auto ours = [&] {
-        (void)readTagFields(mixed.path(), raw, CodePage::Auto, dialogs, fileSystem);
+        (void)readTagFields(QFile::encodeName(mixed.path()), raw, CodePage::Auto, dialogs,
+                            fileSystem);
     };
     const auto fileRefs = [&] {
         const QByteArray dir = QFile::encodeName(mixed.path()) + '/';

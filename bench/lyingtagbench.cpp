@@ -106,7 +106,8 @@ int runLyingTagBench(const QString &parent, int runs)
         QList<TagFields> fields;
         try {
             const double ms = timeMs([&] {
-                fields = readTagFields(scratch.path(), names, CodePage::Auto, dialogs, fileSystem);
+                fields = readTagFields(QFile::encodeName(scratch.path()), names, CodePage::Auto,
+                                       dialogs, fileSystem);
             });
             int titled = 0;
             for (const TagFields &one : fields)

@@ -28,20 +28,20 @@ const platform::PosixFileSystem fileSystem;
 
 class PlainLists : public WorkLists {
 public:
-    PlainLists(QString directory, const QStringList &files) : m_directory(std::move(directory))
+    PlainLists(QByteArray directory, const QStringList &files) : m_directory(std::move(directory))
     {
         for (const QString &name : files)
             m_files.append(listedFileNamed(name));
     }
-    QString currentDirectory() const override { return m_directory; }
+    QByteArray currentDirectoryPath() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override {}
-    bool openDirectory(const QString &) override { return false; }
+    bool openDirectory(const QByteArray &) override { return false; }
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override { m_names = text; }
 
 private:
-    QString m_directory;
+    QByteArray m_directory;
     QList<ListedFile> m_files;
     QString m_names;
 };
@@ -165,12 +165,12 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
             if (kind == Kind::Tagged) {
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
                 steps[QStringLiteral("READMP3TAG, 16 to 64 threads")] = [&] {
-                    PlainLists lists(scratch.path(), names);
+                    PlainLists lists(dir, names);
                     readMp3TagNames(lists, dialogs, CodePage::Auto, fileSystem);
                 };
             }
             steps[QStringLiteral("TagLib, one by one") + suffix] = [&] {
-                const TagFileReader reader(scratch.path(), fileSystem);
+                const TagFileReader reader(dir, fileSystem);
                 CodePageDetector detector;
                 QList<TagFields> fields;
                 QList<RawTagFields> all;
@@ -183,12 +183,12 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                     fields.append(decodeTagFields(one, page));
             };
             steps[QStringLiteral("tag fields, 16 to 64 threads") + suffix] = [&] {
-                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs, fileSystem);
+                (void)readTagFields(dir, raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
                 for (const int threads : {8, 16, 32, 64}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
-                        const TagFileReader reader(scratch.path(), fileSystem);
+                        const TagFileReader reader(dir, fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
                             progressTo(dialogs), threads);

@@ -5,8 +5,8 @@
 #include "core/journal/journalhistory.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
-#include "core/listing/worklists.h"
 #include "core/listing/namelines.h"
+#include "core/listing/worklists.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"
@@ -16,7 +16,6 @@
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -135,10 +134,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
-    const QString directory = lists.currentDirectory();
-    const QByteArray folder = QFile::encodeName(directory);
+    const QByteArray folder = lists.currentDirectoryPath();
     if (!dialogs.confirm(Messages::confirmRename(),
-                         renamePreview(directory, shownNames(files), names.lines,
+                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines,
                                        lists.listedKinds(),
                                        refusedBeforehand(services, folder, files, names.lines))))
         return std::nullopt;

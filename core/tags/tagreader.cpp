@@ -7,7 +7,6 @@
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -342,8 +341,8 @@ TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
     return fields;
 }
 
-TagFileReader::TagFileReader(const QString &directory, const platform::FileSystem &fileSystem)
-    : m_fileSystem(fileSystem), m_directory(QFile::encodeName(directory)),
+TagFileReader::TagFileReader(const QByteArray &directory, const platform::FileSystem &fileSystem)
+    : m_fileSystem(fileSystem), m_directory(directory),
       m_handle(fileSystem.openDirectory(m_directory))
 {}
 
@@ -389,7 +388,7 @@ RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) c
     return fields;
 }
 
-QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
                                CodePage page, UserDialogs &dialogs,
                                const platform::FileSystem &fileSystem)
 {

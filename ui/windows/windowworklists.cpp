@@ -9,9 +9,14 @@ WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, Name
     : m_folder(folder), m_files(files), m_names(names)
 {}
 
-QString WindowWorkLists::currentDirectory() const
+QByteArray WindowWorkLists::currentDirectoryPath() const
 {
     return m_folder.directory();
+}
+
+QString WindowWorkLists::currentDirectory() const
+{
+    return m_folder.shownDirectory();
 }
 
 QList<ListedFile> WindowWorkLists::listedFiles() const
@@ -30,9 +35,9 @@ void WindowWorkLists::showNameLine(qsizetype line)
     m_names.setFocus();
 }
 
-bool WindowWorkLists::openDirectory(const QString &directory)
+bool WindowWorkLists::openDirectory(const QByteArray &directory)
 {
-    return m_folder.open(directory);
+    return m_folder.open(directory).ok();
 }
 
 qsizetype WindowWorkLists::fileCount() const
