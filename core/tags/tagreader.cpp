@@ -151,7 +151,10 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
         const quint32 flags = littleEndian32(items, at + 4);
         const qsizetype keyAt = at + 8;
         const qsizetype keyEnd = items.indexOf('\0', keyAt);
-        if (keyEnd < 0 || valueSize > quint64(items.size() - keyEnd - 1))
+        // A key is 2 to 255 bytes long: anything else is not an item, and going on would
+        // walk a region of zeros nine bytes at a time.
+        if (keyEnd < 0 || keyEnd - keyAt < 2 || keyEnd - keyAt > 255 ||
+            valueSize > quint64(items.size() - keyEnd - 1))
             break;
         const QByteArray key = items.sliced(keyAt, keyEnd - keyAt).toLower();
         const QByteArray value = items.sliced(keyEnd + 1, qsizetype(valueSize));
