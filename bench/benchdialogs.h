@@ -2,11 +2,18 @@
 
 #include "core/base/userdialogs.h"
 
+#include <functional>
+
 // Answers every box at once: OK to each confirmation, no text file chosen. Counts what
 // was shown, so a run can be checked afterwards.
 class BenchDialogs : public UserDialogs {
 public:
-    bool confirm(const QString &, const QString &) override { return true; }
+    bool confirm(const QString &, const QString &) override
+    {
+        if (onConfirm)
+            onConfirm();
+        return confirmAnswer;
+    }
     bool ask(const QString &, const QString &) override { return true; }
     void error(const QString &text, const QString &) override
     {
@@ -22,6 +29,8 @@ public:
     QString chooseTextFile(const FileFilter &) override { return {}; }
     void progress(qsizetype, qsizetype) override { ++progressCalls; }
 
+    bool confirmAnswer = true;
+    std::function<void()> onConfirm; // called as each question appears
     int errors = 0;
     int informations = 0;
     qsizetype progressCalls = 0;

@@ -3,6 +3,7 @@
 #include "core/listing/availability.h"
 #include "core/listing/directoryscan.h"
 
+#include <QFile>
 #include <QVBoxLayout>
 
 BenchWorkLists::BenchWorkLists(const platform::FileSystem &fileSystem)
@@ -27,8 +28,7 @@ void BenchWorkLists::refreshFiles()
 
 void BenchWorkLists::setDirectory(const QString &directory)
 {
-    m_directory = directory;
-    refreshFiles();
+    openDirectory(QFile::encodeName(directory));
 }
 
 void BenchWorkLists::applyRules()

@@ -15,12 +15,13 @@ class BenchWorkLists : public WorkLists {
 public:
     explicit BenchWorkLists(const platform::FileSystem &fileSystem);
 
-    QString currentDirectory() const override { return m_directory; }
+    QByteArray currentDirectoryPath() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
-    bool openDirectory(const QString &directory) override
+    bool openDirectory(const QByteArray &directory) override
     {
-        setDirectory(directory);
+        m_directory = directory;
+        refreshFiles();
         return true;
     }
     QString namesText() const override { return m_editor->toPlainText(); }
@@ -37,6 +38,6 @@ private:
     QPlainTextEdit *m_editor;
     QLabel *m_filesCounter;
     QLabel *m_namesCounter;
-    QString m_directory;
+    QByteArray m_directory;
     QList<ListedFile> m_files;
 };

@@ -6,6 +6,8 @@
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 
+#include <QElapsedTimer>
+
 #include <stdexcept>
 
 int CoreDriver::runCommand(const QString &action)
@@ -47,4 +49,16 @@ int CoreDriver::renameQuietly(bool journal)
     m_dialogs.errors = 0;
     renameBatch(m_lists, m_dialogs, m_services.services(journal));
     return m_dialogs.errors;
+}
+
+double CoreDriver::timeRenameQuestion()
+{
+    BenchDialogs cancelling;
+    cancelling.confirmAnswer = false;
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    cancelling.onConfirm = [&] { ns = timer.nsecsElapsed(); };
+    timer.start();
+    renameBatch(m_lists, cancelling, m_services.services());
+    return double(ns) / 1e6;
 }

@@ -12,6 +12,7 @@ public:
     void enterDirectory(const QString &directory) override { m_lists.setDirectory(directory); }
     int runCommand(const QString &action) override;
     int renameQuietly(bool journal) override;
+    double timeRenameQuestion() override;
     void refreshFiles() override { m_lists.refreshFiles(); }
     QStringList files() const override { return m_lists.files(); }
     QString namesText() const override { return m_lists.namesText(); }

@@ -1,7 +1,7 @@
 #include "bench/editorbench.h"
 
 #include "bench/stopwatch.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 #include "core/names/namelistcommands.h"
 #include "tests/support/modalboxes.h"
 #include "ui/app/programwindows.h"

@@ -1,5 +1,6 @@
 #include "bench/formatbench.h"
 
+#include "bench/benchdialogs.h"
 #include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
@@ -23,16 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class QuietDialogs : public UserDialogs {
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    QString chooseTextFile(const FileFilter &) override { return {}; }
-};
 
 const platform::PosixFileSystem fileSystem;
 
@@ -125,7 +116,7 @@ void worstCases(const QString &parent)
     ScratchDirectory scratch(parent);
     std::printf("## Worst cases, 100 MB each (warm, ms)\n\n");
     std::printf("| File | Kolvane | TagLib::FileRef, no audio properties |\n|---|---:|---:|\n");
-    const TagFileReader reader(scratch.path(), fileSystem);
+    const TagFileReader reader(QFile::encodeName(scratch.path()), fileSystem);
     const auto row = [&](const QString &label, const QString &name) {
         const QString path = scratch.path() + u'/' + name;
         (void)reader.read(QFile::encodeName(name)); // warm the page cache
@@ -183,7 +174,7 @@ QStringList copyFixtures(const QString &fixtures, const QString &directory, int 
 int runFormatBench(const QString &parent, const QString &fixtures, int files, int runs)
 {
     const bool cold = dropPageCache();
-    QuietDialogs dialogs;
+    BenchDialogs dialogs;
 
     ScratchDirectory mp3s(parent);
     ScratchDirectory mixed(parent);
@@ -197,14 +188,15 @@ int runFormatBench(const QString &parent, const QString &fixtures, int files, in
     std::vector<double> mp3Listing, mixedListing, oursWarm, refWarm, oursCold, refCold;
     const auto list = [](const QString &dir, FileKinds kinds) {
         return [dir, kinds] {
-            if (scanDirectory(fileSystem, dir, CodePage::Auto, kinds)
+            if (scanDirectory(fileSystem, QFile::encodeName(dir), CodePage::Auto, kinds)
                     .valueOr({})
                     .mp3Files.isEmpty())
                 throw std::runtime_error("nothing listed");
         };
     };
     const auto ours = [&] {
-        (void)readTagFields(mixed.path(), raw, CodePage::Auto, dialogs, fileSystem);
+        (void)readTagFields(QFile::encodeName(mixed.path()), raw, CodePage::Auto, dialogs,
+                            fileSystem);
     };
     const auto fileRefs = [&] {
         const QByteArray dir = QFile::encodeName(mixed.path()) + '/';

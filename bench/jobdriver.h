@@ -23,6 +23,9 @@ public:
     // RENAME without progress reports, and with or without its journal: the difference is
     // what the journal costs. Returns the error boxes as runCommand does.
     virtual int renameQuietly(bool journal) = 0;
+    // RENAME up to its question, answered with Cancel: the milliseconds from the command's
+    // start until the question (with its preview and pre-flight) is there. Nothing changes.
+    virtual double timeRenameQuestion() = 0;
     // Re-reads the current directory, as after a rename done behind the program's back.
     virtual void refreshFiles() = 0;
 

@@ -1,5 +1,6 @@
 #include "bench/lyingtagbench.h"
 
+#include "bench/benchdialogs.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
 #include "core/base/userdialogs.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr qint64 megabyte = 1 << 20;
 constexpr qint64 fileSize = 1024 * megabyte;
-
-class QuietDialogs : public UserDialogs {
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    QString chooseTextFile(const FileFilter &) override { return {}; }
-};
 
 // An ID3v2.3 tag holding one title frame, its header declaring `declared` bytes after it.
 QByteArray id3v2Declaring(qint64 declared, int i)
@@ -107,7 +98,7 @@ int runLyingTagBench(const QString &parent, int runs)
     for (int i = 0; i < 16; ++i)
         names.append(writeFile(scratch.path(), i));
     const platform::PosixFileSystem fileSystem;
-    QuietDialogs dialogs;
+    BenchDialogs dialogs;
     std::printf("16 sparse files of 1 GB with lying tag sizes, 16 threads; peak before: %.0f MB\n",
                 peakMegabytes());
     for (int r = 0; r < runs; ++r) {
@@ -115,7 +106,8 @@ int runLyingTagBench(const QString &parent, int runs)
         QList<TagFields> fields;
         try {
             const double ms = timeMs([&] {
-                fields = readTagFields(scratch.path(), names, CodePage::Auto, dialogs, fileSystem);
+                fields = readTagFields(QFile::encodeName(scratch.path()), names, CodePage::Auto,
+                                       dialogs, fileSystem);
             });
             int titled = 0;
             for (const TagFields &one : fields)

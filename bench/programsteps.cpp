@@ -4,7 +4,7 @@
 #include "bench/nametoolsteps.h"
 #include "bench/pagecache.h"
 #include "bench/stopwatch.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
 #include <QApplication>
 #include <QFile>
@@ -162,6 +162,8 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
         expected.sort();
         return listed == expected;
     };
+    // The question with its preview and pre-flight, before the batch itself.
+    ms[QStringLiteral("RENAME.question") + suffix] = driver.timeRenameQuestion();
     ms[QStringLiteral("RENAME") + suffix] = timeCommand(QStringLiteral("RENAME"));
     check(renamed(), "after RENAME the file list does not hold the new names");
     restoreNames(files, newName);

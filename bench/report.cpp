@@ -15,6 +15,8 @@ struct Row {
     // Ratios are judged where the work is large enough to show: from 10,000 files, and for
     // the progress bar only where the command runs long enough for it to appear.
     double judgedFromMs = 0;
+    // A limit in milliseconds at 100,000 files, for a step the user waits on as such.
+    double maxMsAt100k = 0;
 };
 
 const QList<Row> rowsToShow{
@@ -57,6 +59,9 @@ const QList<Row> rowsToShow{
     {QStringLiteral("job"), QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
     {QStringLiteral("READFILENAME"), QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"),
      3, true},
+    // The rename's question with its preview and pre-flight, from the command's start until
+    // it is shown.
+    {QStringLiteral("RENAME question"), QStringLiteral("RENAME.question"), {}, 0, false, 0, 100},
     // What the progress bar costs: the same command without progress reports.
     {QStringLiteral("READMP3TAG progress"), QStringLiteral("READMP3TAG.progress"),
      QStringLiteral("READMP3TAG.quiet"), 1.05, false, 500},
@@ -165,6 +170,10 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
             const double t = medianOf(size, row.step);
             const double ref = row.reference.isEmpty() ? -1 : medianOf(size, row.reference);
             cells << (t < 0 ? QStringLiteral("–") : number(t, 1));
+            if (row.maxMsAt100k > 0 && size.files >= 100000 && t > row.maxMsAt100k)
+                missed << QStringLiteral("%1 %2 ms > %3 ms at %4")
+                              .arg(row.label, number(t, 1), number(row.maxMsAt100k, 0),
+                                   sizeLabel(size.files));
             if (t < 0 || ref <= 0) {
                 cells << QString();
                 continue;
@@ -193,7 +202,7 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
         } else {
             cells << QString() << QString();
         }
-        const bool judged = row.maxRatio > 0 || row.judgeGrowth;
+        const bool judged = row.maxRatio > 0 || row.judgeGrowth || (row.maxMsAt100k > 0 && s100k);
         cells << (!judged            ? QString()
                   : missed.isEmpty() ? QStringLiteral("met")
                                      : QStringLiteral("MISSED"));

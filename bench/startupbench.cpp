@@ -40,7 +40,7 @@ void fillHistory(platform::FileStore &store, const QByteArray &folder)
 double timeStart(const QString &folder)
 {
     return timeMs([&] {
-        Windows windows = createWindows(folder);
+        Windows windows = createWindows(QFile::encodeName(folder));
         windows.FmMain->show();
         QApplication::processEvents();
     });

@@ -1,5 +1,6 @@
 #include "bench/tagbench.h"
 
+#include "bench/benchdialogs.h"
 #include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
@@ -25,32 +26,22 @@ namespace {
 // The tag reading goes through the file system the program uses.
 const platform::PosixFileSystem fileSystem;
 
-class QuietDialogs : public UserDialogs {
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    QString chooseTextFile(const FileFilter &) override { return {}; }
-};
-
 class PlainLists : public WorkLists {
 public:
-    PlainLists(QString directory, const QStringList &files) : m_directory(std::move(directory))
+    PlainLists(QByteArray directory, const QStringList &files) : m_directory(std::move(directory))
     {
         for (const QString &name : files)
             m_files.append(listedFileNamed(name));
     }
-    QString currentDirectory() const override { return m_directory; }
+    QByteArray currentDirectoryPath() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override {}
-    bool openDirectory(const QString &) override { return false; }
+    bool openDirectory(const QByteArray &) override { return false; }
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override { m_names = text; }
 
 private:
-    QString m_directory;
+    QByteArray m_directory;
     QList<ListedFile> m_files;
     QString m_names;
 };
@@ -154,7 +145,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
         return rows.last();
     };
     QStringList columns;
-    QuietDialogs dialogs;
+    BenchDialogs dialogs;
     for (const int n : sizes) {
         for (const Kind kind : {Kind::Tagged, Kind::Picture, Kind::NoHeader}) {
             ScratchDirectory scratch(parent);
@@ -174,12 +165,12 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
             if (kind == Kind::Tagged) {
                 steps[QStringLiteral("floor tags, one by one")] = [&] { floorTags(dir, raw); };
                 steps[QStringLiteral("READMP3TAG, 16 to 64 threads")] = [&] {
-                    PlainLists lists(scratch.path(), names);
+                    PlainLists lists(dir, names);
                     readMp3TagNames(lists, dialogs, CodePage::Auto, fileSystem);
                 };
             }
             steps[QStringLiteral("TagLib, one by one") + suffix] = [&] {
-                const TagFileReader reader(scratch.path(), fileSystem);
+                const TagFileReader reader(dir, fileSystem);
                 CodePageDetector detector;
                 QList<TagFields> fields;
                 QList<RawTagFields> all;
@@ -192,12 +183,12 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                     fields.append(decodeTagFields(one, page));
             };
             steps[QStringLiteral("tag fields, 16 to 64 threads") + suffix] = [&] {
-                (void)readTagFields(scratch.path(), raw, CodePage::Auto, dialogs, fileSystem);
+                (void)readTagFields(dir, raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
                 for (const int threads : {8, 16, 32, 64}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
-                        const TagFileReader reader(scratch.path(), fileSystem);
+                        const TagFileReader reader(dir, fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
                             progressTo(dialogs), threads);

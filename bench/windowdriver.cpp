@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <stdexcept>
@@ -103,6 +104,24 @@ int WindowDriver::renameQuietly(bool journal)
                 journal ? services
                         : platform::Services{services.fileSystem, m_noJournal, services.clock});
     return quiet.errors;
+}
+
+// Up to the real box being shown, as the user sees it appear.
+double WindowDriver::timeRenameQuestion()
+{
+    QAction *command = action(QStringLiteral("RENAME"));
+    if (!command->isEnabled())
+        throw std::runtime_error("RENAME is not available");
+    m_boxes->takeShown();
+    m_boxes->answerNext(QMessageBox::Cancel);
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    m_boxes->whenShown([&](const ModalBoxes::Shown &) { ns = timer.nsecsElapsed(); });
+    timer.start();
+    command->trigger();
+    m_boxes->whenShown({});
+    m_boxes->takeShown();
+    return double(ns) / 1e6;
 }
 
 void WindowDriver::refreshFiles()

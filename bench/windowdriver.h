@@ -23,6 +23,7 @@ public:
     int runCommand(const QString &action) override;
     int runWithoutProgress(const QString &action) override;
     int renameQuietly(bool journal) override;
+    double timeRenameQuestion() override;
     bool reportsProgress() const override { return true; }
     void refreshFiles() override;
     QStringList files() const override;

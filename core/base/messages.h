@@ -28,6 +28,31 @@ inline QString renameFailed()
 {
     return QStringLiteral("Не могу переименовать файл!");
 }
+// Below the empty-name and repeated-name boxes: where the user finds the line (counted
+// from 1, as the user counts lines).
+inline QString emptyNameLine(qsizetype line)
+{
+    return QStringLiteral("Строка %1").arg(line);
+}
+inline QString repeatedNameLines(qsizetype first, qsizetype second, const QString &name)
+{
+    return QStringLiteral("Строки %1 и %2: «%3»").arg(first).arg(second).arg(name);
+}
+// The check box of the rename-failed box.
+inline QString hideFurtherRenameFailures()
+{
+    return QStringLiteral("Не показывать остальные ошибки этого переименования");
+}
+// The confirmation's count of pairs the pass will refuse.
+inline QString refusedBeforehand(qsizetype pairs)
+{
+    return QStringLiteral("Не получат новое имя: %1").arg(pairs);
+}
+// A pair that did not or will not get its new name, with the reason, in one line.
+inline QString pairWithReason(const QString &oldName, const QString &newName, const QString &reason)
+{
+    return QStringLiteral("%1 → %2: %3").arg(oldName, newName, reason);
+}
 inline QString renameDone()
 {
     return QStringLiteral("Переименование успешно завершено!");
@@ -213,6 +238,19 @@ inline QString nameRefusedByFileSystem()
 {
     return QStringLiteral("Файловая система папки не допускает в имени файла управляющих символов, "
                           "знаков < > : \" | ? * и точки или пробела в конце");
+}
+
+inline QString nameTooLong(qsizetype maxBytes)
+{
+    return QStringLiteral("Имя длиннее %1 байт").arg(maxBytes);
+}
+inline QString nameTaken()
+{
+    return QStringLiteral("Имя уже носит файл или папка, которые остаются на месте");
+}
+inline QString nameTakenByLaterFile(qsizetype line)
+{
+    return QStringLiteral("Имя ещё носит файл строки %1: его очередь позже").arg(line);
 }
 
 inline QString letterCaseNotTaken()

@@ -27,6 +27,16 @@ public:
     virtual void warning(const QString &text, const QString &informative = {}) = 0;
     // An information box with OK.
     virtual void information(const QString &text, const QString &informative = {}) = 0;
+    // An error box with OK that is one of a series (the failures of one batch), with an
+    // unticked check box labelled checkBoxText; true when the user ticked it, asking not to
+    // be shown the rest of the series. The default shows a plain error box.
+    virtual bool errorOfSeries(const QString &text, const QString &informative,
+                               const QString &checkBoxText)
+    {
+        Q_UNUSED(checkBoxText);
+        error(text, informative);
+        return false;
+    }
     // A warning box with OK and details the user may unfold (one line per item, as many as
     // there are). The default shows a plain warning box.
     virtual void warningWithDetails(const QString &text, const QString &informative,

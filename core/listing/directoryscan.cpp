@@ -4,8 +4,6 @@
 #include "core/listing/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,17 +12,9 @@ namespace {
 
 // What a list item is sorted by, and the order of items whose keys are equal: by code
 // units, then, for files whose names only read the same, by their bytes.
-const QString &textOf(const QString &name)
-{
-    return name;
-}
 const QString &textOf(const ListedFile &file)
 {
     return file.shown;
-}
-bool exactlyBefore(const QString &a, const QString &b)
-{
-    return a < b;
 }
 bool exactlyBefore(const ListedFile &a, const ListedFile &b)
 {
@@ -89,8 +79,9 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
-Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString &directory,
-                          FileKinds kinds, QList<ListedFile> *mp3Files, QStringList *subdirectories)
+Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QByteArray &directory,
+                          FileKinds kinds, QList<ListedFile> *mp3Files,
+                          QList<ListedFile> *subdirectories, CodePage namesPage)
 {
     const auto listed = [kinds](QByteArrayView name) { return isListedName(name, kinds); };
     const auto wanted = [&](QByteArrayView name) {
@@ -104,20 +95,20 @@ Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QString 
             mp3Files->append(
                 {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
         else if (kind == platform::EntryKind::Directory && subdirectories)
-            subdirectories->append(
-                QFile::decodeName(QByteArray::fromRawData(name.data(), name.size())));
+            subdirectories->append({name.toByteArray(), shownFileName(name, namesPage)});
     };
-    return fileSystem.readDirectory(QFile::encodeName(directory), wanted, add);
+    return fileSystem.readDirectory(directory, wanted, add);
 }
 
 } // namespace
 
 Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage,
+                                        const QByteArray &directory, CodePage namesPage,
                                         FileKinds kinds)
 {
     QList<ListedFile> names;
-    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &names, nullptr); !read)
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &names, nullptr, namesPage);
+        !read)
         return read.failure();
     showEightBitNames(names, namesPage);
     sortIgnoringCase(names);
@@ -125,12 +116,12 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 }
 
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
-                                        const QString &directory, CodePage namesPage,
+                                        const QByteArray &directory, CodePage namesPage,
                                         FileKinds kinds)
 {
     DirectoryListing listing;
-    if (Outcome<void> read =
-            listEntries(fileSystem, directory, kinds, &listing.mp3Files, &listing.subdirectories);
+    if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &listing.mp3Files,
+                                         &listing.subdirectories, namesPage);
         !read)
         return read.failure();
     showEightBitNames(listing.mp3Files, namesPage);

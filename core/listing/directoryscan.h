@@ -13,9 +13,10 @@
 // extension of core/listing/filekinds.h), hidden files left out,
 // sorted by their shown names without regard to letter case. Each keeps its name's bytes.
 // A directory that cannot be read, or whose reading breaks off, gives the system's reason.
-// Names that are not valid UTF-8 are shown in namesPage (Auto: told from all of them).
+// Names that are not valid UTF-8 are shown in namesPage (Auto: told from all of them). The
+// directory is its path's bytes (folderpath.h).
 Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
-                                        const QString &directory,
+                                        const QByteArray &directory,
                                         CodePage namesPage = CodePage::Auto,
                                         FileKinds kinds = FileKinds::Mp3Only);
 
@@ -25,10 +26,11 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 struct DirectoryListing {
     QList<ListedFile> mp3Files; // as scanMp3Files gives them, of the kinds asked for
     // The subdirectories (and links to directories), hidden ones left out, in the same
-    // order as the files.
-    QStringList subdirectories;
+    // order as the files; each by its name's bytes, shown name by name in namesPage as the
+    // folder tree shows every folder (Auto: Windows-1251).
+    QList<ListedFile> subdirectories;
 };
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
-                                        const QString &directory,
+                                        const QByteArray &directory,
                                         CodePage namesPage = CodePage::Auto,
                                         FileKinds kinds = FileKinds::Mp3Only);

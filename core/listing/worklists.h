@@ -2,8 +2,9 @@
 
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,12 @@ class WorkLists {
 public:
     virtual ~WorkLists() = default;
 
-    virtual QString currentDirectory() const = 0;
+    // The current directory by its path's bytes, as the commands reach its files: a folder
+    // whose name is not UTF-8 is never taken for one whose name reads the same.
+    virtual QByteArray currentDirectoryPath() const = 0;
+    // The current directory as people read it (shownFolderPath); the default shows it in
+    // Windows-1251 where it is not UTF-8.
+    virtual QString currentDirectory() const;
     // The listed files, in list order, each with its name's bytes and its shown text.
     virtual QList<ListedFile> listedFiles() const = 0;
     // Their shown names, in list order.
@@ -31,7 +37,7 @@ public:
     virtual void refreshFiles() = 0;
     // Makes directory the current one and reads its files, as choosing it would; false
     // when it cannot be opened.
-    virtual bool openDirectory(const QString &directory) = 0;
+    virtual bool openDirectory(const QByteArray &directory) = 0;
 
     virtual QString namesText() const = 0;
     // Replaces the editor's whole text; raises names changed.
@@ -41,6 +47,10 @@ public:
     virtual NameLines nameLines() const { return NameLines::fromText(namesText()); }
     // Replaces the whole list as setNamesText(lines.toText()) does.
     virtual void setNameLines(NameLines lines) { setNamesText(lines.toText()); }
+
+    // Puts the editor's cursor on a line of the names (from 0), where a box has just told
+    // the user of it. The default does nothing.
+    virtual void showNameLine(qsizetype line) { Q_UNUSED(line); }
 
     // The counts; the defaults go through the lists, an implementation may answer faster.
     virtual qsizetype fileCount() const { return listedFiles().size(); }

@@ -3,8 +3,8 @@
 #include "core/base/kolvaneerror.h"
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 #include "core/names/textfile.h"
 
 namespace {

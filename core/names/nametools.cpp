@@ -3,8 +3,6 @@
 #include "core/listing/worklists.h"
 #include "core/names/transliteration.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace {
@@ -159,7 +157,7 @@ void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
 FileNameRules rulesOfCurrentDirectory(const WorkLists &lists,
                                       const platform::FileSystem &fileSystem)
 {
-    return FileNameRules::forDirectory(fileSystem, QFile::encodeName(lists.currentDirectory()));
+    return FileNameRules::forDirectory(fileSystem, lists.currentDirectoryPath());
 }
 
 void changeLetterCase(WorkLists &lists, const platform::FileSystem &fileSystem,

@@ -1,8 +1,8 @@
 #include "core/names/patternnames.h"
 
 #include "core/base/trim.h"
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 #include "core/names/namepattern.h"
 
 QString nameWithoutExtension(const QString &file)
@@ -47,7 +47,7 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
                       const TagFieldsReader &reader, const FileNameRules &rules)
 {
-    const QString directory = lists.currentDirectory();
+    const QByteArray directory = lists.currentDirectoryPath();
     const QList<ListedFile> files = lists.listedFiles();
     const QList<TagFields> fields = reader(directory, files, dialogs);
     QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);

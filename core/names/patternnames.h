@@ -16,7 +16,7 @@ class WorkLists;
 // Reads the tag fields of listed files of one directory: one entry per file, in their
 // order, each file found by its name's bytes. It reports its progress to the dialogs.
 using TagFieldsReader = std::function<QList<TagFields>(
-    const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
+    const QByteArray &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
 
 // A listed file's present name without its extension: "a.b.mp3" gives "a.b".
 QString nameWithoutExtension(const QString &file);

@@ -1,7 +1,7 @@
 #include "core/names/replaceengine.h"
 
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "core/platform/posixfilesystem.h"
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QStorageInfo>
 
@@ -279,7 +278,21 @@ bool PosixFileSystem::isWritable(const QByteArray &path) const
 
 Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) const
 {
-    const QStorageInfo storage(QFile::decodeName(path));
+    // QStorageInfo takes text: a name that is not UTF-8 would turn into another path (or
+    // none). The mount is looked up from the longest leading part of the path that is
+    // UTF-8, which lies on the same mount unless a mount point itself is below such a name.
+    qsizetype cut = path.size();
+    for (qsizetype from = 0; from < path.size();) {
+        qsizetype to = path.indexOf('/', from);
+        if (to < 0)
+            to = path.size();
+        if (!QByteArrayView(path).sliced(from, to - from).isValidUtf8()) {
+            cut = from;
+            break;
+        }
+        from = to + 1;
+    }
+    const QStorageInfo storage(QString::fromUtf8(path.first(cut)));
     if (!storage.isValid())
         return Failure::fromErrno(ENOENT);
     return storage.fileSystemType();

@@ -5,17 +5,18 @@
 #include "core/journal/journalhistory.h"
 #include "core/journal/journalmarks.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
+#include "core/rename/renamepreflight.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
 
-#include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -40,17 +41,23 @@ qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
     return -1;
 }
 
-// Exact comparison: names that differ only in letter case are different names.
-bool hasRepeats(const QStringList &names)
+// The first name that repeats an earlier one: the lines of both, or nothing. Exact
+// comparison: names that differ only in letter case are different names.
+struct Repeat {
+    qsizetype first = -1;
+    qsizetype second = -1;
+};
+std::optional<Repeat> firstRepeat(const QStringList &names)
 {
-    QSet<QString> seen;
-    seen.reserve(names.size());
-    for (const QString &name : names) {
-        if (seen.contains(name))
-            return true;
-        seen.insert(name);
+    QHash<QString, qsizetype> lineOf;
+    lineOf.reserve(names.size());
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const auto at = lineOf.constFind(names.at(k));
+        if (at != lineOf.constEnd())
+            return Repeat{at.value(), k};
+        lineOf.insert(names.at(k), k);
     }
-    return false;
+    return std::nullopt;
 }
 
 // The batch planned once, before the first rename. Each step is a line whose new name
@@ -113,12 +120,23 @@ void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSy
     }
 }
 
+// The pairs the pass will refuse, told in the question. Its own context reads the folder
+// once and is gone before the pass, which runs as it would without it.
+QList<RefusedPair> refusedBeforehand(const platform::Services &services, const QByteArray &folder,
+                                     const QList<ListedFile> &files, const QStringList &names)
+{
+    RenameContext context(services.fileSystem, folder);
+    return refusedPairs(files, names, context);
+}
+
 // What a batch did, for the closing box.
 struct BatchCounts {
     qsizetype done = 0;
     qsizetype failed = 0;
     qsizetype needed = 0;
     bool stopped = false;
+    // Every failed pair with its reason, one line each, for the closing box's details.
+    QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
     QList<PairAfterRename> pairs;
 };
@@ -133,10 +151,11 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
-    const QString directory = lists.currentDirectory();
-    if (!dialogs.confirm(
-            Messages::confirmRename(),
-            renamePreview(directory, shownNames(files), names.lines, lists.listedKinds())))
+    const QByteArray folder = lists.currentDirectoryPath();
+    if (!dialogs.confirm(Messages::confirmRename(),
+                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines,
+                                       lists.listedKinds(),
+                                       refusedBeforehand(services, folder, files, names.lines))))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
@@ -152,15 +171,18 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     if (trimmed)
         lists.setNameLines(names);
     if (firstEmpty >= 0) {
-        dialogs.error(Messages::emptyName());
+        dialogs.error(Messages::emptyName(), Messages::emptyNameLine(firstEmpty + 1));
+        lists.showNameLine(firstEmpty);
         return std::nullopt;
     }
-    if (hasRepeats(names.lines)) {
-        dialogs.error(Messages::repeatedName());
+    if (const std::optional<Repeat> repeat = firstRepeat(names.lines)) {
+        dialogs.error(Messages::repeatedName(),
+                      Messages::repeatedNameLines(repeat->first + 1, repeat->second + 1,
+                                                  names.lines.at(repeat->second)));
+        lists.showNameLine(repeat->second);
         return std::nullopt;
     }
 
-    const QByteArray folder = QFile::encodeName(directory);
     BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();
@@ -181,12 +203,19 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
 
     RenameContext context(services.fileSystem, folder);
-    const auto tellFailed = [&](qsizetype line, const Failure &failure) {
-        dialogs.error(
-            Messages::renameFailed(),
-            RenameFailure::informative(files.at(line).shown, names.lines.at(line), failure));
-    };
     BatchCounts counts;
+    // Every failure is kept for the closing box; one by one they are shown until the user
+    // asks for no more.
+    bool showFailures = true;
+    const auto tellFailed = [&](qsizetype line, const Failure &failure) {
+        const QString &oldName = files.at(line).shown;
+        const QString &newName = names.lines.at(line);
+        counts.failures.append(Messages::pairWithReason(oldName, newName, failure.reason));
+        if (showFailures)
+            showFailures = !dialogs.errorOfSeries(
+                Messages::renameFailed(), RenameFailure::informative(oldName, newName, failure),
+                Messages::hideFurtherRenameFailures());
+    };
     counts.needed = plan.steps.size();
     counts.pairs.reserve(n);
     for (qsizetype j = 0; j < n; ++j)
@@ -277,7 +306,8 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Service
     lists.refreshFiles();
     keepPairsTogether(lists, counts->pairs);
     if (counts->failed > 0)
-        dialogs.warning(Messages::renameDoneWithErrors(counts->done, counts->needed));
+        dialogs.warningWithDetails(Messages::renameDoneWithErrors(counts->done, counts->needed), {},
+                                   counts->failures.join(QLatin1Char('\n')));
     else if (counts->stopped)
         dialogs.warning(Messages::renameStopped(counts->done, counts->needed));
     else

@@ -60,10 +60,12 @@ public:
     // further rename in the folder would fail the same way, so a pass stops at the first.
     bool concernsFolder(const Failure &failure) const;
 
+    // The rules of the folder's file system, looked up at the first call.
+    const FileNameRules &rules();
+
 private:
     Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
                                  const QByteArray &givenTemporary, qsizetype step);
-    const FileNameRules &rules();
     void renamed(const QByteArray &from, const QByteArray &to);
 
     const platform::FileSystem &m_fileSystem;

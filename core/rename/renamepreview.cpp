@@ -1,19 +1,24 @@
 #include "core/rename/renamepreview.h"
 
+#include "core/base/messages.h"
 #include "core/names/writtenname.h"
+
+#include <algorithm>
 
 namespace {
 
-// Whether the new name keeps the extension the file list goes by: ".mp3", or the file's own.
-bool keepsExtension(const QString &name, const QString &file, FileKinds kinds)
+// Whether the file stays in the list once renamed: the new name keeps the extension the
+// list goes by (".mp3", or the file's own) and is no hidden dot name.
+bool staysListed(const QString &name, const QString &file, FileKinds kinds)
 {
-    return name.endsWith(listedExtension(file, kinds), Qt::CaseInsensitive);
+    return name.endsWith(listedExtension(file, kinds), Qt::CaseInsensitive) &&
+           !name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
 
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
-                      FileKinds kinds)
+                      FileKinds kinds, const QList<RefusedPair> &refused)
 {
     QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
     // The batch refuses mismatched counts right after the question; the preview only says so.
@@ -36,7 +41,7 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
         if (name == file)
             continue;
         ++renamed;
-        if (!keepsExtension(name, file, kinds))
+        if (!staysListed(name, file, kinds))
             ++withoutMp3;
         if (pairs.size() < renamePreviewPairs)
             pairs.append(QStringLiteral("%1 → %2").arg(file, name));
@@ -47,13 +52,23 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
                                     "нового имени."));
         return lines.join(QLatin1Char('\n'));
     }
-    lines.append(
-        QStringLiteral("Новое имя получат файлов: %1 из %2").arg(renamed).arg(files.size()));
+    lines.append(QStringLiteral("Новое имя получат файлов: %1 из %2")
+                     .arg(renamed - refused.size())
+                     .arg(files.size()));
     if (!pairs.isEmpty()) {
         lines.append(QString());
         lines.append(pairs);
         if (renamed > pairs.size())
             lines.append(QStringLiteral("и ещё %1").arg(renamed - pairs.size()));
+    }
+    if (!refused.isEmpty()) {
+        lines.append(QString());
+        lines.append(Messages::refusedBeforehand(refused.size()));
+        for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
+            const RefusedPair &pair = refused.at(k);
+            lines.append(Messages::pairWithReason(
+                files.at(pair.line), writtenName(names.at(pair.line)), refusalReason(pair)));
+        }
     }
     if (withoutMp3 > 0) {
         lines.append(QString());

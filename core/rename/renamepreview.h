@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/filekinds.h"
+#include "core/rename/renamepreflight.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,15 @@
 //
 // names are the name lines as they stand in the editor; they are made here the names the
 // batch writes (writtenname.h), so the preview shows what will happen without the editor
-// being touched before the user has answered. One pass over the batch.
+// being touched before the user has answered. One pass over the batch. refused are the
+// pairs the pass will refuse (see refusedPairs): they are not counted among those that get
+// a new name, and the first of them are shown with their reasons. A new name that starts
+// with a dot leaves the list as one without the file's extension does and is counted with
+// those.
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
-                      FileKinds kinds = FileKinds::Mp3Only);
+                      FileKinds kinds = FileKinds::Mp3Only, const QList<RefusedPair> &refused = {});
 
 // How many pairs the preview spells out before it sums up the rest.
 inline constexpr qsizetype renamePreviewPairs = 5;
+// How many refused pairs it shows with their reasons.
+inline constexpr qsizetype renamePreviewRefusals = 3;

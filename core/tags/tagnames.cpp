@@ -2,8 +2,8 @@
 
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagreader.h"
 
@@ -64,7 +64,7 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
 {
     const auto giveBackMemory = qScopeGuard(giveBackReadersMemory);
     const QList<ListedFile> files = lists.listedFiles();
-    const TagFileReader reader(lists.currentDirectory(), fileSystem);
+    const TagFileReader reader(lists.currentDirectoryPath(), fileSystem);
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.

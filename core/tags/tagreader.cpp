@@ -7,7 +7,6 @@
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -152,7 +151,10 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
         const quint32 flags = littleEndian32(items, at + 4);
         const qsizetype keyAt = at + 8;
         const qsizetype keyEnd = items.indexOf('\0', keyAt);
-        if (keyEnd < 0 || valueSize > quint64(items.size() - keyEnd - 1))
+        // A key is 2 to 255 bytes long: anything else is not an item, and going on would
+        // walk a region of zeros nine bytes at a time.
+        if (keyEnd < 0 || keyEnd - keyAt < 2 || keyEnd - keyAt > 255 ||
+            valueSize > quint64(items.size() - keyEnd - 1))
             break;
         const QByteArray key = items.sliced(keyAt, keyEnd - keyAt).toLower();
         const QByteArray value = items.sliced(keyEnd + 1, qsizetype(valueSize));
@@ -342,8 +344,8 @@ TagFields decodeTagFields(const RawTagFields &raw, CodePage page)
     return fields;
 }
 
-TagFileReader::TagFileReader(const QString &directory, const platform::FileSystem &fileSystem)
-    : m_fileSystem(fileSystem), m_directory(QFile::encodeName(directory)),
+TagFileReader::TagFileReader(const QByteArray &directory, const platform::FileSystem &fileSystem)
+    : m_fileSystem(fileSystem), m_directory(directory),
       m_handle(fileSystem.openDirectory(m_directory))
 {}
 
@@ -389,7 +391,7 @@ RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) c
     return fields;
 }
 
-QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
                                CodePage page, UserDialogs &dialogs,
                                const platform::FileSystem &fileSystem)
 {

@@ -71,7 +71,7 @@ TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 // is CannotOpen. Safe to use from several threads at once.
 class TagFileReader {
 public:
-    TagFileReader(const QString &directory, const platform::FileSystem &fileSystem);
+    TagFileReader(const QByteArray &directory, const platform::FileSystem &fileSystem);
 
     // Every tag of the file: readTagFieldsOfName() over the open file. A pipe or a device in
     // the file's place is CannotOpen too.
@@ -93,6 +93,6 @@ private:
 // the code page detected once from all their 8-bit text when the page is Auto, then
 // decoded. Progress goes to the dialogs from the calling thread (see progressTo()); the
 // memory of the reading threads is given back before it returns.
-QList<TagFields> readTagFields(const QString &directory, const QList<QByteArray> &rawNames,
+QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
                                CodePage page, UserDialogs &dialogs,
                                const platform::FileSystem &fileSystem);

@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/listing/folderpath.h"
 #include "core/listing/listedfile.h"
 #include "core/platform/services.h"
 #include "core/rename/renamecontext.h"
@@ -9,7 +10,6 @@
 #include "core/undo/identitycheck.h"
 #include "core/undo/undoplan.h"
 
-#include <QFile>
 #include <QSet>
 
 namespace {
@@ -36,7 +36,7 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
     // to date as the steps rename.
     RenameContext context(services.fileSystem, journal.folder);
     if (const Outcome<void> read = context.readNames(); !read) {
-        dialogs.error(Messages::cannotOpenFolder(QFile::decodeName(journal.folder)),
+        dialogs.error(Messages::cannotOpenFolder(shownFolderPath(journal.folder)),
                       read.failure().reason);
         result.stopped = true;
         return result;

@@ -4,11 +4,11 @@
 #include "core/base/userdialogs.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/folderpath.h"
 #include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 
@@ -16,7 +16,7 @@ namespace {
 
 QString shownFolder(const RenameJournal &journal)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(journal.folder));
+    return QDir::toNativeSeparators(shownFolderPath(journal.folder));
 }
 
 // Takes the batch back, or keeps it as it is; true unless it stopped on a failure of its

@@ -4,12 +4,12 @@
 #include "core/base/userdialogs.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/folderpath.h"
 #include "core/listing/worklists.h"
 #include "core/platform/services.h"
 #include "core/undo/journalreplay.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ std::optional<RenameJournal> laterBatchOverFiles(const RenameJournal &journal,
 
 QString shownFolder(const RenameJournal &journal)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(journal.folder));
+    return QDir::toNativeSeparators(shownFolderPath(journal.folder));
 }
 
 QString shownTime(const RenameJournal &journal)
@@ -98,10 +98,10 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Serv
         if (!lock && lock.failure().systemError == EWOULDBLOCK)
             continue;
 
-        const QString folder = QFile::decodeName(journal.folder);
-        if (QDir::cleanPath(lists.currentDirectory()) != QDir::cleanPath(folder) &&
-            !lists.openDirectory(folder)) {
-            dialogs.error(Messages::cannotOpenFolder(QDir::toNativeSeparators(folder)));
+        // The folder by its bytes: another whose name only reads the same is not this one.
+        if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal.folder) &&
+            !lists.openDirectory(journal.folder)) {
+            dialogs.error(Messages::cannotOpenFolder(shownFolder(journal)));
             journal.dropMarks(services.store);
             return;
         }

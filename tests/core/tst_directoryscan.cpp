@@ -20,7 +20,8 @@ namespace {
 // The listed names, or the reason the scan gave, so that a failure shows in the comparison.
 QStringList mp3Files(const QString &directory)
 {
-    const Outcome<QList<ListedFile>> files = scanMp3Files(TestServices::machine(), directory);
+    const Outcome<QList<ListedFile>> files =
+        scanMp3Files(TestServices::machine(), QFile::encodeName(directory));
     return files ? shownNames(files.value()) : QStringList{u"failed: "_s + files.failure().reason};
 }
 } // namespace
@@ -65,8 +66,9 @@ void TestDirectoryScan::listsEverySoundFileByChoice()
                   u"g.wv"_s, u"h.aiff"_s, u"notes.txt"_s, u"i.flac.bak"_s, u"film.m4v"_s,
                   u".hidden.flac"_s, u"flac"_s, u"j.wav"_s});
     const auto listed = [&](FileKinds kinds) {
-        return shownNames(
-            scanMp3Files(TestServices::machine(), dir.path(), CodePage::Auto, kinds).valueOr({}));
+        return shownNames(scanMp3Files(TestServices::machine(), QFile::encodeName(dir.path()),
+                                       CodePage::Auto, kinds)
+                              .valueOr({}));
     };
     QCOMPARE(listed(FileKinds::Mp3Only), QStringList{u"d.mp3"_s});
     QCOMPARE(listed(FileKinds::Audio),
@@ -114,12 +116,12 @@ void TestDirectoryScan::emptyAndMissingDirectories()
     // A directory that cannot be read is a failure with the system's reason, not an empty
     // list.
     const Outcome<QList<ListedFile>> missing =
-        scanMp3Files(TestServices::machine(), dir.filePath(u"no-such-folder"_s));
+        scanMp3Files(TestServices::machine(), QFile::encodeName(dir.filePath(u"no-such-folder"_s)));
     QVERIFY(!missing);
     QCOMPARE(missing.failure().systemError, ENOENT);
     QCOMPARE(missing.failure().reason, Failure::fromErrno(ENOENT).reason);
     const Outcome<DirectoryListing> notADirectory =
-        scanDirectory(TestServices::machine(), dir.filePath(u"readme.txt"_s));
+        scanDirectory(TestServices::machine(), QFile::encodeName(dir.filePath(u"readme.txt"_s)));
     QVERIFY(!notADirectory);
     QCOMPARE(notADirectory.failure().systemError, ENOTDIR);
 }
@@ -251,9 +253,10 @@ void TestDirectoryScan::folderOfNumberedNamesInNaturalOrder()
     QCOMPARE(mp3Files(dir.path()), expected);
     // The folder tree lists subdirectories in the same order.
     const QStringList folders{u"Диск 1"_s, u"Диск 2"_s, u"Диск 10"_s};
-    const Outcome<DirectoryListing> listing = scanDirectory(TestServices::machine(), dir.path());
+    const Outcome<DirectoryListing> listing =
+        scanDirectory(TestServices::machine(), QFile::encodeName(dir.path()));
     QVERIFY(listing);
-    QCOMPARE(listing.value().subdirectories, folders);
+    QCOMPARE(shownNames(listing.value().subdirectories), folders);
     QCOMPARE(shownNames(listing.value().mp3Files), expected);
 }
 
@@ -280,10 +283,11 @@ void TestDirectoryScan::listsSubdirectoriesAndLinksToThem()
     QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken"_s)));
 
     // One reading gives both lists.
-    const Outcome<DirectoryListing> read = scanDirectory(TestServices::machine(), dir.path());
+    const Outcome<DirectoryListing> read =
+        scanDirectory(TestServices::machine(), QFile::encodeName(dir.path()));
     QVERIFY(read);
     const DirectoryListing &listing = read.value();
-    QCOMPARE(listing.subdirectories,
+    QCOMPARE(shownNames(listing.subdirectories),
              (QStringList{u"Alpha"_s, u"beta"_s, u"gamma.mp3"_s, u"link to beta"_s}));
     QCOMPARE(listing.mp3Files, QList<ListedFile>{listedFileNamed(u"song.mp3"_s)});
 }
@@ -296,7 +300,8 @@ void TestDirectoryScan::keepsEachNamesBytes()
     dir.writeRaw("\xc0\xff.mp3", "raw");
     dir.writeRaw("\xef\xbf\xbd\xef\xbf\xbd.mp3", "twin");
     dir.writeRaw("ok.mp3", "utf-8");
-    const Outcome<QList<ListedFile>> files = scanMp3Files(TestServices::machine(), dir.path());
+    const Outcome<QList<ListedFile>> files =
+        scanMp3Files(TestServices::machine(), QFile::encodeName(dir.path()));
     QVERIFY(files);
     QCOMPARE(files.value(),
              (QList<ListedFile>{{"ok.mp3", u"ok.mp3"_s},
@@ -339,7 +344,7 @@ void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
     }
     dir.writeRaw("plain.mp3", "ascii");
     const Outcome<QList<ListedFile>> files =
-        scanMp3Files(TestServices::machine(), dir.path(), page);
+        scanMp3Files(TestServices::machine(), QFile::encodeName(dir.path()), page);
     QVERIFY(files);
     QCOMPARE(files.value().size(), titles.size() + 1);
     QStringDecoder decoder(readAs.constData());

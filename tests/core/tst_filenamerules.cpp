@@ -1,5 +1,6 @@
 #include "core/names/filenamerules.h"
 #include "core/platform/posixfilesystem.h"
+#include "tests/support/tempdirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,12 @@ void TestFileNameRules::directoryOnThisMachine()
              FileNameRules::systemOfType(type));
     QCOMPARE(FileNameRules::forDirectory(machine, "/no/such/directory/anywhere").system(),
              System::Unix);
+    // A folder whose name is not UTF-8 is on the mount of the folder that holds it.
+    TempDirectory dir;
+    dir.makeRawFolder("\xff");
+    const Outcome<QByteArray> ofRaw = machine.fileSystemType(dir.rawPath("\xff"));
+    QVERIFY(ofRaw);
+    QCOMPARE(ofRaw.value(), QStorageInfo(dir.path()).fileSystemType());
     // The type comes from the file system handed in, not from the machine's mount table.
     class MountedFat : public platform::PosixFileSystem {
         Outcome<QByteArray> fileSystemType(const QByteArray &) const override

@@ -30,7 +30,7 @@ QByteArray fixture(const QString &name)
 // The fields of one file as READTAGS shows them, 8-bit text in Windows-1251.
 TagFields readFile(const QString &directory, const QString &name)
 {
-    const TagFileReader reader(directory, TestServices::machine());
+    const TagFileReader reader(QFile::encodeName(directory), TestServices::machine());
     return decodeTagFields(reader.read(QFile::encodeName(name)), CodePage::Windows1251);
 }
 

@@ -22,7 +22,7 @@ struct TableReader {
 
     TagFieldsReader reader()
     {
-        return [this](const QString &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
+        return [this](const QByteArray &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
             const QStringList files = shownNames(listed);
             askedFor = files;
             QList<TagFields> fields;
@@ -63,9 +63,9 @@ void TestPatternNames::commandFillsOneLinePerFileInOneChange()
                    {u"c.mp3"_s, tagged({}, u"Three"_s, u"3"_s)}};
     ScriptedDialogs dialogs;
 
-    readPatternNames(lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
-                     FileNameRules::forDirectory(TestServices::machine(),
-                                                 QFile::encodeName(lists.currentDirectory())));
+    readPatternNames(
+        lists, dialogs, u"{track} - {artist} - {title} ({filename})"_s, table.reader(),
+        FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
 
     QCOMPARE(table.askedFor, lists.files());
     QCOMPARE(lists.namesText(), u"B - Two (b)\n"

@@ -35,6 +35,16 @@ QString because(const QString &from, const QString &to, int error)
     return RenameFailure::informative(from, to, Failure::fromErrno(error));
 }
 
+// The closing box's line for a failed pair.
+QString failedLine(const QString &from, const QString &to, const QString &reason)
+{
+    return Messages::pairWithReason(from, to, reason);
+}
+QString failedLine(const QString &from, const QString &to, int error)
+{
+    return failedLine(from, to, Failure::fromErrno(error).reason);
+}
+
 QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
 {
     return dialogs.shown.mid(1);
@@ -114,6 +124,7 @@ class TestRenameFailures : public QObject {
 
 private slots:
     void eachFailureTellsTheNamesAndTheReason();
+    void tickedBoxHidesTheRestButTheClosingBoxListsThemAll();
     void goneFolderStopsAtTheFirstBox();
     void readOnlyFileSystemStopsAtTheFirstBox();
     void folderWithoutWritePermissionStopsAtTheFirstBox();
@@ -139,9 +150,44 @@ void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
                  {Kind::Error, Messages::renameFailed(),
                   RenameFailure::informative(u"b.mp3"_s, u"sub/b.mp3"_s,
                                              Failure{0, Messages::notAPlainFileName()})},
-                 {Kind::Warning, Messages::renameDoneWithErrors(1, 3)}}));
+                 {Kind::Warning,
+                  Messages::renameDoneWithErrors(1, 3),
+                  {},
+                  failedLine(u"a.mp3"_s, u"b.mp3"_s, EEXIST) + u'\n' +
+                      failedLine(u"b.mp3"_s, u"sub/b.mp3"_s, Messages::notAPlainFileName())}}));
+    QCOMPARE(dialogs.checkBoxes, QStringList(2, Messages::hideFurtherRenameFailures()));
     QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(u"a.mp3"_s));
     QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(Failure::fromErrno(EEXIST).reason));
+}
+
+void TestRenameFailures::tickedBoxHidesTheRestButTheClosingBoxListsThemAll()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"taken.txt"_s});
+    StubWorkLists lists(dir.path());
+    // Three names refused one after the other, then one that goes through.
+    lists.setNamesText(u"x/a.mp3\ntaken.txt\nx\\c.mp3\nnew.mp3"_s);
+    ScriptedDialogs dialogs;
+    dialogs.tickCheckBoxAt = 1;
+
+    renameBatch(lists, dialogs, testServices());
+
+    const QString plain = Messages::notAPlainFileName();
+    QCOMPARE(
+        afterConfirm(dialogs),
+        (QList<Shown>{
+            {Kind::Error, Messages::renameFailed(),
+             RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain})},
+            {Kind::Error, Messages::renameFailed(), because(u"b.mp3"_s, u"taken.txt"_s, EEXIST)},
+            {Kind::Warning,
+             Messages::renameDoneWithErrors(1, 4),
+             {},
+             QStringList{failedLine(u"a.mp3"_s, u"x/a.mp3"_s, plain),
+                         failedLine(u"b.mp3"_s, u"taken.txt"_s, EEXIST),
+                         failedLine(u"c.mp3"_s, u"x\\c.mp3"_s, plain)}
+                 .join(u'\n')}}));
+    QCOMPARE(dir.entries(),
+             (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"new.mp3"_s, u"taken.txt"_s}));
 }
 
 void TestRenameFailures::goneFolderStopsAtTheFirstBox()
@@ -154,10 +200,12 @@ void TestRenameFailures::goneFolderStopsAtTheFirstBox()
     dir.reset();
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{
-                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
-                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
+                                                   because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
+                                                  {Kind::Warning,
+                                                   Messages::renameDoneWithErrors(0, 3),
+                                                   {},
+                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, ENOENT)}}));
 }
 
 void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
@@ -179,10 +227,12 @@ void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs),
-             (QList<Shown>{
-                 {Kind::Error, Messages::renameFailed(), because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
-                 {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
+                                                   because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
+                                                  {Kind::Warning,
+                                                   Messages::renameDoneWithErrors(0, 3),
+                                                   {},
+                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, EROFS)}}));
     QCOMPARE(dir.entries(), abc);
 }
 
@@ -352,11 +402,14 @@ void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
     renameBatch(lists, dialogs, services);
 
     QList<Shown> boxes;
+    QStringList failed;
     const QStringList names{u"x.mp3"_s, u"y.mp3"_s, u"z.mp3"_s};
-    for (int i = 0; i < failures; ++i)
+    for (int i = 0; i < failures; ++i) {
         boxes.append(
             {Kind::Error, Messages::renameFailed(), because(abc.at(i), names.at(i), error)});
-    boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3)});
+        failed.append(failedLine(abc.at(i), names.at(i), error));
+    }
+    boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3), {}, failed.join(u'\n')});
     QCOMPARE(afterConfirm(dialogs), boxes);
     QCOMPARE(dir.entries(), abc);
     // Nothing was renamed: the history stays as it was, without a journal or marks.

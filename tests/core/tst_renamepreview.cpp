@@ -1,11 +1,16 @@
 #include "core/base/messages.h"
+#include "core/platform/posixfilesystem.h"
 #include "core/rename/batchrename.h"
+#include "core/rename/renamecontext.h"
+#include "core/rename/renamepreflight.h"
 #include "core/rename/renamepreview.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +23,22 @@ QStringList numbered(const QString &pattern, int count)
         result.append(pattern.arg(i, 2, 10, QLatin1Char('0')));
     return result;
 }
+// The machine's file system, but the folder is on a FAT drive.
+class OnFat : public platform::PosixFileSystem {
+    Outcome<QByteArray> fileSystemType(const QByteArray &) const override
+    {
+        return QByteArray("vfat");
+    }
+};
+
+// Each refused pair as "line: reason", lines counted from 0.
+QStringList described(const QList<RefusedPair> &refused)
+{
+    QStringList result;
+    for (const RefusedPair &pair : refused)
+        result.append(QString::number(pair.line) + u": "_s + refusalReason(pair));
+    return result;
+}
 } // namespace
 
 class TestRenamePreview : public QObject {
@@ -27,6 +48,9 @@ private slots:
     void preview_data();
     void preview();
     void confirmationShowsThePreviewAndCancelChangesNothing();
+    void preflightKnowsWhichPairsThePassRefuses_data();
+    void preflightKnowsWhichPairsThePassRefuses();
+    void confirmationNamesThePairsThatWillBeRefused();
 };
 
 void TestRenamePreview::preview_data()
@@ -68,6 +92,12 @@ void TestRenamePreview::preview_data()
         << u"Папка: /music\nНовое имя получат файлов: 3 из 3\n\n"
            "a.mp3 → x\nb.mp3 → y.MP3\nc.mp3 → z.mp3.txt\n\n"
            "Новых имён без окончания «.mp3»: 2. Такие файлы после переименования не будут "
+           "видны в списке."_s
+        << FileKinds::Mp3Only;
+    QTest::newRow("a name with a leading dot leaves the list too")
+        << ab << QStringList{u".x.mp3"_s, u"b.mp3"_s}
+        << u"Папка: /music\nНовое имя получат файлов: 1 из 2\n\na.mp3 → .x.mp3\n\n"
+           "Новых имён без окончания «.mp3»: 1. Такие файлы после переименования не будут "
            "видны в списке."_s
         << FileKinds::Mp3Only;
     QTest::newRow("nothing to rename")
@@ -123,6 +153,101 @@ void TestRenamePreview::confirmationShowsThePreviewAndCancelChangesNothing()
     QCOMPARE(lists.namesText(), u"  x \nb.mp3\n"_s);
     QCOMPARE(lists.namesChangedCount, 1);
     QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("onFat");
+    QTest::addColumn<QStringList>("refused");
+
+    // The folder holds a.mp3, b.mp3, c.mp3 (the batch), other.txt and the folder album.
+    const QString plain = Messages::notAPlainFileName();
+    const QString taken = Messages::nameTaken();
+    QTest::newRow("separators") << QStringList{u"x/a.mp3"_s, u"x\\b.mp3"_s, u"c.mp3"_s} << false
+                                << QStringList{u"0: "_s + plain, u"1: "_s + plain};
+    QTest::newRow("dot names") << QStringList{u"."_s, u".."_s, u".c.mp3"_s} << false
+                               << QStringList{u"0: "_s + plain, u"1: "_s + plain};
+    QTest::newRow("more than 255 bytes")
+        << QStringList{QString(128, u'я'), QString(251, u'b') + u".mp3"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + Messages::nameTooLong(255)};
+    QTest::newRow("FAT refuses what Linux takes")
+        << QStringList{u"a: live.mp3"_s, u"b?.mp3"_s, u"c.mp3."_s} << true
+        << QStringList{u"0: "_s + Messages::nameRefusedByFileSystem(),
+                       u"1: "_s + Messages::nameRefusedByFileSystem(),
+                       u"2: "_s + Messages::nameRefusedByFileSystem()};
+    QTest::newRow("the same names off FAT")
+        << QStringList{u"a: live.mp3"_s, u"b?.mp3"_s, u"c.mp3."_s} << false << QStringList{};
+    QTest::newRow("a file outside the batch and a folder")
+        << QStringList{u"other.txt"_s, u"album"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + taken, u"1: "_s + taken};
+    QTest::newRow("a later file's old name")
+        << QStringList{u"b.mp3"_s, u"x.mp3"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2)};
+    QTest::newRow("an earlier file's old name is free by then")
+        << QStringList{u"x.mp3"_s, u"a.mp3"_s, u"b.mp3"_s} << false << QStringList{};
+    QTest::newRow("a swap fails both pairs")
+        << QStringList{u"b.mp3"_s, u"a.mp3"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2), u"1: "_s + taken};
+    QTest::newRow("a name left by a refused rename stays taken")
+        << QStringList{u"b.mp3"_s, u"x/b.mp3"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2), u"1: "_s + plain};
+    QTest::newRow("letter case, trimming and unchanged names")
+        << QStringList{u"A.mp3"_s, u"  b.mp3 "_s, u""_s} << false << QStringList{};
+}
+
+void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, onFat);
+    QFETCH(QStringList, refused);
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s});
+    QVERIFY(QDir(dir.path()).mkdir(u"album"_s));
+    const QList<ListedFile> files{listedFileNamed(u"a.mp3"_s), listedFileNamed(u"b.mp3"_s),
+                                  listedFileNamed(u"c.mp3"_s)};
+    const OnFat fat;
+    RenameContext context(onFat ? fat : TestServices::machine(), QFile::encodeName(dir.path()));
+
+    QCOMPARE(described(refusedPairs(files, names, context)), refused);
+    QCOMPARE(dir.entries(),
+             (QStringList{u"a.mp3"_s, u"album"_s, u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s}));
+}
+
+void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"b.mp3\na.mp3\nx/c.mp3\nd?.mp3\nnew.mp3"_s);
+    const OnFat fat;
+    TestServices services(fat);
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswer = false;
+
+    renameBatch(lists, dialogs, services);
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(
+        dialogs.shown.first().informative,
+        u"Папка: "_s + dir.path() +
+            u"\nНовое имя получат файлов: 1 из 5\n\n"
+            "a.mp3 → b.mp3\nb.mp3 → a.mp3\nc.mp3 → x/c.mp3\nd.mp3 → d?.mp3\n"
+            "e.mp3 → new.mp3\n\nНе получат новое имя: 4\n"_s +
+            Messages::pairWithReason(u"a.mp3"_s, u"b.mp3"_s, Messages::nameTakenByLaterFile(2)) +
+            u'\n' + Messages::pairWithReason(u"b.mp3"_s, u"a.mp3"_s, Messages::nameTaken()) +
+            u'\n' +
+            Messages::pairWithReason(u"c.mp3"_s, u"x/c.mp3"_s, Messages::notAPlainFileName()));
+    QCOMPARE(dir.entries(),
+             (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s}));
+
+    // Going on, the pass refuses exactly those pairs.
+    ScriptedDialogs goOn;
+    renameBatch(lists, goOn, services);
+    QCOMPARE(goOn.errors().size(), 4);
+    QCOMPARE(goOn.shown.last().text, Messages::renameDoneWithErrors(1, 5));
+    QCOMPARE(dir.entries(),
+             (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"new.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRenamePreview)

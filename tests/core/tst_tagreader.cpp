@@ -254,7 +254,7 @@ void TestTagReader::fieldsOfOneFile()
 
     TempDirectory dir;
     dir.write(u"song.mp3"_s, content);
-    const TagFileReader reader(dir.path(), TestServices::machine());
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
     const RawTagFields raw = reader.read("song.mp3");
     QCOMPARE(decodeTagFields(raw, CodePage::Windows1251), expected);
     // The same bytes from memory, as the fuzz target reads them.
@@ -278,7 +278,7 @@ void TestTagReader::filesThatCannotBeOpened()
     QCOMPARE(::write(fd, record.constData(), size_t(record.size())), ssize_t(record.size()));
     ::close(fd);
 
-    const TagFileReader reader(dir.path(), TestServices::machine());
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
     const auto status = [&](const QByteArray &name) { return reader.read(name).status; };
     QCOMPARE(status("song.mp3"), TagFields::Status::Tagged);
     QCOMPARE(status(rawName), TagFields::Status::Tagged);
@@ -289,7 +289,8 @@ void TestTagReader::filesThatCannotBeOpened()
         QCOMPARE(status("locked.mp3"), TagFields::Status::CannotOpen);
 
     // The directory itself gone: every file cannot be opened.
-    const TagFileReader nowhere(dir.filePath(u"missing"_s), TestServices::machine());
+    const TagFileReader nowhere(QFile::encodeName(dir.filePath(u"missing"_s)),
+                                TestServices::machine());
     QCOMPARE(nowhere.read("song.mp3").status, TagFields::Status::CannotOpen);
 }
 
@@ -366,8 +367,8 @@ void TestTagReader::codePageOfAFolder()
     }
     ScriptedDialogs dialogs;
     QStringList read;
-    for (const TagFields &fields :
-         readTagFields(dir.path(), names, chosen, dialogs, TestServices::machine()))
+    for (const TagFields &fields : readTagFields(QFile::encodeName(dir.path()), names, chosen,
+                                                 dialogs, TestServices::machine()))
         read.append(fields[TagField::Title]);
     QCOMPARE(read, titles);
 }
@@ -443,7 +444,7 @@ void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead()
 
     TempDirectory dir;
     QVERIFY(writeSparse(dir.filePath(u"song.mp3"_s), start, length, end));
-    const TagFileReader reader(dir.path(), TestServices::machine());
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
     QCOMPARE(decodeTagFields(reader.read("song.mp3"), CodePage::Windows1251), expected);
 }
 
@@ -462,8 +463,8 @@ void TestTagReader::tagsLargerThanTheReadBudgetTogether()
                             id3v1("V1", "V1")));
     }
     ScriptedDialogs dialogs;
-    const QList<TagFields> fields =
-        readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine());
+    const QList<TagFields> fields = readTagFields(QFile::encodeName(dir.path()), names,
+                                                  CodePage::Auto, dialogs, TestServices::machine());
     QCOMPARE(fields.size(), names.size());
     for (qsizetype i = 0; i < fields.size(); ++i)
         QCOMPARE(fields.at(i)[TagField::Title], u"Title %1"_s.arg(i));
@@ -487,7 +488,7 @@ void TestTagReader::parallelReadingMatchesOneByOne()
     const QList<QByteArray> names = writeRandomFolder(dir, seed, count);
 
     // One file after the other, through the same steps.
-    const TagFileReader reader(dir.path(), TestServices::machine());
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
     QList<RawTagFields> raw;
     CodePageDetector detector;
     for (const QByteArray &name : names) {
@@ -500,7 +501,8 @@ void TestTagReader::parallelReadingMatchesOneByOne()
         oneByOne.append(decodeTagFields(fields, page));
 
     CountingDialogs dialogs;
-    QCOMPARE(readTagFields(dir.path(), names, CodePage::Auto, dialogs, TestServices::machine()),
+    QCOMPARE(readTagFields(QFile::encodeName(dir.path()), names, CodePage::Auto, dialogs,
+                           TestServices::machine()),
              oneByOne);
     QCOMPARE(dialogs.reachedTotal, 1);
     QCOMPARE(dialogs.outOfOrder, 0);

@@ -3,6 +3,7 @@
 #include "core/journal/journalhistory.h"
 #include "core/journal/legacyjournal.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
 #include "core/platform/services.h"
 #include "core/rename/batchrename.h"
@@ -104,6 +105,7 @@ private slots:
     void undo_data();
     void undo();
     void undoOpensTheBatchFolderAndIsDoneOnce();
+    void undoOpensTheBatchFolderByItsBytes();
     void cancelledUndoChangesNothing();
     void nothingToUndoWithoutAJournal();
     void recoveryAsksOnceAndSettles_data();
@@ -220,6 +222,34 @@ void TestUndoRename::undo()
     QVERIFY(!canUndoRename(testServices().store()));
 }
 
+// The batch's folder is not UTF-8; the user has since opened the folder its lossy decoding
+// names, with the same files: undo goes back to the batch's own folder.
+void TestUndoRename::undoOpensTheBatchFolderByItsBytes()
+{
+    TempDirectory dir;
+    dir.makeRawFolder("\xff");
+    dir.makeRawFolder("\xef\xbf\xbd");
+    for (const QByteArray &folder : {QByteArray("\xff"), QByteArray("\xef\xbf\xbd")}) {
+        dir.writeRaw(folder + "/a.mp3", folder);
+        dir.writeRaw(folder + "/b.mp3", folder);
+    }
+    StubWorkLists lists(dir.rawPath("\xff"));
+    renameAll(lists, u"x.mp3\nb.mp3"_s);
+    const auto journal = RenameJournal::load(
+        testServices().store(), JournalHistory::batchIds(testServices().store()).last());
+    QVERIFY(journal.ok());
+    QCOMPARE(journal.value().folder, dir.rawPath("\xff"));
+    lists.setDirectory(dir.rawPath("\xef\xbf\xbd"));
+
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(lists.currentDirectoryPath(), dir.rawPath("\xff"));
+    QCOMPARE(lists.files(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(
+        shownNames(scanMp3Files(TestServices::machine(), dir.rawPath("\xef\xbf\xbd")).valueOr({})),
+        (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
 void TestUndoRename::undoOpensTheBatchFolderAndIsDoneOnce()
 {
     TempDirectory dir;
@@ -333,8 +363,7 @@ void TestUndoRename::undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing()
     ScriptedDialogs again;
     lists.setNamesText(u"b.mp3\na.mp3"_s); // the listing is a, b now: both names are taken
     renameBatch(lists, again, testServices());
-    QCOMPARE(again.shown.last(),
-             (ScriptedDialogs::Shown{Kind::Warning, Messages::renameDoneWithErrors(0, 2)}));
+    QCOMPARE(again.shown.last().text, Messages::renameDoneWithErrors(0, 2));
     QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files), history);
     lists.setDirectory(second.path());
     renameAll(lists, u"y.mp3"_s);

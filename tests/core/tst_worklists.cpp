@@ -1,7 +1,7 @@
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
 #include "core/listing/availability.h"
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/worklistitems.h"
 

@@ -26,7 +26,7 @@ QStringList namesOnDisk(const TempDirectory &dir)
     return names;
 }
 
-QList<TagFields> readWithTagLib(const QString &directory, const QList<ListedFile> &files,
+QList<TagFields> readWithTagLib(const QByteArray &directory, const QList<ListedFile> &files,
                                 UserDialogs &dialogs)
 {
     QList<QByteArray> rawNames;
@@ -95,9 +95,9 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
     ScriptedDialogs dialogs;
 
     if (pattern)
-        readPatternNames(lists, dialogs, u"{artist} - {title}"_s, readWithTagLib,
-                         FileNameRules::forDirectory(TestServices::machine(),
-                                                     QFile::encodeName(lists.currentDirectory())));
+        readPatternNames(
+            lists, dialogs, u"{artist} - {title}"_s, readWithTagLib,
+            FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
     else
         readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     // The line break inside the title leaves the name on its line.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
@@ -45,7 +46,8 @@ bool ModalBoxes::eventFilter(QObject *watched, QEvent *event)
 // The box is pressed once its own event loop runs, as a user's click would reach it.
 void ModalBoxes::answer(QMessageBox *box)
 {
-    m_shown.append({box->icon(), box->windowTitle(), box->text(), box->informativeText()});
+    m_shown.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
+                    box->detailedText(), box->checkBox() ? box->checkBox()->text() : QString()});
     if (m_whenShown)
         m_whenShown(m_shown.last());
     const QMessageBox::StandardButtons buttons = box->standardButtons();

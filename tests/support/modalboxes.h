@@ -22,6 +22,8 @@ public:
         QString title;
         QString text;
         QString informative = {};
+        QString details = {};
+        QString checkBox = {}; // the check box's text, where the box has one
         bool operator==(const Shown &) const = default;
     };
 

@@ -17,6 +17,14 @@ void ScriptedDialogs::error(const QString &text, const QString &informative)
     shown.append({Kind::Error, text, informative});
 }
 
+bool ScriptedDialogs::errorOfSeries(const QString &text, const QString &informative,
+                                    const QString &checkBoxText)
+{
+    shown.append({Kind::Error, text, informative});
+    checkBoxes.append(checkBoxText);
+    return checkBoxes.size() - 1 == tickCheckBoxAt;
+}
+
 void ScriptedDialogs::warningWithDetails(const QString &text, const QString &informative,
                                          const QString &details)
 {

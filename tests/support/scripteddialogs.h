@@ -20,6 +20,9 @@ public:
     bool confirm(const QString &text, const QString &informative) override;
     bool ask(const QString &text, const QString &informative) override;
     void error(const QString &text, const QString &informative) override;
+    // Recorded as an error box; its check box text goes to checkBoxes.
+    bool errorOfSeries(const QString &text, const QString &informative,
+                       const QString &checkBoxText) override;
     // Recorded as a warning box with its details.
     void warningWithDetails(const QString &text, const QString &informative,
                             const QString &details) override;
@@ -32,8 +35,10 @@ public:
 
     bool confirmAnswer = true;
     bool askAnswer = true;
-    qsizetype stopAfter = -1; // the user presses stop once progress reaches this; -1 never
-    QString nextTextFile;     // empty: the user cancels
+    qsizetype tickCheckBoxAt = -1; // the user ticks the check box of this box of a series (from 0)
+    QStringList checkBoxes;        // the check box texts of the series' boxes, in order
+    qsizetype stopAfter = -1;      // the user presses stop once progress reaches this; -1 never
+    QString nextTextFile;          // empty: the user cancels
     FileFilter lastFilter;
     QList<Shown> shown;
     QStringList hints; // the hints, which are no boxes

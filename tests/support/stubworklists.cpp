@@ -3,17 +3,20 @@
 #include "core/listing/directoryscan.h"
 #include "tests/support/testservices.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QList<ListedFile> listed(const QString &directory, FileKinds kinds)
+QList<ListedFile> listed(const QByteArray &directory, FileKinds kinds)
 {
     return scanMp3Files(TestServices::machine(), directory, CodePage::Auto, kinds).valueOr({});
 }
 } // namespace
 
-StubWorkLists::StubWorkLists(QString directory) : m_directory(std::move(directory))
+StubWorkLists::StubWorkLists(const QString &directory) : StubWorkLists(QFile::encodeName(directory))
+{}
+
+StubWorkLists::StubWorkLists(QByteArray directory) : m_directory(std::move(directory))
 {
     m_files = listed(m_directory, m_kinds);
 }
@@ -37,15 +40,21 @@ void StubWorkLists::setNamesText(const QString &text)
     ++namesChangedCount;
 }
 
-void StubWorkLists::setDirectory(const QString &directory)
+void StubWorkLists::setDirectory(const QByteArray &directory)
 {
     m_directory = directory;
     refreshFiles();
 }
 
-bool StubWorkLists::openDirectory(const QString &directory)
+void StubWorkLists::setDirectory(const QString &directory)
 {
-    if (!QFileInfo(directory).isDir())
+    setDirectory(QFile::encodeName(directory));
+}
+
+bool StubWorkLists::openDirectory(const QByteArray &directory)
+{
+    if (TestServices::machine().kindOf(directory).valueOr(platform::EntryKind::Other) !=
+        platform::EntryKind::Directory)
         return false;
     setDirectory(directory);
     return true;

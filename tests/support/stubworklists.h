@@ -6,16 +6,18 @@
 // the main window reads it, the names list is a plain string.
 class StubWorkLists : public WorkLists {
 public:
-    explicit StubWorkLists(QString directory);
+    explicit StubWorkLists(const QString &directory);
+    explicit StubWorkLists(QByteArray directory);
 
-    QString currentDirectory() const override { return m_directory; }
+    QByteArray currentDirectoryPath() const override { return m_directory; }
     QList<ListedFile> listedFiles() const override { return m_files; }
     void refreshFiles() override;
-    bool openDirectory(const QString &directory) override;
+    bool openDirectory(const QByteArray &directory) override;
     QString namesText() const override { return m_names; }
     void setNamesText(const QString &text) override;
     FileKinds listedKinds() const override { return m_kinds; }
 
+    void setDirectory(const QByteArray &directory);
     void setDirectory(const QString &directory);
     // Stands in for a listing taken before the directory changed behind the program's back.
     void setListedFiles(const QList<ListedFile> &files) { m_files = files; }
@@ -28,7 +30,7 @@ public:
     int namesChangedCount = 0;
 
 private:
-    QString m_directory;
+    QByteArray m_directory;
     FileKinds m_kinds = FileKinds::Mp3Only;
     QList<ListedFile> m_files;
     QString m_names;

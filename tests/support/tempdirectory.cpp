@@ -93,6 +93,18 @@ void TempDirectory::writeRaw(const QByteArray &name, const QByteArray &content)
     ::close(fd);
 }
 
+void TempDirectory::makeRawFolder(const QByteArray &name)
+{
+    if (::mkdir(rawPath(name).constData(), 0755) != 0)
+        throw std::runtime_error("cannot make test folder " + name.toStdString());
+}
+
+QByteArray TempDirectory::rawPath(const QByteArray &name) const
+{
+    const QByteArray directory = QFile::encodeName(path());
+    return name.isEmpty() ? directory : directory + '/' + name;
+}
+
 QMap<QByteArray, QByteArray> TempDirectory::rawContents() const
 {
     QMap<QByteArray, QByteArray> result;

@@ -37,6 +37,9 @@ public:
     // them). rawContents gives every entry: a file's content, "<directory>" for a
     // directory, "-> target" for a symbolic link.
     void writeRaw(const QByteArray &name, const QByteArray &content);
+    void makeRawFolder(const QByteArray &name);
+    // The path's bytes, and those of a name in it.
+    QByteArray rawPath(const QByteArray &name = {}) const;
     QMap<QByteArray, QByteArray> rawContents() const;
 
 private:

@@ -1,7 +1,7 @@
 #include "tests/support/worklistitems.h"
 
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
 
 QString fileItem(const WorkLists &lists, qsizetype index)
 {

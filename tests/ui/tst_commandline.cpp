@@ -2,6 +2,7 @@
 #include "ui/app/commandline.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -74,12 +75,13 @@ void TestCommandLine::parsesWhatToOpen()
     const QString root = QDir(dir.path()).canonicalPath();
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(root));
-    for (QString &argument : arguments)
-        argument = argument.arg(root);
+    QList<QByteArray> argv{"kolvane"};
+    for (const QString &argument : std::as_const(arguments))
+        argv.append(QFile::encodeName(argument.arg(root)));
 
-    const StartOptions options = parseCommandLine(QStringList{u"kolvane"_s} + arguments);
+    const StartOptions options = parseCommandLine(argv);
     QDir::setCurrent(previous);
-    QCOMPARE(options.folder, folder.isEmpty() ? folder : folder.arg(root));
+    QCOMPARE(options.folder, QFile::encodeName(folder.isEmpty() ? folder : folder.arg(root)));
     QCOMPARE(options.output, output);
     QCOMPARE(options.error, error.isEmpty() ? error : error.arg(root));
     QCOMPARE(options.exits, exits);
@@ -90,7 +92,8 @@ void TestCommandLine::parsesWhatToOpen()
 void TestCommandLine::helpNamesTheProgramAndItsOptions()
 {
     for (const QString &option : {u"--help"_s, u"-h"_s}) {
-        const StartOptions options = parseCommandLine({u"/usr/libexec/kolvane/kolvane"_s, option});
+        const StartOptions options =
+            parseCommandLine({"/usr/libexec/kolvane/kolvane", option.toUtf8()});
         QVERIFY(options.exits);
         QCOMPARE(options.exitCode, 0);
         QVERIFY(options.error.isEmpty());

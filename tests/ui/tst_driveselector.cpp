@@ -232,15 +232,16 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
     });
 
     DriveSelector drives;
-    const int row = drives.findData(root);
+    const int row = drives.findData(QFile::encodeName(root));
     QVERIFY2(row > 0, qPrintable(root));
-    QTRY_COMPARE(drives.itemText(drives.findData(root)), root + u"  — не отвечает"_s);
+    QTRY_COMPARE(drives.itemText(drives.findData(QFile::encodeName(root))),
+                 root + u"  — не отвечает"_s);
     const auto *items = qobject_cast<const QStandardItemModel *>(drives.model());
-    QVERIFY(!items->item(drives.findData(root))->isEnabled());
+    QVERIFY(!items->item(drives.findData(QFile::encodeName(root)))->isEnabled());
     // Opening the list again neither waits nor makes it choosable.
     drives.refreshDrives();
-    QVERIFY(!items->item(drives.findData(root))->isEnabled());
-    QVERIFY(drives.findData(u"/"_s) == 0);
+    QVERIFY(!items->item(drives.findData(QFile::encodeName(root)))->isEnabled());
+    QVERIFY(drives.findData(QByteArray("/")) == 0);
 }
 
 QTEST_MAIN(TestDriveSelector)

@@ -1,25 +1,27 @@
 #include "core/base/messages.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
+#include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
+#include "core/rename/renamefailure.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
-#include "ui/app/commandboundary.h"
 #include "ui/app/commandline.h"
 #include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
-#include "ui/app/windowplacement.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/directorylistbox.h"
 #include "ui/widgets/filelistbox.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
+#include "ui/windows/commandboundary.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
+#include "ui/windows/windowplacement.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -201,6 +203,10 @@ private slots:
     void droppedFolderOpens_data();
     void droppedFolderOpens();
     void droppedTextFileIsReadAsFromTheMenu();
+    void twinFoldersOpenListAndRenameOnlyThemselves_data();
+    void twinFoldersOpenListAndRenameOnlyThemselves();
+    void folderThatCannotBeEnteredIsToldAndLeftAlone_data();
+    void folderThatCannotBeEnteredIsToldAndLeftAlone();
     void controlsActionsAndMenusAreTheDesigned();
     void fileKindsMenuListsEverySoundFileAndRemembersIt();
     void cannotBeResizedOrMaximized();
@@ -216,6 +222,9 @@ private slots:
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
     void namesFollowTheirFilesAfterARename();
+    void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data();
+    void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
+    void failureBoxesOfferToHideTheRest();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void previousRunsBatchCanBeUndoneFromTheStart_data();
@@ -290,11 +299,15 @@ void TestMainWindow::opensAGivenFolder()
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     QCOMPARE(s.filesShown(), u"2"_s);
     QVERIFY(s.action("READMP3TAG")->isEnabled());
-    // Not a folder: nothing changes.
+    // Not a folder: a box says so, and nothing changes.
     QVERIFY(!s.main()->openDirectory(album + u"/a.mp3"_s));
     QVERIFY(!s.main()->openDirectory(album + u"/gone"_s));
     QCOMPARE(s.lists().currentDirectory(), album);
     QCOMPARE(s.filesShown(), u"2"_s);
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, Messages::cannotOpenFolder(album + u"/a.mp3"_s));
+    QCOMPARE(shown.at(1).text, Messages::cannotOpenFolder(album + u"/gone"_s));
 }
 
 void TestMainWindow::missingStartPathIsToldInABox()
@@ -303,7 +316,7 @@ void TestMainWindow::missingStartPathIsToldInABox()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const QString missing = dir.path() + u"/нет такой"_s;
-    const StartOptions start = parseCommandLine({u"kolvane"_s, missing});
+    const StartOptions start = parseCommandLine({"kolvane", QFile::encodeName(missing)});
     const Windows windows = startWindows(start);
     QDir::setCurrent(previous);
 
@@ -315,7 +328,8 @@ void TestMainWindow::missingStartPathIsToldInABox()
                                         Messages::startPathMissing(missing),
                                         Messages::folderShownInstead(shown)}}));
     // A folder that is there opens without a word.
-    const Windows found = startWindows(parseCommandLine({u"kolvane"_s, dir.path()}));
+    const Windows found =
+        startWindows(parseCommandLine({"kolvane", QFile::encodeName(dir.path())}));
     QCOMPARE(boxes->takeShown(), {});
 }
 
@@ -433,6 +447,116 @@ void TestMainWindow::droppedTextFileIsReadAsFromTheMenu()
     QCOMPARE(shown.first().text,
              Messages::cannotReadFile(s.dir.filePath(u"binary.dat"_s), Messages::textHasNul()));
     QCOMPARE(s.lists().namesText(), u"kept\n"_s);
+}
+
+void TestMainWindow::twinFoldersOpenListAndRenameOnlyThemselves_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("from the folder tree") << u"tree"_s;
+    QTest::newRow("from the command line") << u"command line"_s;
+    QTest::newRow("dropped") << u"drop"_s;
+}
+
+// A folder whose name is not UTF-8 beside the folder its lossy decoding names: each is
+// itself, never the other.
+void TestMainWindow::twinFoldersOpenListAndRenameOnlyThemselves()
+{
+    QFETCH(QString, how);
+
+    clearProgramStore();
+    StartedProgram s({});
+    s.dir.makeRawFolder("\xff");
+    s.dir.makeRawFolder("\xef\xbf\xbd");
+    s.dir.writeRaw("\xff/own.mp3", "own");
+    s.dir.writeRaw("\xef\xbf\xbd/twin.mp3", "twin");
+    const QByteArray root = QFile::encodeName(QDir(s.dir.path()).canonicalPath());
+    const QByteArray folder = root + "/\xff";
+    const QByteArray twin = root + "/\xef\xbf\xbd";
+
+    if (how == u"tree"_s) {
+        QVERIFY(s.main()->openDirectory(root));
+        s.show();
+        auto *tree = s.control<DirectoryListBox>("DirectoryList");
+        QTreeWidgetItem *entry = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toByteArray() == folder)
+                entry = *it;
+        }
+        QVERIFY(entry);
+        QCOMPARE(entry->text(0), u"я"_s); // the byte in Windows-1251
+        tree->setFocus();
+        tree->setCurrentItem(entry);
+        QTest::keyClick(tree, Qt::Key_Return);
+    } else if (how == u"command line"_s) {
+        s.windows = startWindows(parseCommandLine({"kolvane", folder}));
+    } else {
+        s.show();
+        QMimeData mime;
+        mime.setData(u"text/uri-list"_s, "file://" + folder.toPercentEncoding("/") + "\r\n");
+        QWidget *title = s.control<QWidget>("LbTitle");
+        QVERIFY(dropAt(s.main(), title->mapTo(s.main(), title->rect().center()), &mime));
+    }
+    QCOMPARE(boxes->takeShown(), {});
+    QCOMPARE(s.lists().currentDirectoryPath(), folder);
+    QCOMPARE(s.lists().currentDirectory(), QString::fromUtf8(root) + u"/я"_s);
+    QCOMPARE(s.fileItems(), QStringList{u"own.mp3"_s});
+
+    s.lists().setNamesText(u"renamed.mp3"_s);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    boxes->takeShown();
+    QCOMPARE(s.fileItems(), QStringList{u"renamed.mp3"_s});
+    const auto names = [](const QByteArray &path) {
+        return shownNames(scanMp3Files(TestServices::machine(), path).valueOr({}));
+    };
+    QCOMPARE(names(folder), QStringList{u"renamed.mp3"_s});
+    QCOMPARE(names(twin), QStringList{u"twin.mp3"_s});
+    const QList<QByteArray> ids = JournalHistory::batchIds(programStore());
+    QCOMPARE(ids.size(), 1);
+    const auto journal = RenameJournal::load(programStore(), ids.first());
+    QVERIFY(journal.ok());
+    QCOMPARE(journal.value().folder, folder);
+}
+
+void TestMainWindow::folderThatCannotBeEnteredIsToldAndLeftAlone_data()
+{
+    QTest::addColumn<QString>("instead"); // what takes the folder's place once it is shown
+    QTest::addColumn<int>("error");
+    QTest::newRow("removed") << QString() << ENOENT;
+    QTest::newRow("a file in its place") << u"file"_s << ENOTDIR;
+}
+
+// Root may enter any folder whatever its permissions, so the folder goes, or turns into a
+// file, between being shown and being opened.
+void TestMainWindow::folderThatCannotBeEnteredIsToldAndLeftAlone()
+{
+    QFETCH(QString, instead);
+    QFETCH(int, error);
+
+    StartedProgram s({u"top.mp3"_s, u"gone/a.mp3"_s}, {u"gone"_s});
+    s.show();
+    const QString root = QDir(s.dir.path()).canonicalPath();
+    auto *tree = s.control<DirectoryListBox>("DirectoryList");
+    QTreeWidgetItem *entry = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == u"gone"_s)
+            entry = *it;
+    }
+    QVERIFY(entry);
+    QVERIFY(QDir(s.dir.filePath(u"gone"_s)).removeRecursively());
+    if (!instead.isEmpty())
+        s.dir.write(u"gone"_s);
+
+    tree->setFocus();
+    tree->setCurrentItem(entry);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(boxes->takeShown(),
+             (QList<ModalBoxes::Shown>{{QMessageBox::Critical, s.main()->windowTitle(),
+                                        Messages::cannotOpenFolder(root + u"/gone"_s),
+                                        Failure::fromErrno(error).reason}}));
+    QCOMPARE(s.lists().currentDirectory(), root);
+    QCOMPARE(tree->directory(), QFile::encodeName(root));
+    QCOMPARE(s.fileItems(), QStringList{u"top.mp3"_s});
 }
 
 void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
@@ -873,6 +997,80 @@ void TestMainWindow::renameThroughTheWindow()
     QCOMPARE(s.filesShown(), u"2"_s);
 }
 
+void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informative");
+    QTest::addColumn<int>("cursorLine");
+    QTest::newRow("empty") << u"x.mp3\ny.mp3\n \nz.mp3"_s << Messages::emptyName() << u"Строка 3"_s
+                           << 2;
+    QTest::newRow("repeated") << u"x.mp3\ny.mp3\nz.mp3\ny.mp3"_s << Messages::repeatedName()
+                              << u"Строки 2 и 4: «y.mp3»"_s << 3;
+}
+
+void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, text);
+    QFETCH(QString, informative);
+    QFETCH(int, cursorLine);
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
+    s.show();
+    s.lists().setNamesText(names);
+    s.editor()->setCursorPosition({0, 0});
+    qsizetype lineWhileShown = -1;
+    boxes->whenShown(
+        [&](const ModalBoxes::Shown &) { lineWhileShown = s.editor()->cursorPosition().line; });
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1),
+             (ModalBoxes::Shown{QMessageBox::Critical, u"Kolvane 1.0"_s, text, informative}));
+    // The cursor moves once the box is closed.
+    QVERIFY(lineWhileShown != cursorLine);
+    QCOMPARE(s.editor()->cursorPosition().line, qsizetype(cursorLine));
+    QCOMPARE(s.editor()->cursorPosition().column, qsizetype(0));
+}
+
+void TestMainWindow::failureBoxesOfferToHideTheRest()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3"_s);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+
+    const QString title = u"Kolvane 1.0"_s;
+    const QString plain = Messages::notAPlainFileName();
+    const QString hide = Messages::hideFurtherRenameFailures();
+    QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 4);
+    shown.first().informative.clear();
+    QCOMPARE(shown, (QList<ModalBoxes::Shown>{
+                        {QMessageBox::Warning, title, Messages::confirmRename()},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"a.mp3"_s, u"x/a.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Critical,
+                         title,
+                         Messages::renameFailed(),
+                         RenameFailure::informative(u"b.mp3"_s, u"x/b.mp3"_s, Failure{0, plain}),
+                         {},
+                         hide},
+                        {QMessageBox::Warning,
+                         title,
+                         Messages::renameDoneWithErrors(0, 2),
+                         {},
+                         Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
+                             Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
+}
+
 void TestMainWindow::namesFollowTheirFilesAfterARename()
 {
     const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s});
@@ -1194,7 +1392,7 @@ void TestMainWindow::progressClosesBeforeAnErrorBox()
     dir.writeAll(threeMp3);
     dir.write(u"binary.txt"_s, QByteArray("one\0two", 7));
     qint64 now = 0;
-    TFmMain window(testServices(), dir.path(), [&] { return now; });
+    TFmMain window(testServices(), QFile::encodeName(dir.path()), [&] { return now; });
     // A bar that a long command has put up and not yet closed.
     window.dialogs().progress(0, 10);
     now += 600;

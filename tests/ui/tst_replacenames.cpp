@@ -1,11 +1,11 @@
 #include "core/base/messages.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
-#include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/nameseditor/namelinesmodel.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programsettings.h"
 #include "ui/windows/replacenamesdlg.h"
 
 #include <QAction>

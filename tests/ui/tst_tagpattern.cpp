@@ -1,11 +1,11 @@
 #include "core/text/codepage.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/tempdirectory.h"
-#include "ui/app/programsettings.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programsettings.h"
 #include "ui/windows/tagpatterndlg.h"
 
 #include <QAction>

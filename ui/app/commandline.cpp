@@ -1,8 +1,10 @@
 #include "ui/app/commandline.h"
 
+#include "core/listing/folderpath.h"
+#include "core/platform/posixfilesystem.h"
+#include "ui/windows/currentfolder.h"
+
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <cstdio>
@@ -43,20 +45,39 @@ QString refusal(const QCommandLineParser &parser)
 }
 
 // A file manager may hand over a file:// URL instead of a path.
-QString localPath(const QString &argument)
+QByteArray localPath(const QByteArray &argument)
 {
-    if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        const QUrl url(argument);
+    if (argument.first(qMin<qsizetype>(5, argument.size())).toLower() == "file:") {
+        const QUrl url(QString::fromUtf8(argument));
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return localPathOf(url);
     }
     return argument;
 }
 
+// The arguments that are no options, as the parser counts them ("-" alone is one, and so
+// is everything after "--"), by their bytes: the parser itself only has their text.
+QList<QByteArray> positionalArguments(const QList<QByteArray> &arguments)
+{
+    QList<QByteArray> positional;
+    bool onlyPositional = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
+        if (onlyPositional || argument == "-" || !argument.startsWith('-'))
+            positional.append(argument);
+        else if (argument == "--")
+            onlyPositional = true;
+    }
+    return positional;
+}
+
 } // namespace
 
-StartOptions parseCommandLine(const QStringList &arguments)
+StartOptions parseCommandLine(const QList<QByteArray> &arguments)
 {
+    QStringList texts;
+    for (const QByteArray &argument : arguments)
+        texts.append(QString::fromLocal8Bit(argument));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -65,7 +86,7 @@ StartOptions parseCommandLine(const QStringList &arguments)
     parser.addOption(version);
 
     StartOptions options;
-    const bool parsed = parser.parse(arguments);
+    const bool parsed = parser.parse(texts);
     // Help and version answer even beside an option this parser does not know.
     if (parser.isSet(help)) {
         options.output = helpText();
@@ -92,22 +113,25 @@ StartOptions parseCommandLine(const QStringList &arguments)
         options.error = programName() +
                         QStringLiteral(": открывается только первая папка, остальное не учтено: ") +
                         paths.mid(1).join(QLatin1Char(' ')) + QLatin1Char('\n');
-    const QFileInfo info(localPath(paths.first()));
-    if (!info.exists()) {
+    const QList<QByteArray> given = positionalArguments(arguments);
+    const QByteArray path = CurrentFolder::absolutePath(
+        localPath(given.size() == paths.size() ? given.first() : paths.first().toLocal8Bit()));
+    const Outcome<platform::EntryKind> kind = platform::PosixFileSystem().kindOf(path);
+    if (!kind) {
         options.error += programName() + QStringLiteral(": нет такого файла или папки: ") +
                          paths.first() + QLatin1Char('\n');
         options.missing = paths.first();
         return options;
     }
-    options.folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    options.folder = kind.value() == platform::EntryKind::Directory ? path : parentFolderPath(path);
     return options;
 }
 
-QStringList argumentsOf(int argc, char *argv[])
+QList<QByteArray> argumentsOf(int argc, char *argv[])
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     return arguments;
 }
 

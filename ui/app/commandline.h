@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // What the command line asks of the program: `kolvane [FOLDER | FILE]`, --help, --version.
 struct StartOptions {
-    // The folder to open: the folder given, or the folder that holds the file given. Empty:
-    // the program starts in its working directory.
-    QString folder;
+    // The folder to open, by its path's bytes as the argument gave them: the folder given,
+    // or the folder that holds the file given. Empty: the program starts in its working
+    // directory.
+    QByteArray folder;
     // A path asked for that does not exist, as given: the window says so too, since a
     // program started from a launcher has no standard error anyone reads.
     QString missing;
@@ -21,13 +23,14 @@ struct StartOptions {
     int exitCode = 0;
 };
 
-// Parses the program's arguments, the program's name first, as QCoreApplication gives them.
-// Relative paths are taken from the working directory.
-StartOptions parseCommandLine(const QStringList &arguments);
+// Parses the program's arguments, the program's name first, as main() has them (after the
+// application object took its own options). Relative paths are taken from the working
+// directory.
+StartOptions parseCommandLine(const QList<QByteArray> &arguments);
 
-// The arguments of main(), decoded as the system encodes them, for a parse before the
-// application object exists (--help and --version answer without a display).
-QStringList argumentsOf(int argc, char *argv[]);
+// The arguments of main(), byte for byte: a folder whose name is not UTF-8 has no exact
+// text, so the path is never decoded.
+QList<QByteArray> argumentsOf(int argc, char *argv[]);
 
 // Writes the output and the error of options to standard output and standard error.
 void printStartMessages(const StartOptions &options);

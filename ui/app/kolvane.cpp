@@ -1,8 +1,8 @@
 // The program entry: the application, its three windows and the message loop.
-#include "ui/app/commandboundary.h"
 #include "ui/app/commandline.h"
 #include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
+#include "ui/windows/commandboundary.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 
@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
     QTranslator platformTexts;
     installRussianPlatformTexts(platformTexts);
 
-    // Qt's own options (-platform, -style...) are gone from the arguments by now.
-    const StartOptions start = parseCommandLine(QApplication::arguments());
+    // Qt's own options (-platform, -style...) are gone from argc and argv by now.
+    const StartOptions start = parseCommandLine(argumentsOf(argc, argv));
     printStartMessages(start);
     if (start.exits)
         return start.exitCode;

@@ -1,6 +1,7 @@
 #include "ui/app/programwindows.h"
 
 #include "core/base/messages.h"
+#include "core/listing/folderpath.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programservices.h"
 #include "ui/windows/about.h"
@@ -16,7 +17,7 @@ Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
 Windows &Windows::operator=(Windows &&) noexcept = default;
 
-Windows createWindows(const QString &startFolder)
+Windows createWindows(const QByteArray &startFolder)
 {
     Windows windows;
     windows.services = std::make_unique<ProgramServices>();
@@ -38,10 +39,19 @@ Windows startWindows(const StartOptions &start)
 {
     Windows windows = createWindows(start.folder);
     windows.FmMain->show();
+    const QString shown = QDir::toNativeSeparators(windows.FmMain->workLists().currentDirectory());
     if (!start.missing.isEmpty()) {
         windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
-                                          Messages::folderShownInstead(QDir::toNativeSeparators(
-                                              windows.FmMain->workLists().currentDirectory())));
+                                          Messages::folderShownInstead(shown));
+    } else if (!start.folder.isEmpty() &&
+               windows.FmMain->workLists().currentDirectoryPath() != start.folder &&
+               !windows.services->services().fileSystem.readDirectory(
+                   start.folder, [](QByteArrayView) { return false; }, {})) {
+        // A folder that is there but cannot be read is no reason to start elsewhere unsaid
+        // (the folder of a batch recovered at the start is shown in its place by choice).
+        windows.FmMain->dialogs().warning(
+            Messages::cannotOpenFolder(QDir::toNativeSeparators(shownFolderPath(start.folder))),
+            Messages::folderShownInstead(shown));
     }
     return windows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -26,7 +27,7 @@ struct Windows {
 };
 
 // The main window opens startFolder where one is given, else the working directory.
-Windows createWindows(const QString &startFolder = {});
+Windows createWindows(const QByteArray &startFolder = {});
 
 // The windows for a start as the command line asks: created, the main window shown, and
 // where the path asked for does not exist, a box that says so and names the folder shown

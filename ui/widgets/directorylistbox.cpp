@@ -1,5 +1,7 @@
 #include "ui/widgets/directorylistbox.h"
 
+#include "core/base/pathjoin.h"
+#include "core/listing/folderpath.h"
 #include "ui/widgets/fixedrowheight.h"
 
 #include <QDir>
@@ -8,18 +10,6 @@
 
 namespace {
 
-// The parent of an absolute directory path, cut from the path as text (QDir::cdUp would ask
-// the disk whether it exists); empty for the root and for an empty path.
-QString parentPath(const QString &path)
-{
-    if (path.endsWith(QLatin1Char('/')))
-        return {};
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
-        return {};
-    // The root keeps its separator ("/"), every other directory loses it.
-    return path.left(cut == path.indexOf(QLatin1Char('/')) ? cut + 1 : cut);
-}
 constexpr int PathRole = Qt::UserRole;
 } // namespace
 
@@ -36,16 +26,19 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     setEditTriggers(NoEditTriggers);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (item)
-            emit directoryOpened(item->data(0, PathRole).toString());
+            emit directoryOpened(item->data(0, PathRole).toByteArray());
     });
 }
 
-void DirectoryListBox::showDirectory(const QString &directory, const QStringList &subdirectories)
+void DirectoryListBox::showDirectory(const QByteArray &directory,
+                                     const QList<ListedFile> &subdirectories, CodePage namesPage)
 {
-    if (directory == m_directory && subdirectories == m_subdirectories && topLevelItemCount())
+    if (directory == m_directory && subdirectories == m_subdirectories &&
+        namesPage == m_namesPage && topLevelItemCount())
         return;
     m_directory = directory;
     m_subdirectories = subdirectories;
+    m_namesPage = namesPage;
     rebuild();
 }
 
@@ -56,13 +49,15 @@ void DirectoryListBox::rebuild()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // The chain of parents, from the root down to the current directory.
-    QStringList chain{m_directory};
-    for (QString path = parentPath(m_directory); !path.isEmpty(); path = parentPath(path))
+    QList<QByteArray> chain{m_directory};
+    for (QByteArray path = parentFolderPath(m_directory); !path.isEmpty();
+         path = parentFolderPath(path))
         chain.prepend(path);
     QTreeWidgetItem *parent = nullptr;
-    for (const QString &path : std::as_const(chain)) {
-        const QString name = path.endsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(path)
-                                                             : path.mid(path.lastIndexOf(u'/') + 1);
+    for (const QByteArray &path : std::as_const(chain)) {
+        const QString name = path.endsWith('/')
+                                 ? QDir::toNativeSeparators(shownFolderPath(path, m_namesPage))
+                                 : shownFileName(folderName(path), m_namesPage);
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         item->setText(0, name);
         item->setIcon(0, open);
@@ -70,12 +65,11 @@ void DirectoryListBox::rebuild()
         parent = item;
     }
 
-    const QDir current(m_directory);
-    for (const QString &name : std::as_const(m_subdirectories)) {
+    for (const ListedFile &folder : std::as_const(m_subdirectories)) {
         auto *item = new QTreeWidgetItem(parent);
-        item->setText(0, name);
+        item->setText(0, folder.shown);
         item->setIcon(0, closed);
-        item->setData(0, PathRole, current.filePath(name));
+        item->setData(0, PathRole, joinPath(m_directory, folder.name));
     }
     expandAll();
     setCurrentItem(parent);
@@ -103,6 +97,6 @@ void DirectoryListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (const QString parent = parentPath(m_directory); !parent.isEmpty())
+    if (const QByteArray parent = parentFolderPath(m_directory); !parent.isEmpty())
         emit directoryOpened(parent);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "core/listing/listedfile.h"
+
+#include <QByteArray>
 #include <QTreeWidget>
 
 class FixedRowHeight;
@@ -17,18 +19,21 @@ class DirectoryListBox : public QTreeWidget {
 public:
     explicit DirectoryListBox(QWidget *parent = nullptr);
 
-    // The directory shown: an absolute path without a trailing separator, except "/".
-    QString directory() const { return m_directory; }
-    // Shows directory with its subdirectories, in the order given. Showing the same again,
-    // as a refresh does, keeps the tree and the user's selected entry as they are.
-    void showDirectory(const QString &directory, const QStringList &subdirectories);
+    // The directory shown, by its path's bytes: an absolute path without a trailing
+    // separator, except "/".
+    QByteArray directory() const { return m_directory; }
+    // Shows directory with its subdirectories (their names' bytes and shown texts), in the
+    // order given; the names above it read in namesPage as file names do. Showing the same
+    // again, as a refresh does, keeps the tree and the user's selected entry as they are.
+    void showDirectory(const QByteArray &directory, const QList<ListedFile> &subdirectories,
+                       CodePage namesPage = CodePage::Auto);
 
     int itemHeight() const;
     void setItemHeight(int height);
 
 signals:
     // The user opened the entry for path.
-    void directoryOpened(const QString &path);
+    void directoryOpened(const QByteArray &path);
 
 protected:
     // Every entry is always open, so the tree draws no expand markers.
@@ -39,7 +44,8 @@ protected:
 private:
     void rebuild();
 
-    QString m_directory;
-    QStringList m_subdirectories;
+    QByteArray m_directory;
+    QList<ListedFile> m_subdirectories;
+    CodePage m_namesPage = CodePage::Auto;
     FixedRowHeight *m_rows;
 };

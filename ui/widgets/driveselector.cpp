@@ -1,22 +1,21 @@
 #include "ui/widgets/driveselector.h"
 
+#include "core/listing/folderpath.h"
 #include "core/platform/posixfilesystem.h"
 
-#include <QFile>
 #include <QStandardItemModel>
 
 namespace {
 
-bool holds(const QString &root, const QString &directory)
+bool holds(const QByteArray &root, const QByteArray &directory)
 {
-    return directory == root || root == QLatin1String("/") ||
-           directory.startsWith(root + QLatin1Char('/'));
+    return directory == root || root == "/" || directory.startsWith(root + '/');
 }
 
 // One line of the list.
 struct Row {
     QString text;
-    QString root;
+    QByteArray root; // the mount point's bytes
     bool choosable = true;
 };
 
@@ -41,7 +40,7 @@ DriveSelector::DriveSelector(MountTable mounts, platform::VolumeQuery query,
     setEditable(false);
     refreshDrives();
     connect(this, &QComboBox::activated, this,
-            [this](int index) { emit driveChosen(itemData(index).toString()); });
+            [this](int index) { emit driveChosen(itemData(index).toByteArray()); });
 }
 
 void DriveSelector::refreshDrives()
@@ -64,37 +63,38 @@ void DriveSelector::refreshDrives()
 void DriveSelector::showVolumes()
 {
     using State = platform::VolumeProbe::State;
-    QList<Row> rows{{QStringLiteral("/"), QStringLiteral("/")}};
+    QList<Row> rows{{QStringLiteral("/"), QByteArray("/")}};
     for (const platform::MountEntry &mount : std::as_const(m_mounts)) {
-        const QString root = QFile::decodeName(mount.mountPoint);
+        const QByteArray &root = mount.mountPoint;
+        const QString shownRoot = shownFolderPath(root);
         const platform::VolumeAnswer answer = m_probe.answer(mount.mountPoint);
         switch (m_probe.state(mount.mountPoint)) {
         case State::Unasked:
         case State::Waiting:
-            rows.append({root, root, false});
+            rows.append({shownRoot, root, false});
             break;
         case State::Ready:
             // A volume of no size is one of the system's own.
             if (answer.bytesTotal > 0)
-                rows.append({answer.label.isEmpty()
-                                 ? root
-                                 : root + QStringLiteral("  [") + answer.label + QLatin1Char(']'),
+                rows.append({answer.label.isEmpty() ? shownRoot
+                                                    : shownRoot + QStringLiteral("  [") +
+                                                          answer.label + QLatin1Char(']'),
                              root});
             break;
         case State::NotReady:
             break;
         case State::NoAnswer:
-            rows.append({root + QStringLiteral("  — не отвечает"), root, false});
+            rows.append({shownRoot + QStringLiteral("  — не отвечает"), root, false});
             break;
         }
     }
 
-    const QString shown = currentRoot();
+    const QByteArray shown = currentRoot();
     const QSignalBlocker blocker(this);
     // Rows change in place where the roots stay, so an open list does not jump.
     bool sameRoots = rows.size() == count();
     for (qsizetype i = 0; sameRoots && i < rows.size(); ++i)
-        sameRoots = itemData(int(i)).toString() == rows.at(i).root;
+        sameRoots = itemData(int(i)).toByteArray() == rows.at(i).root;
     if (!sameRoots) {
         clear();
         for (const Row &row : std::as_const(rows))
@@ -112,13 +112,13 @@ void DriveSelector::showVolumes()
     }
 }
 
-void DriveSelector::showDriveOf(const QString &directory)
+void DriveSelector::showDriveOf(const QByteArray &directory)
 {
     // The volume with the longest root that holds the directory.
     int best = 0;
     for (int i = 1; i < count(); ++i) {
-        const QString root = itemData(i).toString();
-        if (holds(root, directory) && root.size() > itemData(best).toString().size())
+        const QByteArray root = itemData(i).toByteArray();
+        if (holds(root, directory) && root.size() > itemData(best).toByteArray().size())
             best = i;
     }
     const QSignalBlocker blocker(this);

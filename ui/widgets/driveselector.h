@@ -28,14 +28,14 @@ public:
     // Re-reads the mounted volumes, keeping the shown one where it still exists.
     void refreshDrives();
     // Shows the volume that holds directory, without emitting driveChosen().
-    void showDriveOf(const QString &directory);
-    // The root of the volume shown.
-    QString currentRoot() const { return currentData().toString(); }
+    void showDriveOf(const QByteArray &directory);
+    // The root of the volume shown, by its path's bytes.
+    QByteArray currentRoot() const { return currentData().toByteArray(); }
 
     void showPopup() override;
 
 signals:
-    void driveChosen(const QString &root);
+    void driveChosen(const QByteArray &root);
 
 private:
     // The volumes as the last table listed them and as they answered since.

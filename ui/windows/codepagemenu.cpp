@@ -1,7 +1,7 @@
 #include "ui/windows/codepagemenu.h"
 
 #include "core/text/codepage.h"
-#include "ui/app/programsettings.h"
+#include "ui/windows/programsettings.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,38 +1,67 @@
 #include "ui/windows/currentfolder.h"
 
+#include "core/listing/folderpath.h"
 #include "ui/widgets/busycursor.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 CurrentFolder::CurrentFolder(const platform::FileSystem &fileSystem, QObject *parent)
     : QObject(parent), m_fileSystem(fileSystem)
 {}
 
-bool CurrentFolder::open(const QString &path)
+QString CurrentFolder::shownDirectory() const
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isDir())
-        return false;
-    m_directory = QDir::cleanPath(info.absoluteFilePath());
-    read();
-    return true;
+    return shown(m_directory);
+}
+
+QString CurrentFolder::shown(const QByteArray &path) const
+{
+    return shownFolderPath(path, m_namesPage);
+}
+
+QByteArray CurrentFolder::workingDirectory()
+{
+    // getcwd, not QDir::currentPath: that one is text, and a working directory whose name
+    // is not UTF-8 would come back as another path.
+    char *path = ::getcwd(nullptr, 0);
+    QByteArray directory(path ? path : "");
+    std::free(path);
+    return directory;
+}
+
+QByteArray CurrentFolder::absolutePath(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return cleanFolderPath(path);
+    return cleanFolderPath(workingDirectory() + '/' + path);
+}
+
+Outcome<void> CurrentFolder::open(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return Failure::fromErrno(ENOENT);
+    const QByteArray directory = absolutePath(path);
+    // Reading a folder of many thousand files and filling the lists with them takes a
+    // moment; the wait cursor lasts until every list shows the new directory. One reading
+    // gives both lists: a folder of 100,000 files is read once, not once for its files and
+    // again for its few subdirectories. The directory changes only once it has been read.
+    const BusyCursor busy;
+    Outcome<DirectoryListing> listing =
+        scanDirectory(m_fileSystem, directory, m_namesPage, m_kinds);
+    if (!listing)
+        return listing.failure();
+    m_directory = directory;
+    emit listed(m_directory, listing.value());
+    return {};
 }
 
 void CurrentFolder::refresh()
 {
-    if (!m_directory.isEmpty())
-        read();
-}
-
-void CurrentFolder::read()
-{
-    // Reading a folder of many thousand files and filling the lists with them takes a
-    // moment; the wait cursor lasts until every list shows the new directory.
+    if (m_directory.isEmpty())
+        return;
     const BusyCursor busy;
-    // One reading gives both lists: a folder of 100,000 files is read once, not once for
-    // its files and again for its few subdirectories. A directory that cannot be read shows
-    // as empty.
     emit listed(m_directory,
                 scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds).valueOr({}));
 }

@@ -2,13 +2,16 @@
 
 #include "core/listing/directoryscan.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 // The current directory of the main window and the one place that reads it from the disk.
 // Each opening or refresh reads the directory once with the core's scan and hands the
 // result on through listed(); the controls that show the subdirectories and the MP3 files
-// take their lists from there and never read the disk themselves.
+// take their lists from there and never read the disk themselves. The directory is kept
+// by its path's bytes (core/listing/folderpath.h), so a folder whose name is not UTF-8 is
+// the one listed, never another whose name reads the same.
 class CurrentFolder : public QObject {
     Q_OBJECT
 
@@ -18,29 +21,39 @@ public:
 
     // The current directory: an absolute path without a trailing separator, except "/";
     // empty until a directory has been opened.
-    QString directory() const { return m_directory; }
+    QByteArray directory() const { return m_directory; }
+    // The same as people read it, each name in the names' code page.
+    QString shownDirectory() const;
+    // How path reads in the window.
+    QString shown(const QByteArray &path) const;
 
-    // Makes path the current directory and lists it; false, with nothing changed, when
-    // path is not a directory (for example one removed since it was shown).
-    bool open(const QString &path);
-    // Lists the current directory again, after a command changed its files.
+    // Makes path (a relative one from the working directory) the current directory and
+    // lists it; fails, with nothing changed, when path cannot be read as a directory (one
+    // removed since it was shown, a file, one the user may not enter).
+    Outcome<void> open(const QByteArray &path);
+    // Lists the current directory again, after a command changed its files; one that
+    // can no longer be read shows as empty.
     void refresh();
     // The code page of file names that are not UTF-8, the one the tags use; the next
     // listing shows such names in it.
     void setNamesCodePage(CodePage page) { m_namesPage = page; }
+    CodePage namesCodePage() const { return m_namesPage; }
     // The kinds of file the listing shows from the next one on.
     void setFileKinds(FileKinds kinds) { m_kinds = kinds; }
     FileKinds fileKinds() const { return m_kinds; }
 
+    // The working directory's path, as the system gives it.
+    static QByteArray workingDirectory();
+    // path made absolute from the working directory and cleaned (cleanFolderPath).
+    static QByteArray absolutePath(const QByteArray &path);
+
 signals:
     // Emitted once per opening or refresh, with the directory and what was found there.
-    void listed(const QString &directory, const DirectoryListing &listing);
+    void listed(const QByteArray &directory, const DirectoryListing &listing);
 
 private:
-    void read();
-
     const platform::FileSystem &m_fileSystem;
-    QString m_directory;
+    QByteArray m_directory;
     CodePage m_namesPage = CodePage::Auto;
     FileKinds m_kinds = FileKinds::Mp3Only;
 };

@@ -1,6 +1,6 @@
 #include "ui/windows/filekindsmenu.h"
 
-#include "ui/app/programsettings.h"
+#include "ui/windows/programsettings.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,7 @@
 #include "ui/windows/folderdrop.h"
 
-#include <QDir>
+#include "core/listing/folderpath.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -21,9 +22,16 @@ bool hasLocalFiles(const QMimeData *mime)
                        [](const QUrl &url) { return url.isLocalFile(); });
 }
 
+bool hasMp3Suffix(const QByteArray &path)
+{
+    return path.size() >= 4 && path.last(4).toLower() == ".mp3";
+}
+
 } // namespace
 
-FolderDrop::FolderDrop(QObject *parent) : QObject(parent) {}
+FolderDrop::FolderDrop(const platform::FileSystem &fileSystem, QObject *parent)
+    : QObject(parent), m_fileSystem(fileSystem)
+{}
 
 void FolderDrop::watch(QWidget *widget)
 {
@@ -31,18 +39,23 @@ void FolderDrop::watch(QWidget *widget)
     widget->installEventFilter(this);
 }
 
-QString FolderDrop::folderToOpen(const QMimeData *mime)
+QByteArray FolderDrop::folderToOpen(const QMimeData *mime) const
 {
     if (!mime || !mime->hasUrls())
         return {};
     for (const QUrl &url : mime->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QFileInfo info(url.toLocalFile());
-        if (info.isDir())
-            return QDir::cleanPath(info.absoluteFilePath());
-        if (info.isFile() && info.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
-            return QDir::cleanPath(info.absolutePath());
+        const QByteArray path = cleanFolderPath(localPathOf(url));
+        if (!path.startsWith('/'))
+            continue;
+        const Outcome<platform::EntryKind> kind = m_fileSystem.kindOf(path);
+        if (!kind)
+            continue;
+        if (kind.value() == platform::EntryKind::Directory)
+            return path;
+        if (kind.value() == platform::EntryKind::RegularFile && hasMp3Suffix(path))
+            return parentFolderPath(path);
     }
     return {};
 }
@@ -77,7 +90,7 @@ bool FolderDrop::eventFilter(QObject *watched, QEvent *event)
     if (!hasLocalFiles(drop->mimeData()))
         return QObject::eventFilter(watched, event);
 
-    const QString folder = folderToOpen(drop->mimeData());
+    const QByteArray folder = folderToOpen(drop->mimeData());
     const QString namesFile =
         folder.isEmpty() && watched == m_names ? namesFileToRead(drop->mimeData()) : QString();
     if (folder.isEmpty() && namesFile.isEmpty()) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/platform/filesystem.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -17,7 +20,8 @@ class FolderDrop : public QObject {
     Q_OBJECT
 
 public:
-    explicit FolderDrop(QObject *parent = nullptr);
+    // Looks at what was dropped through fileSystem, which outlives it.
+    explicit FolderDrop(const platform::FileSystem &fileSystem, QObject *parent = nullptr);
 
     // Takes the drops for widget (for a scroll area such as the editor, its viewport).
     void watch(QWidget *widget);
@@ -25,14 +29,14 @@ public:
     // names files.
     void watchNames(QWidget *viewport);
 
-    // The folder a drop opens: the first local URL that is a folder or an MP3 file (its
-    // folder); empty when there is none.
-    static QString folderToOpen(const QMimeData *mime);
+    // The folder a drop opens, by its path's bytes: the first local URL that is a folder or
+    // an MP3 file (its folder); empty when there is none.
+    QByteArray folderToOpen(const QMimeData *mime) const;
     // The names file a drop gives: the first local URL that is a file but no MP3 file.
     static QString namesFileToRead(const QMimeData *mime);
 
 signals:
-    void folderDropped(const QString &folder);
+    void folderDropped(const QByteArray &folder);
     // Emitted once the drop is over, so that a box about the file never holds up the
     // program the file came from.
     void namesFileDropped(const QString &path);
@@ -41,5 +45,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const platform::FileSystem &m_fileSystem;
     QWidget *m_names = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "ui/windows/forms.h"
 
-#include "ui/app/windowplacement.h"
+#include "ui/windows/windowplacement.h"
 
 #include <QLabel>
 #include <QLayout>

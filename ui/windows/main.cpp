@@ -1,5 +1,6 @@
 #include "ui/windows/main.h"
 
+#include "core/base/messages.h"
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
@@ -9,13 +10,13 @@
 #include "core/text/codepage.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
-#include "ui/app/commandboundary.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/leftoutmarks.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/widgets/pairedscrolling.h"
 #include "ui/windows/about.h"
 #include "ui/windows/codepagemenu.h"
+#include "ui/windows/commandboundary.h"
 #include "ui/windows/editorselection.h"
 #include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
@@ -88,8 +89,8 @@ const CommandRule commandRules[] = {
 
 } // namespace
 
-TFmMain::TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
-                 QWidget *parent)
+TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFolder,
+                 ElapsedClock clock, QWidget *parent)
     : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
@@ -134,10 +135,11 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
     connect(ui->MmNewName, &NamesEditor::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
-    auto *drops = new FolderDrop(this);
+    auto *drops = new FolderDrop(m_services.fileSystem, this);
     drops->watch(this);
     drops->watchNames(ui->MmNewName->viewport());
-    connect(drops, &FolderDrop::folderDropped, this, &TFmMain::openDirectory);
+    connect(drops, &FolderDrop::folderDropped, this,
+            qOverload<const QByteArray &>(&TFmMain::openDirectory));
     // A names file dropped on the editor is read as READFROMFILE reads the one chosen.
     connect(drops, &FolderDrop::namesFileDropped, this, [this](const QString &path) {
         runCommand(this,
@@ -168,15 +170,15 @@ TFmMain::TFmMain(const platform::Services &services, const QString &startFolder,
 
     // Batches cut short by a crash are settled before the first folder is read; the
     // window then shows the folder of the last one recovered.
-    const QString recovered = QFile::decodeName(recoverInterruptedRenames(*m_dialogs, m_services));
+    const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
-    // shows one that exists.
-    if ((recovered.isEmpty() || !openDirectory(recovered)) &&
-        (startFolder.isEmpty() || !openDirectory(startFolder)) &&
-        !openDirectory(QDir::currentPath()))
-        openDirectory(QDir::homePath());
+    // shows one that exists. The start-up tells of a start folder it could not open.
+    if ((recovered.isEmpty() || !m_folder.open(recovered)) &&
+        (startFolder.isEmpty() || !m_folder.open(startFolder)) &&
+        !m_folder.open(CurrentFolder::workingDirectory()))
+        (void)m_folder.open(QFile::encodeName(QDir::homePath()));
     applyAvailability(BothChanged);
     updateUndoAvailability();
     Forms::centreOnScreen(this);
@@ -217,24 +219,35 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
     });
 }
 
+bool TFmMain::openDirectory(const QByteArray &path)
+{
+    const Outcome<void> opened = m_folder.open(path);
+    if (!opened)
+        m_dialogs->error(Messages::cannotOpenFolder(QDir::toNativeSeparators(
+                             m_folder.shown(CurrentFolder::absolutePath(path)))),
+                         opened.failure().reason);
+    return opened.ok();
+}
+
 bool TFmMain::openDirectory(const QString &path)
 {
-    return m_folder.open(path);
+    return openDirectory(QFile::encodeName(path));
 }
 
 // A volume's root chosen in the drive selector and an entry opened in the directory list
 // become the current directory; each reading of it goes to all three choosers.
 void TFmMain::linkChoosers()
 {
-    connect(ui->DriveComboBox1, &DriveSelector::driveChosen, &m_folder, &CurrentFolder::open);
-    connect(ui->DirectoryList, &DirectoryListBox::directoryOpened, &m_folder, &CurrentFolder::open);
+    const auto open = qOverload<const QByteArray &>(&TFmMain::openDirectory);
+    connect(ui->DriveComboBox1, &DriveSelector::driveChosen, this, open);
+    connect(ui->DirectoryList, &DirectoryListBox::directoryOpened, this, open);
     connect(&m_folder, &CurrentFolder::listed, this, &TFmMain::showListing);
 }
 
-void TFmMain::showListing(const QString &directory, const DirectoryListing &listing)
+void TFmMain::showListing(const QByteArray &directory, const DirectoryListing &listing)
 {
     ui->DriveComboBox1->showDriveOf(directory);
-    ui->DirectoryList->showDirectory(directory, listing.subdirectories);
+    ui->DirectoryList->showDirectory(directory, listing.subdirectories, m_folder.namesCodePage());
     ui->FileList->showFiles(listing.mp3Files);
 }
 
@@ -280,7 +293,7 @@ void TFmMain::READTAGSExecute()
     TTagPatternDlg::execute(
         this, *m_lists, *m_dialogs, m_services.fileSystem,
         [page = tagCodePage(), &fileSystem = m_services.fileSystem](
-            const QString &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
+            const QByteArray &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
             return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
         });
 }

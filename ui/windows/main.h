@@ -30,10 +30,10 @@ class TFmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Opens startFolder first where it is given and exists, else the working directory.
-    // Every command reaches the system through services, which outlive the window; the
-    // progress window of long commands reads the time from clock.
-    TFmMain(const platform::Services &services, const QString &startFolder, ElapsedClock clock,
+    // Opens startFolder (its path's bytes) first where it is given and can be read, else the
+    // working directory. Every command reaches the system through services, which outlive
+    // the window; the progress window of long commands reads the time from clock.
+    TFmMain(const platform::Services &services, const QByteArray &startFolder, ElapsedClock clock,
             QWidget *parent = nullptr);
     ~TFmMain() override;
 
@@ -46,8 +46,11 @@ public:
 
     // The code page chosen for the tags' 8-bit text in the "Кодировка тэгов" menu.
     CodePage tagCodePage() const;
-    // Makes path the current directory, as choosing it in the directory list does; false,
-    // with nothing changed, when path is not a directory.
+    // Makes path (its bytes) the current directory, as choosing it in the directory list
+    // does; where it cannot be read as a directory, says so in a box and gives false with
+    // nothing changed.
+    bool openDirectory(const QByteArray &path);
+    // The same for a path given as text, which the system holds as its UTF-8 bytes.
     bool openDirectory(const QString &path);
 
 protected:
@@ -80,7 +83,7 @@ private:
 
     void bind(QAction *action, void (TFmMain::*handler)());
     void linkChoosers();
-    void showListing(const QString &directory, const DirectoryListing &listing);
+    void showListing(const QByteArray &directory, const DirectoryListing &listing);
     // The counters and the commands that follow the lists changed (a mask of
     // ListChange), from the two counts.
     void applyAvailability(int changed);

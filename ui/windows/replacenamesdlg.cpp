@@ -1,11 +1,11 @@
 #include "ui/windows/replacenamesdlg.h"
 
 #include "core/base/messages.h"
+#include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
-#include "core/names/namelines.h"
-#include "ui/app/programsettings.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/windows/forms.h"
+#include "ui/windows/programsettings.h"
 #include "ui_replacenamesdlg.h"
 
 #include <QElapsedTimer>

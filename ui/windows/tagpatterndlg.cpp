@@ -2,12 +2,11 @@
 
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
-#include "ui/app/programsettings.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/windows/forms.h"
+#include "ui/windows/programsettings.h"
 #include "ui_tagpatterndlg.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -103,10 +102,9 @@ void TTagPatternDlg::showPreview()
 void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
                              const platform::FileSystem &fileSystem, const TagFieldsReader &reader)
 {
-    const QString directory = lists.currentDirectory();
+    const QByteArray directory = lists.currentDirectoryPath();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
-    const FileNameRules rules =
-        FileNameRules::forDirectory(fileSystem, QFile::encodeName(directory));
+    const FileNameRules rules = FileNameRules::forDirectory(fileSystem, directory);
     TTagPatternDlg dialog(parent);
     dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs), rules);
     int result = Rejected;

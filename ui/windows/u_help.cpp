@@ -1,8 +1,8 @@
 #include "ui/windows/u_help.h"
 
 #include "rtf/rtfreader.h"
-#include "ui/app/windowplacement.h"
 #include "ui/windows/forms.h"
+#include "ui/windows/windowplacement.h"
 #include "ui_u_help.h"
 
 #include <QCoreApplication>

@@ -30,6 +30,15 @@ void WindowDialogs::error(const QString &text, const QString &informative)
                        QMessageBox::Ok, informative);
 }
 
+bool WindowDialogs::errorOfSeries(const QString &text, const QString &informative,
+                                  const QString &checkBoxText)
+{
+    bool ticked = false;
+    MessageBoxes::show(&m_window, QMessageBox::Critical, m_window.windowTitle(), text,
+                       QMessageBox::Ok, informative, {{}, checkBoxText, &ticked});
+    return ticked;
+}
+
 void WindowDialogs::warningWithDetails(const QString &text, const QString &informative,
                                        const QString &details)
 {

@@ -16,6 +16,8 @@ public:
     bool confirm(const QString &text, const QString &informative) override;
     bool ask(const QString &text, const QString &informative) override;
     void error(const QString &text, const QString &informative) override;
+    bool errorOfSeries(const QString &text, const QString &informative,
+                       const QString &checkBoxText) override;
     void warningWithDetails(const QString &text, const QString &informative,
                             const QString &details) override;
     void warning(const QString &text, const QString &informative) override;

@@ -9,9 +9,14 @@ WindowWorkLists::WindowWorkLists(CurrentFolder &folder, FileListBox &files, Name
     : m_folder(folder), m_files(files), m_names(names)
 {}
 
-QString WindowWorkLists::currentDirectory() const
+QByteArray WindowWorkLists::currentDirectoryPath() const
 {
     return m_folder.directory();
+}
+
+QString WindowWorkLists::currentDirectory() const
+{
+    return m_folder.shownDirectory();
 }
 
 QList<ListedFile> WindowWorkLists::listedFiles() const
@@ -24,9 +29,15 @@ void WindowWorkLists::refreshFiles()
     m_folder.refresh();
 }
 
-bool WindowWorkLists::openDirectory(const QString &directory)
+void WindowWorkLists::showNameLine(qsizetype line)
 {
-    return m_folder.open(directory);
+    m_names.setCursorPosition({line, 0});
+    m_names.setFocus();
+}
+
+bool WindowWorkLists::openDirectory(const QByteArray &directory)
+{
+    return m_folder.open(directory).ok();
 }
 
 qsizetype WindowWorkLists::fileCount() const

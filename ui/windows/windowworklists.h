@@ -13,14 +13,16 @@ class WindowWorkLists : public WorkLists {
 public:
     WindowWorkLists(CurrentFolder &folder, FileListBox &files, NamesEditor &names);
 
+    QByteArray currentDirectoryPath() const override;
     QString currentDirectory() const override;
     QList<ListedFile> listedFiles() const override;
     void refreshFiles() override;
-    bool openDirectory(const QString &directory) override;
+    bool openDirectory(const QByteArray &directory) override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
     NameLines nameLines() const override;
     void setNameLines(NameLines names) override;
+    void showNameLine(qsizetype line) override;
     qsizetype fileCount() const override;
     qsizetype nameCount() const override;
     // What the "Тип файлов" menu chose for the folder's listing.

@@ -1,4 +1,4 @@
-#include "ui/app/commandboundary.h"
+#include "ui/windows/commandboundary.h"
 
 #include "core/base/kolvaneerror.h"
 #include "ui/widgets/messageboxes.h"

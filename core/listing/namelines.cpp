@@ -1,4 +1,4 @@
-#include "core/names/namelines.h"
+#include "core/listing/namelines.h"
 
 NameLines NameLines::fromText(const QString &text)
 {

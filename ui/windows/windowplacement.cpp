@@ -1,4 +1,4 @@
-#include "ui/app/windowplacement.h"
+#include "ui/windows/windowplacement.h"
 
 #include <QStyle>
 #include <QWidget>
