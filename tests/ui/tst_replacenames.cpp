@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -147,14 +148,21 @@ void TestReplaceNames::toolsAreAvailableWithNames()
     const StartedProgram s;
     const char *tools[] = {"REPLACENAMES", "CASEUPPER",     "CASELOWER",    "CASESENTENCE",
                            "CASETITLE",    "TRANSLITNAMES", "STRIPNUMBERS", "SWAPPARTS"};
+    // The letter-case submenu is greyed with its commands.
+    const auto letterCaseMenu = [&] {
+        return s.main()->findChild<QMenu *>(u"menuLetterCase"_s)->menuAction()->isEnabled();
+    };
     for (const char *name : tools)
         QVERIFY2(!s.action(name)->isEnabled(), name);
+    QVERIFY(!letterCaseMenu());
     s.main()->workLists().setNamesText(u"a"_s);
     for (const char *name : tools)
         QVERIFY2(s.action(name)->isEnabled(), name);
+    QVERIFY(letterCaseMenu());
     s.editor()->clear();
     for (const char *name : tools)
         QVERIFY2(!s.action(name)->isEnabled(), name);
+    QVERIFY(!letterCaseMenu());
 }
 
 void TestReplaceNames::previewShowsOldAndNewAndOkReplacesInOneUndoStep()

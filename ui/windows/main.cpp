@@ -265,6 +265,9 @@ void TFmMain::applyAvailability(int changed)
         if (rule.follows & changed)
             ((*ui).*rule.action)->setEnabled(a.*rule.available);
     }
+    // The letter-case submenu is greyed with the four commands it holds.
+    if (changed & NamesChanged)
+        ui->menuLetterCase->menuAction()->setEnabled(a.letterCase);
 }
 
 void TFmMain::updateUndoAvailability()
