@@ -4,6 +4,7 @@
 #include "core/base/trim.h"
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
+#include "core/tags/id3v2inflation.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 
@@ -273,10 +274,18 @@ void takeId3v2AtStart(RawTagFields &fields, StreamFile &file)
     const int version = header.size() > 3 ? uchar(header[3]) : 0;
     if (!size || version < 2 || version > 4)
         return;
+    // The tag is held twice while it is looked at (here, then by TagLib), and TagLib also
+    // holds what its compressed frames inflate to.
     const TagBounds::TagMemoryBudget::Reservation reserved =
-        TagBounds::sharedReadBudget().reserve(*size);
+        TagBounds::sharedReadBudget().reserve(2 * *size + Id3v2Inflation::maxInflatedSize);
     if (!reserved)
         return;
+    {
+        file.seek(0);
+        const TagLib::ByteVector whole = file.readBlock(static_cast<unsigned long>(*size));
+        if (!Id3v2Inflation::inflatedSize(QByteArrayView(whole.data(), qsizetype(whole.size()))))
+            return;
+    }
     const TagLib::ID3v2::Tag tag(&file, 0);
     if (tag.header()->tagSize() == 0)
         return;

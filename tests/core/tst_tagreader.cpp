@@ -397,6 +397,26 @@ void TestTagReader::tagNamesFollowTheCodePage()
              u"Motцrhead - Title\nBjцrk - Title\nSigur Rуs - Title\nMцtley Crьe - Title\n"_s);
 }
 
+// An ID3v2.3 tag of one compressed title frame: its text (an encoding byte first) deflated
+// with zlib behind the inflated size, as the frame's compression flag says.
+static QByteArray compressedTitleTag(const QByteArray &frameText)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    };
+    // qCompress puts the inflated size in front of the zlib stream; the frame has its own.
+    const QByteArray data = bigEndian(quint32(frameText.size())) + qCompress(frameText).mid(4);
+    const QByteArray frame =
+        "TIT2" + bigEndian(quint32(data.size())) + QByteArray("\0\x80", 2) + data;
+    QByteArray size;
+    for (int shift = 21; shift >= 0; shift -= 7)
+        size.append(char((frame.size() >> shift) & 0x7f));
+    return QByteArray("ID3\x03\0\0", 6) + size + frame;
+}
+
 // Sparse files of a gigabyte whose tags declare sizes that a reader believing them would
 // allocate; each either gives what its other tags hold or is read as it is.
 void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
@@ -429,6 +449,13 @@ void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
         << declaringId3v2Size(lying, 200 * megabyte) << gigabyte
         << declaringApeSize(apeTag, quint32(gigabyte / 2)) + record
         << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    const QByteArray packed = compressedTitleTag(QByteArray("\0Packed", 7));
+    QTest::newRow("a compressed frame: read")
+        << packed << packed.size() + 4096 << QByteArray() << tagged({}, u"Packed"_s);
+    // TagLib would inflate it whole, however large.
+    const QByteArray bomb = compressedTitleTag('\0' + QByteArray(32 * megabyte, 'a'));
+    QTest::newRow("a compressed frame inflating to 32 MB, ID3v1 behind")
+        << bomb << bomb.size() + 4096 << record << tagged(u"V1 Artist"_s, u"V1 Title"_s);
     const QByteArray cover =
         id3v2(4, {{"TPE1", u"Обложка"_s}, {"TIT2", u"Большая"_s}}, 50 * megabyte);
     QTest::newRow("a real 50 MB ID3v2 tag with a cover")
