@@ -116,42 +116,26 @@ QString withPartsSwapped(const QString &line)
     return swapped;
 }
 
-// Line by line from the editor's text into the new text, without a list of lines between:
-// at 100,000 names the list alone would hold some ten megabytes beside the two texts. The
-// lines are those of NameLines: an empty last line is not counted and stays as it is.
+// Each counted line edited in place; the editor takes the lines back whole (one undo
+// step), and lines left as they were are shared with the editor's own, not copied.
 void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
                   const std::function<QString(const QString &)> &edit)
 {
-    const QString text = lists.namesText();
-    if (text.isEmpty())
+    NameLines names = lists.nameLines();
+    if (names.lines.isEmpty())
         return;
     const FileNameRules rules = rulesOfCurrentDirectory(lists, fileSystem);
-    QString rewritten;
-    rewritten.reserve(text.size() + text.size() / 8);
     bool changed = false;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        const bool last = end < 0;
-        const QStringView piece =
-            QStringView(text).sliced(start, (last ? text.size() : end) - start);
-        if (!(last && piece.isEmpty())) {
-            const QString line = piece.toString();
-            const QString edited = edit(line);
-            if (edited == line) {
-                rewritten += piece;
-            } else {
-                rewritten += rules.clean(edited);
-                changed = true;
-            }
+    for (qsizetype i = 0; i < names.lines.size(); ++i) {
+        const QString &line = names.lines.at(i);
+        QString edited = edit(line);
+        if (edited != line) {
+            names.lines[i] = rules.clean(edited);
+            changed = true;
         }
-        if (last)
-            break;
-        rewritten += u'\n';
-        start = end + 1;
     }
     if (changed)
-        lists.setNamesText(rewritten);
+        lists.setNameLines(std::move(names));
 }
 
 FileNameRules rulesOfCurrentDirectory(const WorkLists &lists,

@@ -152,13 +152,13 @@ ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engi
 ReplacedLines replaceNames(WorkLists &lists, const platform::FileSystem &fileSystem,
                            const ReplaceOptions &options, LineRange range)
 {
-    NameLines names = NameLines::fromText(lists.namesText());
+    NameLines names = lists.nameLines();
     const ReplaceEngine engine(options);
     ReplacedLines result =
         replaceInLines(names.lines, engine, range, rulesOfCurrentDirectory(lists, fileSystem));
     if (result.complete() && !result.changed.isEmpty()) {
         names.lines = result.lines;
-        lists.setNamesText(names.toText());
+        lists.setNameLines(std::move(names));
     }
     return result;
 }
