@@ -1,5 +1,5 @@
 # Run as a test fixture: replaces HOME_DIR by an empty home with the folders a desktop
-# session has, so every run of a suite starts without settings, journal or caches.
+# login gives a user, so every run of a suite starts without settings, journal or caches.
 # XDG_RUNTIME_DIR must be private to its user, as the XDG rules require.
 file(REMOVE_RECURSE "${HOME_DIR}")
 foreach(folder .config .local/share .local/state .cache)
