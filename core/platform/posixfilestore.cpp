@@ -1,6 +1,7 @@
 #include "core/platform/posixfilestore.h"
 
 #include "core/base/pathjoin.h"
+#include "core/platform/boundedread.h"
 #include "core/platform/durability.h"
 #include "core/platform/filesystem.h"
 
@@ -180,7 +181,6 @@ Outcome<std::unique_ptr<AppendedFile>> PosixFileStore::lock(const QByteArray &na
     return openLocked(pathOf(name), false);
 }
 
-// In pieces, so that what a file claims of its size allocates nothing before it is read.
 Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBytes) const
 {
     const Outcome<int> opened = openOwnFile(pathOf(name), O_RDONLY);
@@ -188,24 +188,7 @@ Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBy
         return opened.failure();
     const int fd = opened.value();
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    static constexpr qsizetype pieceSize = 1024 * 1024;
-    QByteArray bytes;
-    qsizetype filled = 0;
-    while (filled < maxBytes) {
-        const qsizetype want = std::min(pieceSize, maxBytes - filled);
-        bytes.resize(filled + want);
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(want));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return Failure::fromErrno(errno);
-        }
-        filled += got;
-    }
-    bytes.truncate(filled);
-    return bytes;
+    return readAtMost(fd, maxBytes);
 }
 
 Outcome<qint64> PosixFileStore::modifiedAt(const QByteArray &name) const

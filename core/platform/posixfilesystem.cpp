@@ -1,5 +1,7 @@
 #include "core/platform/posixfilesystem.h"
 
+#include "core/platform/boundedread.h"
+
 #include <QScopeGuard>
 #include <QStorageInfo>
 
@@ -197,28 +199,9 @@ Outcome<QByteArray> PosixFileSystem::readFile(const QByteArray &path, qsizetype 
 
     // Read to the end rather than to the size, but never past the limit by more than the
     // one byte that tells a file grown meanwhile; files of /proc report no size at all.
-    QByteArray bytes;
-    bytes.resize(std::min(qsizetype(info.st_size), maxBytes) + 1);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > maxBytes)
-                break;
-            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
-        }
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return Failure::fromErrno(errno);
-        }
-        filled += got;
-    }
-    if (filled > maxBytes)
+    Outcome<QByteArray> bytes = readAtMost(fd, maxBytes + 1);
+    if (bytes && bytes.value().size() > maxBytes)
         return refused(EFBIG, Refusal::TooLarge);
-    bytes.truncate(filled);
     return bytes;
 }
 
