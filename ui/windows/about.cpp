@@ -8,14 +8,9 @@ TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     // A modal dialog whose controls sit at fixed places: nothing to resize, minimize or
     // maximize.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Forms::prepareFixedDialog(this);
     setAttribute(Qt::WA_QuitOnClose, false);
-    Forms::applyLayout(this);
-    setFixedSize(size());
-    const QIcon icon = Forms::programIcon();
-    setWindowIcon(icon);
-    ui->ProgramIcon->setPixmap(icon.pixmap(32, 32));
+    ui->ProgramIcon->setPixmap(windowIcon().pixmap(32, 32));
     Forms::centreOnScreen(this);
 }
 

@@ -130,6 +130,15 @@ void applyLayout(QWidget *window)
     window->setPalette(palette);
 }
 
+void prepareFixedDialog(QWidget *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    applyLayout(dialog);
+    dialog->setFixedSize(dialog->size());
+    dialog->setWindowIcon(programIcon());
+}
+
 void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen();

@@ -25,6 +25,10 @@ QRect scaled(const QWidget *widget, QRect rect);
 // colour of button faces.
 void applyLayout(QWidget *window);
 
+// Prepares a dialog built from its layout (applyLayout) with a dialog border: fixed size,
+// no minimize or maximize button, the program's icon.
+void prepareFixedDialog(QWidget *dialog);
+
 // Moves a window to the centre of its screen's available area, or where it does not fit, to
 // the area's top or left edge (WindowPlacement::placeWithin), so its title stays on screen.
 void centreOnScreen(QWidget *window);

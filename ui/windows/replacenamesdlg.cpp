@@ -31,12 +31,7 @@ TReplaceNamesDlg::TReplaceNamesDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TReplaceNamesDlg>())
 {
     ui->setupUi(this);
-    // A dialog border: fixed size, no minimize or maximize button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Forms::applyLayout(this);
-    setFixedSize(size());
-    setWindowIcon(Forms::programIcon());
+    Forms::prepareFixedDialog(this);
     // Two threads, so that a new run starts at once while the one it replaces winds down.
     m_pool.setMaxThreadCount(2);
     ui->CbSelectionOnly->setEnabled(false);

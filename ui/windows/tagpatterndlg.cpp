@@ -21,12 +21,7 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TTagPatternDlg>())
 {
     ui->setupUi(this);
-    // A dialog border: fixed size, no minimize or maximize button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Forms::applyLayout(this);
-    setFixedSize(size());
-    setWindowIcon(Forms::programIcon());
+    Forms::prepareFixedDialog(this);
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     // A button for each tag field, named after it ("BtnArtist" for "artist"), and one for
