@@ -105,9 +105,10 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
 
 // Each pair's file as the batch finds it, one lookup per pair, before the journal is first
 // written: so the journal on disk knows the files also when the batch is cut short. A
-// rename leaves device, inode, size and modification time as they are, so the file found
-// here under the old name is the one the rename moves to the new name. A pair whose file
-// cannot be looked at keeps no identity (its rename will most likely fail).
+// rename mostly leaves device, inode, size and modification time as they are, so the file
+// found here under the old name is the one the rename moves to the new name (see
+// recordIdentitiesAfterRename for where it does not). A pair whose file cannot be looked
+// at keeps no identity (its rename will most likely fail).
 void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSystem)
 {
     const platform::DirectoryHandle directory = fileSystem.openDirectory(journal.folder);
@@ -116,6 +117,28 @@ void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSy
     for (RenameJournal::Pair &pair : journal.pairs) {
         if (const Outcome<platform::FileIdentity> found =
                 fileSystem.identityOf(directory, pair.oldName))
+            pair.identity = found.value();
+    }
+}
+
+// Drivers of the Windows file systems may give a renamed file a new modification time (the
+// FUSE FAT driver sets it to the time of the rename), and their inodes are made up: there
+// the identity found before the pass would no longer match the file it renamed, and an
+// undo would take it for one put in its place. So each renamed file is looked at again
+// under its new name. Elsewhere a rename keeps all of it and costs no further lookup.
+void recordIdentitiesAfterRename(RenameJournal &journal, RenameContext &context)
+{
+    if (context.rules().system() != FileNameRules::System::Windows)
+        return;
+    const platform::FileSystem &fileSystem = context.fileSystem();
+    const platform::DirectoryHandle directory = fileSystem.openDirectory(journal.folder);
+    if (!directory.isOpen())
+        return;
+    for (RenameJournal::Pair &pair : journal.pairs) {
+        if (pair.outcome != RenameJournal::PairOutcome::Done)
+            continue;
+        if (const Outcome<platform::FileIdentity> found =
+                fileSystem.identityOf(directory, pair.newName))
             pair.identity = found.value();
     }
 }
@@ -272,6 +295,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         // The marks keep their lock until the journal is settled, so that no other process
         // takes the batch for one cut short meanwhile.
         marks.flush();
+        recordIdentitiesAfterRename(plan.journal, context);
         if (plan.journal.countOutcome(RenameJournal::PairOutcome::Done) == 0) {
             // Nothing to take back: the history stays as it was before the batch.
             plan.journal.remove(services.store);

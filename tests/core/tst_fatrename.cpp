@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/time.h>
+
 using namespace Qt::StringLiterals;
 
 // The journal and the settings go to fresh folders of this run.
@@ -27,7 +29,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void caseOnlyChangeTakes();
-    void caseOnlyChangeIsUndone();
+    void renamesAreUndone();
     void noRenameReplacesAFile_data();
     void noRenameReplacesAFile();
     void refusedNameKeepsTheFile_data();
@@ -138,20 +140,29 @@ void TestFatRename::caseOnlyChangeTakes()
     QCOMPARE(lists.files(), (QStringList{u"other.mp3"_s, u"Song.MP3"_s}));
 }
 
-void TestFatRename::caseOnlyChangeIsUndone()
+// The FUSE driver gives a renamed file the time of the rename: files written long ago
+// show that the undo still knows them for the ones the batch renamed.
+void TestFatRename::renamesAreUndone()
 {
-    // A name of its own: fusefat will not create a file whose other-case twin was just
+    // Names of their own: fusefat will not create a file whose other-case twin was just
     // removed by the previous test.
-    write(u"track.mp3"_s);
+    for (const QString &name : {u"other.mp3"_s, u"track.mp3"_s}) {
+        write(name);
+        // Both times at once: fusefat ignores a change of the modification time alone.
+        const timeval longAgo[2] = {{981173106, 0}, {981173106, 0}};
+        QCOMPARE(
+            ::utimes(QFile::encodeName(QDir(m_mountPoint).filePath(name)).constData(), longAgo), 0);
+    }
     StubWorkLists lists(m_mountPoint);
-    lists.setNamesText(u"Track.MP3"_s);
+    lists.setNamesText(u"else.mp3\nTrack.MP3"_s);
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(entries(), QStringList{u"Track.MP3<-track.mp3"_s});
+    QCOMPARE(entries(), (QStringList{u"Track.MP3<-track.mp3"_s, u"else.mp3<-other.mp3"_s}));
 
     undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dialogs.errors(), QStringList());
-    QCOMPARE(entries(), QStringList{u"track.mp3<-track.mp3"_s});
+    QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+    QCOMPARE(entries(), (QStringList{u"other.mp3<-other.mp3"_s, u"track.mp3<-track.mp3"_s}));
 }
 
 void TestFatRename::noRenameReplacesAFile_data()
