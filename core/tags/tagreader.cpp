@@ -275,15 +275,29 @@ void takeId3v2AtStart(RawTagFields &fields, StreamFile &file)
     if (!size || version < 2 || version > 4)
         return;
     // The tag is held twice while it is looked at (here, then by TagLib), and TagLib also
-    // holds what its compressed frames inflate to.
-    const TagBounds::TagMemoryBudget::Reservation reserved =
-        TagBounds::sharedReadBudget().reserve(2 * *size + Id3v2Inflation::maxInflatedSize);
+    // holds what its compressed frames inflate to. Only a tag with such frames draws for
+    // them, once they are counted: were every tag to draw the most they may inflate to, the
+    // budget would let some fifteen tags be read at once, however many reads wait on the
+    // disk.
+    TagBounds::TagMemoryBudget &budget = TagBounds::sharedReadBudget();
+    TagBounds::TagMemoryBudget::Reservation reserved = budget.reserve(2 * *size);
     if (!reserved)
         return;
+    std::int64_t inflated = 0;
     {
         file.seek(0);
         const TagLib::ByteVector whole = file.readBlock(static_cast<unsigned long>(*size));
-        if (!Id3v2Inflation::inflatedSize(QByteArrayView(whole.data(), qsizetype(whole.size()))))
+        const std::optional<std::int64_t> counted =
+            Id3v2Inflation::inflatedSize(QByteArrayView(whole.data(), qsizetype(whole.size())));
+        if (!counted)
+            return;
+        inflated = *counted;
+    }
+    if (inflated > 0) {
+        // A thread holds one reservation at a time: the first goes before the whole is drawn.
+        reserved = {};
+        reserved = budget.reserve(2 * *size + inflated);
+        if (!reserved)
             return;
     }
     const TagLib::ID3v2::Tag tag(&file, 0);

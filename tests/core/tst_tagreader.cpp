@@ -1,4 +1,5 @@
 #include "core/tags/parallelreader.h"
+#include "core/tags/tagbounds.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <taglib/tbytevectorstream.h>
 #include <thread>
@@ -143,6 +145,8 @@ private slots:
     void tagsDeclaringMoreThanTheyMayAreNotRead_data();
     void tagsDeclaringMoreThanTheyMayAreNotRead();
     void tagsLargerThanTheReadBudgetTogether();
+    void smallTagsDoNotWaitForTheReadBudget_data();
+    void smallTagsDoNotWaitForTheReadBudget();
     void parallelReadingMatchesOneByOne_data();
     void parallelReadingMatchesOneByOne();
     void moreReadsGoAtOnceOnlyWhileTheyWait_data();
@@ -495,6 +499,49 @@ void TestTagReader::tagsLargerThanTheReadBudgetTogether()
     QCOMPARE(fields.size(), names.size());
     for (qsizetype i = 0; i < fields.size(); ++i)
         QCOMPARE(fields.at(i)[TagField::Title], u"Title %1"_s.arg(i));
+}
+
+// Tags of a few bytes are read at once while nearly all of the shared budget is held
+// elsewhere, as many reads in flight need: only compressed frames draw for what they
+// inflate to, and wait their turn when it is more than the budget has left.
+void TestTagReader::smallTagsDoNotWaitForTheReadBudget_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("plain frames") << id3v2(3, {{"TIT2", u"Plain"_s}}) << u"Plain"_s << false;
+    QTest::newRow("a compressed frame inflating to a few bytes")
+        << compressedTitleTag(QByteArray("\0Packed", 7)) << u"Packed"_s << false;
+    QTest::newRow("a compressed frame inflating to 4 MB")
+        << compressedTitleTag('\0' + QByteArray(4 << 20, 'a')) << QString(4 << 20, u'a') << true;
+}
+
+void TestTagReader::smallTagsDoNotWaitForTheReadBudget()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, title);
+    QFETCH(bool, waits);
+    TempDirectory dir;
+    dir.write(u"song.mp3"_s, tag + audio(2000));
+    const TagFileReader reader(QFile::encodeName(dir.path()), TestServices::machine());
+
+    TagBounds::TagMemoryBudget &budget = TagBounds::sharedReadBudget();
+    std::optional<TagBounds::TagMemoryBudget::Reservation> elsewhere =
+        budget.reserve(budget.size() - (1 << 20));
+    QVERIFY(elsewhere && *elsewhere);
+    std::atomic<bool> done = false;
+    RawTagFields fields;
+    std::thread reading([&] {
+        fields = reader.read("song.mp3");
+        done = true;
+    });
+    while (!done && budget.waiting() == 0)
+        std::this_thread::yield();
+    const bool waited = !done;
+    elsewhere.reset();
+    reading.join();
+    QCOMPARE(waited, waits);
+    QCOMPARE(decodeTagFields(fields, CodePage::Windows1251)[TagField::Title], title);
 }
 
 void TestTagReader::parallelReadingMatchesOneByOne_data()
