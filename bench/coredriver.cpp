@@ -1,6 +1,7 @@
 #include "bench/coredriver.h"
 
 #include "bench/nametoolsteps.h"
+#include "bench/patternstep.h"
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
@@ -15,6 +16,8 @@ int CoreDriver::runCommand(const QString &action)
     m_dialogs = BenchDialogs();
     if (action == QLatin1String("READMP3TAG"))
         readMp3TagNames(m_lists, m_dialogs, CodePage::Auto, m_services.fileSystem());
+    else if (action == QLatin1String("READTAGS"))
+        readTagsForBenchmark(m_lists, m_dialogs, m_services.fileSystem());
     else if (action == QLatin1String("ADDNUMER"))
         addNumbers(m_lists);
     else if (action == QLatin1String("ADDEXTENSIONS"))

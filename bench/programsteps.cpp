@@ -109,6 +109,17 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     for (const QString &file : files)
         tagLines.append(m_tagLines.value(file));
     const size_t tagHash = qHash(NameLines::appended(tagLines).toText());
+    // READTAGS's "{artist} - {title}" gives the same lines, but a file without tags keeps
+    // its own name.
+    size_t patternHash = 0;
+    {
+        QStringList patternLines = tagLines;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (patternLines.at(i) == QLatin1String("Artist - Title"))
+                patternLines[i] = files.at(i).left(files.at(i).lastIndexOf(u'.'));
+        }
+        patternHash = qHash(NameLines::appended(patternLines).toText());
+    }
     const size_t numberedHash = qHash(numbered(tagLines, QString()));
     const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));
     auto shows = [&](size_t hash) { return qHash(driver.namesText()) == hash; };
@@ -168,6 +179,15 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     check(renamed(), "after RENAME the file list does not hold the new names");
     restoreNames(files, newName);
     driver.refreshFiles();
+
+    // READTAGS reads every tag of each file. Cold, on a folder opened afresh: the page cache
+    // dropped again and the folder read again (not timed), as before READMP3TAG's cold read.
+    if (cold) {
+        check(dropPageCache(), "cannot drop the page cache");
+        driver.refreshFiles();
+    }
+    ms[QStringLiteral("READTAGS") + suffix] = timeCommand(QStringLiteral("READTAGS"));
+    check(shows(patternHash), "READTAGS gave other lines");
     if (cold)
         return ms;
     if (progress) {

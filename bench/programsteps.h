@@ -13,7 +13,8 @@ class JobDriver;
 
 // Times the program's own steps of the whole job on one generated directory: enter the
 // directory (file list filled), READMP3TAG, ADDNUMER, ADDEXTENSIONS, RENAME, and on their
-// own READFILENAME and one setPlainText of the whole names text (the editor baseline).
+// own READTAGS, READFILENAME and one setPlainText of the whole names text (the editor
+// baseline).
 // Each step is checked for the result it must give, so a fast but wrong step shows up as
 // a failure rather than a good figure.
 class ProgramSteps {

@@ -17,6 +17,8 @@ struct Row {
     double judgedFromMs = 0;
     // A limit in milliseconds at 100,000 files, for a step the user waits on as such.
     double maxMsAt100k = 0;
+    // The smallest folder whose ratio is judged, where judgedFromMs does not decide.
+    int judgedFromFiles = 10000;
 };
 
 const QList<Row> rowsToShow{
@@ -59,6 +61,10 @@ const QList<Row> rowsToShow{
     {QStringLiteral("job"), QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
     {QStringLiteral("READFILENAME"), QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"),
      3, true},
+    // The pattern command reads every tag of each file, not only the last 128 bytes: shown
+    // against the floor's read, judged only cold.
+    {QStringLiteral("READTAGS"), QStringLiteral("READTAGS"), QStringLiteral("floor.tags"), 0,
+     false},
     // The rename's question with its preview and pre-flight, from the command's start until
     // it is shown.
     {QStringLiteral("RENAME question"), QStringLiteral("RENAME.question"), {}, 0, false, 0, 100},
@@ -71,15 +77,18 @@ const QList<Row> rowsToShow{
     {QStringLiteral("RENAME journal"), QStringLiteral("RENAME.journal"),
      QStringLiteral("RENAME.nojournal"), 1.1, false, 200},
     // The first opening of a folder: the page cache dropped before the floor's whole job
-    // and before the program's. Reading many files at once is what the program can do
-    // better than the floor there, hence targets below 1; growth is not judged, as a cold
-    // disk's figures vary too much from run to run for it.
+    // and before the program's (and once more before READTAGS). Reading many files at once
+    // is what the program can do better than the floor there, hence targets below 1, the
+    // tag reads' judged where they are many; growth is not judged, as a cold disk's figures
+    // vary too much from run to run for it.
     {QStringLiteral("floor.tags cold"), QStringLiteral("floor.tags.cold"), {}, 0, false},
     {QStringLiteral("floor.job cold"), QStringLiteral("floor.job.cold"), {}, 0, false},
     {QStringLiteral("enter cold"), QStringLiteral("enter.cold"), QStringLiteral("floor.scan.cold"),
      0, false},
     {QStringLiteral("READMP3TAG cold"), QStringLiteral("READMP3TAG.cold"),
-     QStringLiteral("floor.tags.cold"), 0.3, false},
+     QStringLiteral("floor.tags.cold"), 0.2, false, 0, 0, 100000},
+    {QStringLiteral("READTAGS cold"), QStringLiteral("READTAGS.cold"),
+     QStringLiteral("floor.tags.cold"), 0.25, false, 0, 0, 100000},
     {QStringLiteral("RENAME cold"), QStringLiteral("RENAME.cold"),
      QStringLiteral("floor.rename+rescan.cold"), 0, false},
     {QStringLiteral("job cold"), QStringLiteral("job.cold"), QStringLiteral("floor.job.cold"), 0.6,
@@ -180,7 +189,8 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
             }
             const double ratio = t / ref;
             cells << number(ratio, 2) + QStringLiteral("×");
-            const bool judged = row.judgedFromMs > 0 ? t >= row.judgedFromMs : size.files >= 10000;
+            const bool judged =
+                row.judgedFromMs > 0 ? t >= row.judgedFromMs : size.files >= row.judgedFromFiles;
             if (row.maxRatio > 0 && judged && ratio > row.maxRatio)
                 missed << QStringLiteral("%1 %2× > %3× at %4")
                               .arg(row.label, number(ratio, 2), number(row.maxRatio, 2),

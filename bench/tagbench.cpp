@@ -186,6 +186,17 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 (void)readTagFields(dir, raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
+                // READMP3TAG's own read at a fixed count, against the command's growing pool.
+                for (const int threads : {16, 64}) {
+                    steps[QStringLiteral("READMP3TAG reads, %1 threads").arg(threads)] = [&,
+                                                                                          threads] {
+                        const TagFileReader reader(dir, fileSystem);
+                        (void)readInParallel<RawTagFields>(
+                            raw.size(),
+                            [&](qsizetype i) { return reader.readId3v1ArtistAndTitle(raw.at(i)); },
+                            progressTo(dialogs), threads);
+                    };
+                }
                 for (const int threads : {8, 16, 32, 64}) {
                     steps[QStringLiteral("tag fields, %1 threads").arg(threads)] = [&, threads] {
                         const TagFileReader reader(dir, fileSystem);
@@ -234,19 +245,29 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
         }
         std::printf("\n");
     }
-    const auto ratio = [&](const QString &a, const QString &b, const QString &c) {
+    // Each ratio with its target, judged from 100,000 files on, where the reads are many
+    // enough for the disk's queue to show; 0: shown, not judged.
+    const auto ratio = [&](const QString &a, const QString &b, const QString &c, double warmTarget,
+                           double coldTarget) {
         const auto &ra = row(a).ms, &rb = row(b).ms;
         if (!ra.count(c) || !rb.count(c))
             return;
-        std::printf("%s / %s, %s: %.2f\n", qPrintable(a), qPrintable(b), qPrintable(c),
-                    median(ra.at(c)) / median(rb.at(c)));
+        const double value = median(ra.at(c)) / median(rb.at(c));
+        const double target = c.startsWith(QLatin1String("cold")) ? coldTarget : warmTarget;
+        const bool judged = target > 0 && c.section(QLatin1Char(' '), 1).toInt() >= 100000;
+        std::printf("%s / %s, %s: %.2f", qPrintable(a), qPrintable(b), qPrintable(c), value);
+        if (judged)
+            std::printf(" (target %.2f: %s)", target, value <= target ? "met" : "MISSED");
+        std::printf("\n");
     };
+    const QString floor = QStringLiteral("floor tags, one by one");
     std::printf("\n");
     for (const QString &c : columns) {
-        ratio(QStringLiteral("READMP3TAG, 16 to 64 threads"),
-              QStringLiteral("floor tags, one by one"), c);
+        ratio(QStringLiteral("READMP3TAG, 16 to 64 threads"), floor, c, 1.0, 0.2);
+        // READTAGS's read: every tag of each file, against the same one-by-one floor.
+        ratio(QStringLiteral("tag fields, 16 to 64 threads"), floor, c, 0, 0.25);
         ratio(QStringLiteral("tag fields, 16 to 64 threads"), QStringLiteral("TagLib, one by one"),
-              c);
+              c, 0.5, 0.4);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

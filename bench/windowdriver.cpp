@@ -2,6 +2,7 @@
 
 #include "bench/benchdialogs.h"
 #include "bench/nametoolsteps.h"
+#include "bench/patternstep.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
@@ -75,6 +76,10 @@ int WindowDriver::runCommand(const QString &name)
     if (name == QLatin1String("REPLACENAMES"))
         replaceForBenchmark(m_windows.FmMain->workLists(),
                             m_windows.services->services().fileSystem);
+    // So does the pattern dialog's, with the window's progress.
+    else if (name == QLatin1String("READTAGS"))
+        readTagsForBenchmark(m_windows.FmMain->workLists(), m_windows.FmMain->dialogs(),
+                             m_windows.services->services().fileSystem);
     else
         command->trigger();
     return errorBoxes();
