@@ -2,6 +2,7 @@
 
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
+#include "core/tags/descriptorstream.h"
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/id3v2inflation.h"
@@ -21,8 +22,6 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfile.h>
-#include <taglib/tfilestream.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -381,13 +380,8 @@ RawTagFields TagFileReader::read(const QByteArray &rawName) const
         m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
     if (fd < 0)
         return cannotOpen;
-    // TagLib's stream takes the descriptor over (and closes it) when it opens; read-only
-    // from the start, it never tries to open the file for writing.
-    TagLib::FileStream stream(fd, true);
-    if (!stream.isOpen()) {
-        ::close(fd);
-        return cannotOpen;
-    }
+    // The stream takes the descriptor over and closes it; it never writes.
+    DescriptorStream stream(fd);
     // Each format by its own reader; an MP3 file as above.
     return readTagFieldsOfName(rawName, stream);
 }
