@@ -186,10 +186,15 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                 (void)readTagFields(dir, raw, CodePage::Auto, dialogs, fileSystem);
             };
             if (kind == Kind::Tagged) {
-                // READMP3TAG's own read at a fixed count, against the command's growing pool.
-                for (const int threads : {16, 64}) {
-                    steps[QStringLiteral("READMP3TAG reads, %1 threads").arg(threads)] = [&,
-                                                                                          threads] {
+                // READMP3TAG's own read alone, at a fixed count and growing as the command's.
+                for (const ReaderThreads threads :
+                     {ReaderThreads(16), ReaderThreads(64), ioThreads}) {
+                    const QString count =
+                        threads.first == threads.most
+                            ? QString::number(threads.first)
+                            : QStringLiteral("%1 to %2").arg(threads.first).arg(threads.most);
+                    steps[QStringLiteral("READMP3TAG reads, %1 threads").arg(count)] = [&,
+                                                                                        threads] {
                         const TagFileReader reader(dir, fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(),
