@@ -25,9 +25,13 @@ public:
     enum class Cache {
         Warm, // every step, on whatever the caches hold from the passes before
         // The whole job's steps alone, the page cache dropped (dropPageCache()) just before
-        // entering the directory, as on the first opening of a folder; each step's name
-        // ends in ".cold".
+        // entering the directory, as on the first opening of a folder, then READTAGS with the
+        // page cache dropped again; each step's name ends in ".cold".
         Cold,
+        // The whole job's steps alone on a warm cache, none of the references held against
+        // them (the editor baseline, the names tools, READTAGS, the progress and journal rows): the
+        // process's peak memory is then the job's.
+        WarmJobOnly,
     };
 
     // One timed pass, step name to milliseconds; afterwards the files get their old names

@@ -22,7 +22,7 @@ bool isControl(char16_t c)
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
-bool refusedByWindows(char16_t c)
+constexpr bool refusedByWindows(char16_t c)
 {
     return c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' || c == u'*';
 }
@@ -106,8 +106,15 @@ bool FileNameRules::accepts(QByteArrayView utf8Name) const
 {
     if (m_system != System::Windows)
         return true;
+    // A table of the refused bytes: every name of a batch is looked at byte by byte.
+    static constexpr std::array<bool, 256> refused = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0; byte < 0x80; ++byte)
+            table[size_t(byte)] = byte < 0x20 || refusedByWindows(char16_t(byte));
+        return table;
+    }();
     for (const char byte : utf8Name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || refusedByWindows(char16_t(byte)))
+        if (refused[static_cast<unsigned char>(byte)])
             return false;
     }
     return !(utf8Name.endsWith('.') || utf8Name.endsWith(' '));
