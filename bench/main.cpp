@@ -248,6 +248,17 @@ int runChild(const Options &options)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    // READTAGS once the job's peak memory is known, warm and, where the passes ran cold,
+    // cold.
+    if (!options.jobOnly) {
+        for (int r = 0; r < options.runs; ++r) {
+            throwIfInterrupted();
+            report(QStringLiteral("READTAGS"), program.timeReadTags(ProgramSteps::Cache::Warm));
+            if (cold)
+                report(QStringLiteral("READTAGS.cold"),
+                       program.timeReadTags(ProgramSteps::Cache::Cold));
+        }
+    }
     return 0;
 }
 

@@ -110,17 +110,6 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     for (const QString &file : files)
         tagLines.append(m_tagLines.value(file));
     const size_t tagHash = qHash(NameLines::appended(tagLines).toText());
-    // READTAGS's "{artist} - {title}" gives the same lines, but a file without tags keeps
-    // its own name.
-    size_t patternHash = 0;
-    {
-        QStringList patternLines = tagLines;
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            if (patternLines.at(i) == QLatin1String("Artist - Title"))
-                patternLines[i] = files.at(i).left(files.at(i).lastIndexOf(u'.'));
-        }
-        patternHash = qHash(NameLines::appended(patternLines).toText());
-    }
     const size_t numberedHash = qHash(numbered(tagLines, QString()));
     const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));
     auto shows = [&](size_t hash) { return qHash(driver.namesText()) == hash; };
@@ -181,17 +170,6 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     restoreNames(files, newName);
     driver.refreshFiles();
 
-    // READTAGS reads every tag of each file; it is not part of the job. Cold, on a folder
-    // opened afresh: the page cache dropped again and the folder read again (not timed), as
-    // before READMP3TAG's cold read.
-    if (cache != Cache::WarmJobOnly) {
-        if (cold) {
-            check(dropPageCache(), "cannot drop the page cache");
-            driver.refreshFiles();
-        }
-        ms[QStringLiteral("READTAGS") + suffix] = timeCommand(QStringLiteral("READTAGS"));
-        check(shows(patternHash), "READTAGS gave other lines");
-    }
     if (jobOnly)
         return ms;
     if (progress) {
@@ -242,6 +220,37 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
         ms[tool.action] = timeCommand(tool.action);
         check(shows(expectedHash), "a names tool gave another text");
     }
+    return ms;
+}
+
+double ProgramSteps::timeReadTags(Cache cache)
+{
+    JobDriver &driver = *m_driver;
+    driver.enterDirectory(m_directory);
+    const QStringList files = driver.files();
+    check(files.size() == m_tagLines.size(), "the file list misses files");
+    // "{artist} - {title}" gives READMP3TAG's lines, but a file without tags keeps its own
+    // name.
+    QStringList lines;
+    lines.reserve(files.size());
+    for (const QString &file : files) {
+        const QString line = m_tagLines.value(file);
+        lines.append(line == QLatin1String("Artist - Title") ? file.left(file.lastIndexOf(u'.'))
+                                                             : line);
+    }
+    const size_t expected = qHash(NameLines::appended(lines).toText());
+    lines.clear();
+    // Warm, after an untimed pass that reads what the job's passes left unread; cold, on
+    // the folder read again (not timed) once the page cache is dropped.
+    if (cache == Cache::Cold) {
+        check(dropPageCache(), "cannot drop the page cache");
+        driver.refreshFiles();
+    } else {
+        timeCommand(QStringLiteral("READTAGS"));
+    }
+    const double ms = timeCommand(QStringLiteral("READTAGS"));
+    check(qHash(driver.namesText()) == expected, "READTAGS gave other lines");
+    driver.setUpNames(QString());
     return ms;
 }
 

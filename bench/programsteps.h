@@ -13,8 +13,8 @@ class JobDriver;
 
 // Times the program's own steps of the whole job on one generated directory: enter the
 // directory (file list filled), READMP3TAG, ADDNUMER, ADDEXTENSIONS, RENAME, and on their
-// own READTAGS, READFILENAME and one setPlainText of the whole names text (the editor
-// baseline).
+// own READFILENAME and one setPlainText of the whole names text (the editor baseline),
+// and apart from the passes READTAGS.
 // Each step is checked for the result it must give, so a fast but wrong step shows up as
 // a failure rather than a good figure.
 class ProgramSteps {
@@ -25,11 +25,11 @@ public:
     enum class Cache {
         Warm, // every step, on whatever the caches hold from the passes before
         // The whole job's steps alone, the page cache dropped (dropPageCache()) just before
-        // entering the directory, as on the first opening of a folder, then READTAGS with the
-        // page cache dropped again; each step's name ends in ".cold".
+        // entering the directory, as on the first opening of a folder; each step's name
+        // ends in ".cold".
         Cold,
         // The whole job's steps alone on a warm cache, none of the references held against
-        // them (the editor baseline, the names tools, READTAGS, the progress and journal rows): the
+        // them (the editor baseline, the names tools, the progress and journal rows): the
         // process's peak memory is then the job's.
         WarmJobOnly,
     };
@@ -38,6 +38,10 @@ public:
     // back (not timed). Throws std::runtime_error when a step gives a wrong result or the
     // page cache cannot be dropped for a cold pass.
     QMap<QString, double> run(Cache cache = Cache::Warm);
+    // READTAGS alone, with its dialog's first pattern, over the whole folder: warm after an
+    // untimed READTAGS, or cold after the page cache is dropped. Not part of the job, and
+    // timed apart from its passes, so that what its fields hold is not the job's memory.
+    double timeReadTags(Cache cache);
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);
