@@ -67,9 +67,14 @@ private:
     Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
                                  const QByteArray &givenTemporary, qsizetype step);
     void renamed(const QByteArray &from, const QByteArray &to);
+    const platform::DirectoryHandle &directory();
+    // The name as the calls on directory() take it.
+    QByteArray entry(const QByteArray &name);
 
     const platform::FileSystem &m_fileSystem;
     QByteArray m_folder;
+    platform::DirectoryHandle m_directory;
+    bool m_directoryOpened = false;
     std::optional<FileNameRules> m_rules;
     QSet<QByteArray> m_names;
     bool m_namesRead = false;

@@ -39,9 +39,10 @@ public:
     KeepsOldSpelling(QByteArray oldName, QByteArray newName)
         : m_old(std::move(oldName)), m_new(std::move(newName))
     {}
-    bool exists(const QByteArray &path) const override
+    bool exists(const platform::DirectoryHandle &directory, const QByteArray &name) const override
     {
-        return path.endsWith('/' + m_old) || PosixFileSystem::exists(path);
+        return name == m_old || name.endsWith('/' + m_old) ||
+               PosixFileSystem::exists(directory, name);
     }
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override
