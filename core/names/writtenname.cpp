@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-bool isLeftOutOfNames(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x200e || c == 0x200f ||
-           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
-}
-
 QString writtenName(const QString &line)
 {
     const auto leftOut = [](QChar c) { return isLeftOutOfNames(c.unicode()); };
