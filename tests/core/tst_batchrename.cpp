@@ -78,6 +78,8 @@ private slots:
     void progressCoversTheBatch();
     void namesThatAreNotPlainAreRefused_data();
     void namesThatAreNotPlainAreRefused();
+    void letterCaseOnlyChangeIsToldFromTheName_data();
+    void letterCaseOnlyChangeIsToldFromTheName();
     void letterCaseOnlyChangeCountsOnlyWhenListed();
     void fallbacksNeverReplace_data();
     void fallbacksNeverReplace();
@@ -267,6 +269,37 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
     QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::notAPlainFileName()));
+}
+
+void TestBatchRename::letterCaseOnlyChangeIsToldFromTheName_data()
+{
+    // Such a change goes through a temporary name: taken for one where it is none, a rename
+    // would take a detour; missed, it would fail on a file system that ignores case.
+    QTest::addColumn<QByteArray>("oldName");
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<bool>("caseOnly");
+    QTest::newRow("ASCII letters") << QByteArray("a song.mp3") << QByteArray("A Song.MP3") << true;
+    QTest::newRow("the same name") << QByteArray("a.mp3") << QByteArray("a.mp3") << false;
+    QTest::newRow("another letter") << QByteArray("a.mp3") << QByteArray("B.mp3") << false;
+    QTest::newRow("case-only ends, then more") << QByteArray("ab") << QByteArray("ABc") << false;
+    QTest::newRow("shorter") << QByteArray("abc.mp3") << QByteArray("ABC.mp") << false;
+    QTest::newRow("Cyrillic after ASCII")
+        << QByteArray("01 ёлка.mp3") << QByteArray("01 ЁЛКА.mp3") << true;
+    QTest::newRow("Cyrillic, another letter")
+        << QByteArray("01 ёлка.mp3") << QByteArray("01 ЕЛКА.mp3") << false;
+    // Letters outside ASCII that fold to ASCII ones, and names of other lengths in bytes.
+    QTest::newRow("long s folds to s") << QByteArray("\xc5\xbf.mp3") << QByteArray("S.mp3") << true;
+    QTest::newRow("Kelvin sign folds to k")
+        << QByteArray("x\xe2\x84\xaa.mp3") << QByteArray("xk.mp3") << true;
+}
+
+void TestBatchRename::letterCaseOnlyChangeIsToldFromTheName()
+{
+    QFETCH(QByteArray, oldName);
+    QFETCH(QByteArray, newName);
+    QFETCH(bool, caseOnly);
+    QCOMPARE(isCaseOnlyChange(oldName, newName), caseOnly);
+    QCOMPARE(isCaseOnlyChange(newName, oldName), caseOnly);
 }
 
 void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
