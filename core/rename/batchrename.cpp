@@ -330,13 +330,14 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
 }
 
 // Puts the names in the order of the folder's new listing, each beside its file, in one
-// change of the editor (one undo step brings the old order back).
+// change of the editor (one undo step brings the old order back). As lines: an editor that
+// holds lines then neither builds nor splits the text of the whole list.
 void keepPairsTogether(WorkLists &lists, const QList<PairAfterRename> &pairs)
 {
-    const NameLines before = NameLines::fromText(lists.namesText());
-    const NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};
+    const NameLines before = lists.nameLines();
+    NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};
     if (after.lines != before.lines)
-        lists.setNamesText(after.toText());
+        lists.setNameLines(std::move(after));
 }
 
 } // namespace
