@@ -22,7 +22,7 @@ bool isControl(char16_t c)
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
-bool refusedByWindows(char16_t c)
+constexpr bool refusedByWindows(char16_t c)
 {
     return c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' || c == u'*';
 }
@@ -106,8 +106,17 @@ bool FileNameRules::accepts(QByteArrayView utf8Name) const
 {
     if (m_system != System::Windows)
         return true;
+    // One look in a table per byte: a batch asks this of every new name, twice.
+    static constexpr std::array<bool, 256> refusedBytes = [] {
+        std::array<bool, 256> refused{};
+        for (int byte = 0; byte < 0x20; ++byte)
+            refused[std::size_t(byte)] = true;
+        for (char16_t c = 0x20; c < 0x80; ++c)
+            refused[std::size_t(c)] = refusedByWindows(c);
+        return refused;
+    }();
     for (const char byte : utf8Name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || refusedByWindows(char16_t(byte)))
+        if (refusedBytes[static_cast<unsigned char>(byte)])
             return false;
     }
     return !(utf8Name.endsWith('.') || utf8Name.endsWith(' '));
