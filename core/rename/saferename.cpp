@@ -2,16 +2,20 @@
 
 #include <QString>
 
+#include <algorithm>
+
+// Each name is looked at once, byte by byte: a batch asks these of every pair.
 bool isUnsafeFileName(const QByteArray &name)
 {
-    return name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
-           name.contains('\\') || name.contains('\0');
+    return name.isEmpty() || name == "." || name == ".." ||
+           std::any_of(name.cbegin(), name.cend(),
+                       [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 
 bool isListableName(const QByteArray &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
-           !name.contains('\0');
+    return !name.isEmpty() && name != "." && name != ".." &&
+           std::none_of(name.cbegin(), name.cend(), [](char c) { return c == '/' || c == '\0'; });
 }
 
 bool isCaseOnlyChange(const QByteArray &oldName, const QByteArray &newName)
