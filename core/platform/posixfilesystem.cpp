@@ -275,14 +275,16 @@ Outcome<void> PosixFileSystem::renameWithoutReplacing(const DirectoryHandle &dir
     return renameWithoutReplacingAt(descriptorOf(directory), from, to);
 }
 
-Outcome<void> PosixFileSystem::linkThenUnlink(const QByteArray &from, const QByteArray &to)
+Outcome<void> PosixFileSystem::linkThenUnlink(const DirectoryHandle &directory,
+                                              const QByteArray &from, const QByteArray &to)
 {
-    return linkThenUnlinkTelling(AT_FDCWD, from, to, nullptr);
+    return linkThenUnlinkTelling(descriptorOf(directory), from, to, nullptr);
 }
 
-Outcome<void> PosixFileSystem::lookThenRename(const QByteArray &from, const QByteArray &to)
+Outcome<void> PosixFileSystem::lookThenRename(const DirectoryHandle &directory,
+                                              const QByteArray &from, const QByteArray &to)
 {
-    return lookThenRenameAt(AT_FDCWD, from, to);
+    return lookThenRenameAt(descriptorOf(directory), from, to);
 }
 
 bool PosixFileSystem::isWritable(const QByteArray &path) const

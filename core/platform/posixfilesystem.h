@@ -31,10 +31,12 @@ public:
 
     // The two fallbacks of the rename on their own, for file systems without the flag.
     // A hard link never replaces, and a link plus an unlink is a rename.
-    static Outcome<void> linkThenUnlink(const QByteArray &from, const QByteArray &to);
+    static Outcome<void> linkThenUnlink(const DirectoryHandle &directory, const QByteArray &from,
+                                        const QByteArray &to);
     // Look, then rename: leaves a short window in which a file another program creates
     // under the new name would be replaced. Only for file systems without hard links (FAT).
-    static Outcome<void> lookThenRename(const QByteArray &from, const QByteArray &to);
+    static Outcome<void> lookThenRename(const DirectoryHandle &directory, const QByteArray &from,
+                                        const QByteArray &to);
 };
 
 } // namespace platform

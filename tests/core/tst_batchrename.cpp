@@ -329,29 +329,39 @@ void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
 void TestBatchRename::fallbacksNeverReplace_data()
 {
     QTest::addColumn<bool>("link");
-    QTest::newRow("link and unlink") << true;
-    QTest::newRow("look, then rename") << false;
+    QTest::addColumn<bool>("withinHandle");
+    QTest::newRow("link and unlink, names within the folder's handle") << true << true;
+    QTest::newRow("look, then rename, names within the folder's handle") << false << true;
+    QTest::newRow("link and unlink, paths") << true << false;
+    QTest::newRow("look, then rename, paths") << false << false;
 }
 
 void TestBatchRename::fallbacksNeverReplace()
 {
-    // The renames for file systems without RENAME_NOREPLACE, called directly here.
+    // The renames for file systems without RENAME_NOREPLACE, called directly here: as a
+    // pass calls them, with the names in the folder's handle, and with whole paths.
     QFETCH(bool, link);
+    QFETCH(bool, withinHandle);
     const auto fallback = link ? &platform::PosixFileSystem::linkThenUnlink
                                : &platform::PosixFileSystem::lookThenRename;
     TempDirectory dir;
     dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    const platform::DirectoryHandle folder =
+        withinHandle ? platform::PosixFileSystem().openDirectory(QFile::encodeName(dir.path()))
+                     : platform::DirectoryHandle();
+    QCOMPARE(folder.isOpen(), withinHandle);
     const auto path = [&](const char *name) {
-        return QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+        return withinHandle ? QByteArray(name)
+                            : QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
     };
 
-    const Outcome<void> onto = fallback(path("a.mp3"), path("b.mp3"));
+    const Outcome<void> onto = fallback(folder, path("a.mp3"), path("b.mp3"));
     QVERIFY(!onto);
     QCOMPARE(onto.failure().systemError, EEXIST);
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}));
     QCOMPARE(linkCount(dir.filePath(u"a.mp3"_s)), nlink_t(1));
 
-    const Outcome<void> renamed = fallback(path("a.mp3"), path("c.mp3"));
+    const Outcome<void> renamed = fallback(folder, path("a.mp3"), path("c.mp3"));
     if (!renamed && link && renamed.failure().systemError == EPERM)
         QSKIP("this file system has no hard links");
     QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.failure().reason));
