@@ -4,8 +4,8 @@
 // runs warm and then, where the page cache may be dropped (as root), cold.
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
-//                 [--locale NAME] [--core] [--warm-only] [--tags] [--formats] [--lying-tags]
-//                 [--startup] [--editor]
+//                 [--locale NAME] [--core] [--warm-only] [--job-only] [--tags] [--formats]
+//                 [--lying-tags] [--startup] [--editor]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -57,6 +57,7 @@ struct Options {
     bool lyingTags = false; // the tag fields of sparse files with lying tag sizes
     bool editor = false;    // the names editor against QPlainTextEdit
     bool warmOnly = false;  // no cold passes of the whole job
+    bool jobOnly = false;   // the whole job's steps alone, warm
     int child = 0;          // the size a child process runs, 0 in the parent
     bool numbered = false;  // the child enters a folder of numbered names only
 };
@@ -92,6 +93,10 @@ Options parse(const QStringList &arguments)
         QStringLiteral("warm-only"),
         QStringLiteral("Time the whole job warm only; by default each pass runs it cold too, "
                        "where /proc/sys/vm/drop_caches may be written."));
+    const QCommandLineOption jobOnly(
+        QStringLiteral("job-only"),
+        QStringLiteral("Run only the whole job's steps, warm, without the rows held against "
+                       "them, so that the peak memory is the job's (as for 1,000,000 files)."));
     const QCommandLineOption tags(
         QStringLiteral("tags"),
         QStringLiteral("Time the tag reading alone, warm and cold (cold needs the right to "
@@ -115,8 +120,8 @@ Options parse(const QStringList &arguments)
     const QCommandLineOption child(QStringLiteral("child"), QStringLiteral("Internal."),
                                    QStringLiteral("files"));
     const QCommandLineOption numbered(QStringLiteral("numbered"), QStringLiteral("Internal."));
-    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, tags, formats, lyingTags,
-                       startup, editor, child, numbered});
+    parser.addOptions({sizes, runs, dir, csv, locale, core, warmOnly, jobOnly, tags, formats,
+                       lyingTags, startup, editor, child, numbered});
     parser.process(arguments);
 
     Options options;
@@ -142,7 +147,8 @@ Options parse(const QStringList &arguments)
     options.formats = parser.isSet(formats);
     options.lyingTags = parser.isSet(lyingTags);
     options.editor = parser.isSet(editor);
-    options.warmOnly = parser.isSet(warmOnly);
+    options.warmOnly = parser.isSet(warmOnly) || parser.isSet(jobOnly);
+    options.jobOnly = parser.isSet(jobOnly);
     options.child = parser.value(child).toInt();
     options.numbered = parser.isSet(numbered);
     return options;
@@ -211,8 +217,10 @@ int runChild(const Options &options)
         std::printf("cold_skipped 1\n");
 
     say(QStringLiteral("%1 files: warming up").arg(n));
+    const ProgramSteps::Cache warm =
+        options.jobOnly ? ProgramSteps::Cache::WarmJobOnly : ProgramSteps::Cache::Warm;
     floor.run();
-    program.run();
+    program.run(warm);
     for (int r = 0; r < options.runs; ++r) {
         throwIfInterrupted();
         say(QStringLiteral("%1 files: pass %2 of %3").arg(n).arg(r + 1).arg(options.runs));
@@ -221,7 +229,7 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.tags"), f.tags);
         report(QStringLiteral("floor.rename"), f.rename);
         report(QStringLiteral("floor.rescan"), f.rescan);
-        const QMap<QString, double> p = program.run();
+        const QMap<QString, double> p = program.run(warm);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             report(it.key(), it.value());
         if (!cold)
@@ -254,6 +262,8 @@ SizeResult runSize(const Options &options, int n)
         arguments << QStringLiteral("--core");
     if (options.warmOnly)
         arguments << QStringLiteral("--warm-only");
+    if (options.jobOnly)
+        arguments << QStringLiteral("--job-only");
     const auto run = [&](const QStringList &childArguments) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

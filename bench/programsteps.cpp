@@ -88,6 +88,7 @@ double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 QMap<QString, double> ProgramSteps::run(Cache cache)
 {
     const bool cold = cache == Cache::Cold;
+    const bool jobOnly = cold || cache == Cache::WarmJobOnly;
     const QString suffix = cold ? QStringLiteral(".cold") : QString();
     QMap<QString, double> ms;
     JobDriver &driver = *m_driver;
@@ -118,7 +119,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     // What the progress bar costs: the command again with and without progress reports,
     // in alternating order from pass to pass, as the first command after entering a
     // directory runs slower whichever it is.
-    const bool progress = !cold && driver.reportsProgress();
+    const bool progress = !jobOnly && driver.reportsProgress();
     const bool quietFirst = m_pass++ % 2 == 1;
     auto timeWithAndWithout = [&](const QString &action, auto prepare, auto verify) {
         for (int k = 0; k < 2; ++k) {
@@ -136,7 +137,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     }
 
     // The editor baseline: the whole numbered text set once over the tag lines.
-    if (!cold) {
+    if (!jobOnly) {
         const QString numberedText = numbered(tagLines, QString());
         ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
         driver.setPlainText(QString()); // the baseline lets its text go
@@ -168,7 +169,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     check(renamed(), "after RENAME the file list does not hold the new names");
     restoreNames(files, newName);
     driver.refreshFiles();
-    if (cold)
+    if (jobOnly)
         return ms;
     if (progress) {
         timeWithAndWithout(

@@ -27,6 +27,10 @@ public:
         // entering the directory, as on the first opening of a folder; each step's name
         // ends in ".cold".
         Cold,
+        // The whole job's steps alone on a warm cache, none of the references held against
+        // them (the editor baseline, the names tools, the progress and journal rows): the
+        // process's peak memory is then the job's.
+        WarmJobOnly,
     };
 
     // One timed pass, step name to milliseconds; afterwards the files get their old names

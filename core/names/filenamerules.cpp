@@ -106,17 +106,15 @@ bool FileNameRules::accepts(QByteArrayView utf8Name) const
 {
     if (m_system != System::Windows)
         return true;
-    // One look in a table per byte: a batch asks this of every new name, twice.
-    static constexpr std::array<bool, 256> refusedBytes = [] {
-        std::array<bool, 256> refused{};
-        for (int byte = 0; byte < 0x20; ++byte)
-            refused[std::size_t(byte)] = true;
-        for (char16_t c = 0x20; c < 0x80; ++c)
-            refused[std::size_t(c)] = refusedByWindows(c);
-        return refused;
+    // A table of the refused bytes: every name of a batch is looked at byte by byte.
+    static constexpr std::array<bool, 256> refused = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0; byte < 0x80; ++byte)
+            table[size_t(byte)] = byte < 0x20 || refusedByWindows(char16_t(byte));
+        return table;
     }();
     for (const char byte : utf8Name) {
-        if (refusedBytes[static_cast<unsigned char>(byte)])
+        if (refused[static_cast<unsigned char>(byte)])
             return false;
     }
     return !(utf8Name.endsWith('.') || utf8Name.endsWith(' '));

@@ -9,10 +9,10 @@
 // Inline: it is asked for every character of every name of a batch.
 inline bool isLeftOutOfNames(char16_t c)
 {
-    // Printable ASCII, most characters of most names, settled by the first two tests.
-    return c < 0x20 ||
-           (c >= 0x7f && (c <= 0x9f || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
-                          (c >= 0x2066 && c <= 0x2069)));
+    if (c >= 0x20 && c < 0x7f)
+        return false;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x200e || c == 0x200f ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
 // A name line as the rename writes it: without the characters above, then trimmed (every

@@ -162,13 +162,20 @@ void recordIdentitiesAfterRename(RenameJournal &journal, RenameContext &context)
     }
 }
 
-// The pairs the pass will refuse, told in the question. Its own context reads the folder
-// once and is gone before the pass, which runs as it would without it.
-QList<RefusedPair> refusedBeforehand(const platform::Services &services, const QByteArray &folder,
-                                     const QList<ListedFile> &files, const QStringList &names)
+// The question, with the pairs the pass will refuse. The pre-flight's own context reads
+// the folder once, meanwhile the preview surveys the batch, and both are gone before the
+// pass, which runs as it would without them.
+QString renameQuestion(const WorkLists &lists, const platform::Services &services,
+                       const QByteArray &folder, const QList<ListedFile> &files,
+                       const QStringList &names)
 {
     RenameContext context(services.fileSystem, folder);
-    return refusedPairs(files, names, context);
+    RenamePreflight preflight(context);
+    const QStringList shown = shownNames(files);
+    const RenameSurvey survey = surveyRenames(shown, names, lists.listedKinds());
+    const QList<RefusedPair> refused = preflight.refusedPairs(files, names);
+    return renamePreview(lists.currentDirectory(), survey, shown, names, lists.listedKinds(),
+                         refused);
 }
 
 // What a batch did, for the closing box.
@@ -195,9 +202,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     NameLines names = lists.nameLines();
     const QByteArray folder = lists.currentDirectoryPath();
     if (!dialogs.confirm(Messages::confirmRename(),
-                         renamePreview(lists.currentDirectory(), shownNames(files), names.lines,
-                                       lists.listedKinds(),
-                                       refusedBeforehand(services, folder, files, names.lines))))
+                         renameQuestion(lists, services, folder, files, names.lines)))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();

@@ -2,11 +2,14 @@
 
 #include "core/base/messages.h"
 #include "core/names/writtenname.h"
+#include "core/platform/filesystem.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
 
 #include <QHash>
 
+#include <bit>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -15,14 +18,79 @@ namespace {
 // NAME_MAX of the file systems the program meets.
 constexpr qsizetype maxFileNameBytes = 255;
 
+FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QByteArray &folder)
+{
+    FolderEntryNames names;
+    const auto keep = [&names](QByteArrayView name) {
+        names.bytes.append(name);
+        names.ends.push_back(names.bytes.size());
+        return false;
+    };
+    names.read = fileSystem.readDirectory(folder, keep, {}).ok();
+    return names;
+}
+
+// The batch's new names by their bytes, each with the last line that wants it. Open
+// addressing in a table sized once for every line, rather than a QHash: a QHash moves its
+// entries as it fills, while here each line keeps the slot of its name, so that the walk
+// finds a line's entry again without hashing its name a second time. The folder's entries
+// and the listed files are held against it without copying a name.
+class WantedNames {
+public:
+    explicit WantedNames(const std::vector<QByteArray> &names)
+        : m_names(names), m_slots(std::bit_ceil(2 * names.size() + 2)), m_mask(m_slots.size() - 1)
+    {}
+
+    // Records the line's name; a repeated name passes to its later line.
+    size_t add(qsizetype line)
+    {
+        const QByteArray &name = m_names[size_t(line)];
+        const size_t hash = qHash(QByteArrayView(name), m_seed);
+        const size_t slot = find(name, hash);
+        m_slots[slot].hash = hash;
+        m_slots[slot].line = line;
+        return slot;
+    }
+    // The line that wants the name, or -1.
+    qsizetype lineOf(QByteArrayView name) const
+    {
+        return m_slots[find(name, qHash(name, m_seed))].line;
+    }
+    qsizetype lineInSlot(size_t slot) const { return m_slots[slot].line; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        qsizetype line = -1;
+    };
+
+    // The slot that holds the name, or the free one where it goes.
+    size_t find(QByteArrayView name, size_t hash) const
+    {
+        size_t slot = hash & m_mask;
+        while (m_slots[slot].line >= 0 &&
+               (m_slots[slot].hash != hash ||
+                QByteArrayView(m_names[size_t(m_slots[slot].line)]) != name))
+            slot = (slot + 1) & m_mask;
+        return slot;
+    }
+
+    const std::vector<QByteArray> &m_names;
+    std::vector<Slot> m_slots;
+    size_t m_mask;
+    size_t m_seed = QHashSeed::globalSeed();
+};
+
 } // namespace
 
-// The folder's names are not gathered into a set of their own: at 100,000 files that set
-// alone costs more than the rest of the question. The new names are hashed once instead,
-// and the folder's listing and the listed files are each held against that hash without
-// copying a name.
-QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringList &names,
-                                RenameContext &context)
+RenamePreflight::RenamePreflight(RenameContext &context)
+    : m_context(context),
+      m_reading(std::async(std::launch::async | std::launch::deferred, readEntryNames,
+                           std::cref(context.fileSystem()), context.folder()))
+{}
+
+QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
+                                                 const QStringList &names)
 {
     QList<RefusedPair> refused;
     const qsizetype n = files.size();
@@ -30,12 +98,10 @@ QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringLis
         return refused;
 
     // Each line's new name judged on its own; the names the file system is to be asked
-    // for are hashed, each with the first line that wants it.
+    // for go into the table.
     const auto lines = size_t(n);
     std::vector<std::optional<RefusedPair::Reason>> refusedFor(lines);
     std::vector<QByteArray> wanted(lines); // null where the line asks the file system for nothing
-    QHash<QByteArray, qsizetype> lineWanting;
-    lineWanting.reserve(n);
     for (qsizetype j = 0; j < n; ++j) {
         const QString name = writtenName(names.at(j));
         if (name.isEmpty())
@@ -48,30 +114,31 @@ QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringLis
         else if (newName.size() > maxFileNameBytes)
             refusedFor[size_t(j)] = RefusedPair::Reason::TooLong;
         else if (FileNameRules::mayBeRefused(QByteArrayView(newName)) &&
-                 !context.rules().accepts(QByteArrayView(newName)))
+                 !m_context.rules().accepts(QByteArrayView(newName)))
             refusedFor[size_t(j)] = RefusedPair::Reason::RefusedByFileSystem;
-        if (refusedFor.at(size_t(j)))
-            continue;
-        lineWanting.insert(newName, j); // a repeated name keeps its first line
-        wanted[size_t(j)] = std::move(newName);
+        else
+            wanted[size_t(j)] = std::move(newName);
+    }
+    WantedNames table(wanted);
+    std::vector<size_t> slotOf(lines);
+    for (qsizetype j = 0; j < n; ++j) {
+        if (!wanted[size_t(j)].isNull())
+            slotOf[size_t(j)] = table.add(j);
     }
 
-    // Which wanted names an entry of the folder bears, and which of those a listed file.
-    const auto lineOf = [&lineWanting](QByteArrayView name) {
-        return lineWanting.value(QByteArray::fromRawData(name.data(), name.size()), -1);
-    };
-    std::vector<char> onDisk(lines, false);
-    const auto mark = [&](QByteArrayView name) {
-        if (const qsizetype j = lineOf(name); j >= 0)
-            onDisk[size_t(j)] = true;
-        return false;
-    };
-    if (!context.fileSystem().readDirectory(context.folder(), mark, {}))
-        onDisk.assign(lines, false); // a folder that cannot be read: the names alone are judged
+    // Which wanted names a listed file bears, and which an entry of the folder. A repeated
+    // name counts for its last line: the batch refuses repeats before the pass anyway.
     std::vector<qsizetype> heldBy(lines, -1);
     for (qsizetype k = 0; k < n; ++k) {
-        if (const qsizetype j = lineOf(files.at(k).name); j >= 0)
+        if (const qsizetype j = table.lineOf(files.at(k).name); j >= 0)
             heldBy[size_t(j)] = k;
+    }
+    std::vector<char> onDisk(lines, false);
+    const FolderEntryNames entries = m_reading.get();
+    // A folder that cannot be read: the names alone are judged.
+    for (qsizetype e = 0; entries.read && e < entries.size(); ++e) {
+        if (const qsizetype j = table.lineOf(entries.at(e)); j >= 0)
+            onDisk[size_t(j)] = true;
     }
 
     // The pass in list order: a name a listed file bears is free once that file has been
@@ -84,7 +151,7 @@ QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringLis
         }
         if (wanted.at(size_t(j)).isNull())
             continue;
-        const qsizetype first = lineWanting.value(wanted.at(size_t(j)));
+        const qsizetype first = table.lineInSlot(slotOf[size_t(j)]);
         const qsizetype holder = heldBy.at(size_t(first));
         RefusedPair pair{j, RefusedPair::Reason::Taken};
         if (first != j && renamed.at(size_t(first))) {
@@ -100,6 +167,12 @@ QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringLis
         refused.append(pair);
     }
     return refused;
+}
+
+QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringList &names,
+                                RenameContext &context)
+{
+    return RenamePreflight(context).refusedPairs(files, names);
 }
 
 QString refusalReason(const RefusedPair &refused)

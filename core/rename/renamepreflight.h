@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+#include <vector>
+
 class RenameContext;
 
 // A pair the rename pass will refuse, known before it starts.
@@ -22,6 +25,42 @@ struct RefusedPair {
     qsizetype heldBy = -1; // TakenByLaterFile: the line of the file that bears the name
 
     bool operator==(const RefusedPair &) const = default;
+};
+
+// The names of a folder's entries, one after another in one buffer: one allocation for a
+// folder of 100,000 names rather than one per name.
+struct FolderEntryNames {
+    QByteArray bytes;
+    std::vector<qsizetype> ends; // where each name ends in bytes
+    bool read = false;           // false where the folder could not be read
+
+    qsizetype size() const { return qsizetype(ends.size()); }
+    QByteArrayView at(qsizetype i) const
+    {
+        const qsizetype from = i == 0 ? 0 : ends[size_t(i - 1)];
+        return QByteArrayView(bytes).sliced(from, ends[size_t(i)] - from);
+    }
+};
+
+// The pre-flight of one batch. Reading a folder of 100,000 entries takes the kernel about
+// as long as judging the batch's names, and neither needs the other: the folder is read on
+// a thread of its own from the moment this is made, so that the caller can prepare the
+// rest of the question meanwhile (where no thread can be started, it is read when its
+// names are first needed). The context must outlive this.
+class RenamePreflight {
+public:
+    // The reading thread, where one was started, is waited for when this goes (as a
+    // future of std::async does).
+    explicit RenamePreflight(RenameContext &context);
+    RenamePreflight(const RenamePreflight &) = delete;
+    RenamePreflight &operator=(const RenamePreflight &) = delete;
+
+    // As refusedPairs below; once only.
+    QList<RefusedPair> refusedPairs(const QList<ListedFile> &files, const QStringList &names);
+
+private:
+    RenameContext &m_context;
+    std::future<FolderEntryNames> m_reading;
 };
 
 // Walks the rename pass as it will run, in list order, without touching a file: names are

@@ -7,59 +7,92 @@
 
 namespace {
 
+// Qt's comparison without regard to case folds every character through the Unicode
+// tables, which at 100,000 names is most of the preview's time. The extensions the list
+// goes by are ASCII: their letters are compared by hand, anything else by Qt.
+bool endsWithIgnoringCase(QStringView name, QStringView ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const QStringView tail = name.last(ending.size());
+    for (qsizetype i = 0; i < ending.size(); ++i) {
+        const char16_t a = tail[i].unicode();
+        const char16_t b = ending[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return tail.compare(ending, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
+}
+
 // Whether the file stays in the list once renamed: the new name keeps the extension the
 // list goes by (".mp3", or the file's own) and is no hidden dot name.
 bool staysListed(const QString &name, const QString &file, FileKinds kinds)
 {
-    return name.endsWith(listedExtension(file, kinds), Qt::CaseInsensitive) &&
+    return endsWithIgnoringCase(name, listedExtension(file, kinds)) &&
            !name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
 
-QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
-                      FileKinds kinds, const QList<RefusedPair> &refused)
+RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, FileKinds kinds)
 {
-    QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
-    // The batch refuses mismatched counts right after the question; the preview only says so.
+    RenameSurvey survey;
     if (names.size() != files.size()) {
-        lines.append(QStringLiteral("Имён: %1, файлов: %2.").arg(names.size()).arg(files.size()));
-        return lines.join(QLatin1Char('\n'));
+        survey.countsDiffer = true;
+        return survey;
     }
-
-    qsizetype renamed = 0;
-    qsizetype unnamed = 0;
-    qsizetype withoutMp3 = 0;
-    QStringList pairs;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString name = writtenName(names.at(i));
         if (name.isEmpty()) {
-            ++unnamed;
+            ++survey.unnamed;
             continue;
         }
         const QString &file = files.at(i);
         if (name == file)
             continue;
-        ++renamed;
+        ++survey.renamed;
         if (!staysListed(name, file, kinds))
-            ++withoutMp3;
-        if (pairs.size() < renamePreviewPairs)
-            pairs.append(QStringLiteral("%1 → %2").arg(file, name));
+            ++survey.withoutExtension;
+        if (survey.firstPairs.size() < renamePreviewPairs)
+            survey.firstPairs.append(QStringLiteral("%1 → %2").arg(file, name));
+    }
+    return survey;
+}
+
+QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
+                      FileKinds kinds, const QList<RefusedPair> &refused)
+{
+    return renamePreview(directory, surveyRenames(files, names, kinds), files, names, kinds,
+                         refused);
+}
+
+QString renamePreview(const QString &directory, const RenameSurvey &survey,
+                      const QStringList &files, const QStringList &names, FileKinds kinds,
+                      const QList<RefusedPair> &refused)
+{
+    QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
+    // The batch refuses mismatched counts right after the question; the preview only says so.
+    if (survey.countsDiffer) {
+        lines.append(QStringLiteral("Имён: %1, файлов: %2.").arg(names.size()).arg(files.size()));
+        return lines.join(QLatin1Char('\n'));
     }
 
-    if (renamed == 0 && unnamed == 0) {
+    if (survey.renamed == 0 && survey.unnamed == 0) {
         lines.append(QStringLiteral("Все имена совпадают с нынешними: ни один файл не получит "
                                     "нового имени."));
         return lines.join(QLatin1Char('\n'));
     }
     lines.append(QStringLiteral("Новое имя получат файлов: %1 из %2")
-                     .arg(renamed - refused.size())
+                     .arg(survey.renamed - refused.size())
                      .arg(files.size()));
-    if (!pairs.isEmpty()) {
+    if (!survey.firstPairs.isEmpty()) {
         lines.append(QString());
-        lines.append(pairs);
-        if (renamed > pairs.size())
-            lines.append(QStringLiteral("и ещё %1").arg(renamed - pairs.size()));
+        lines.append(survey.firstPairs);
+        if (survey.renamed > survey.firstPairs.size())
+            lines.append(QStringLiteral("и ещё %1").arg(survey.renamed - survey.firstPairs.size()));
     }
     if (!refused.isEmpty()) {
         lines.append(QString());
@@ -70,21 +103,21 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
                 files.at(pair.line), writtenName(names.at(pair.line)), refusalReason(pair)));
         }
     }
-    if (withoutMp3 > 0) {
+    if (survey.withoutExtension > 0) {
         lines.append(QString());
         if (kinds == FileKinds::Mp3Only)
             lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
                                         "переименования не будут видны в списке.")
-                             .arg(withoutMp3));
+                             .arg(survey.withoutExtension));
         else
             lines.append(QStringLiteral("Новых имён без расширения своего файла: %1. Такие файлы "
                                         "после переименования могут пропасть из списка.")
-                             .arg(withoutMp3));
+                             .arg(survey.withoutExtension));
     }
-    if (unnamed > 0) {
+    if (survey.unnamed > 0) {
         lines.append(QString());
-        lines.append(
-            QStringLiteral("Пустых имён: %1. С ними переименование не начнётся.").arg(unnamed));
+        lines.append(QStringLiteral("Пустых имён: %1. С ними переименование не начнётся.")
+                         .arg(survey.unnamed));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -21,6 +21,22 @@
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
                       FileKinds kinds = FileKinds::Mp3Only, const QList<RefusedPair> &refused = {});
 
+// The preview's one pass over the batch, which needs no pre-flight: it can be made while
+// the pre-flight reads the folder.
+struct RenameSurvey {
+    bool countsDiffer = false;
+    qsizetype renamed = 0;          // pairs whose new name differs from the file's
+    qsizetype unnamed = 0;          // empty name lines
+    qsizetype withoutExtension = 0; // new names that leave the list
+    QStringList firstPairs;         // "old → new" of the first renamed pairs
+};
+RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, FileKinds kinds);
+
+// The preview from a survey of the same files and names.
+QString renamePreview(const QString &directory, const RenameSurvey &survey,
+                      const QStringList &files, const QStringList &names, FileKinds kinds,
+                      const QList<RefusedPair> &refused);
+
 // How many pairs the preview spells out before it sums up the rest.
 inline constexpr qsizetype renamePreviewPairs = 5;
 // How many refused pairs it shows with their reasons.

@@ -50,6 +50,8 @@ private slots:
     void confirmationShowsThePreviewAndCancelChangesNothing();
     void preflightKnowsWhichPairsThePassRefuses_data();
     void preflightKnowsWhichPairsThePassRefuses();
+    void preflightFollowsALongChain_data();
+    void preflightFollowsALongChain();
     void confirmationNamesThePairsThatWillBeRefused();
 };
 
@@ -212,6 +214,44 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses()
     QCOMPARE(described(refusedPairs(files, names, context)), refused);
     QCOMPARE(dir.entries(),
              (QStringList{u"a.mp3"_s, u"album"_s, u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s}));
+}
+
+void TestRenamePreview::preflightFollowsALongChain_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("refusedCount");
+    // Each file takes the name of the next one, which still bears it when its turn comes;
+    // or of the one before, which has given it up by then.
+    QTest::newRow("each takes the next one's name") << 1 << 499;
+    QTest::newRow("each takes the previous one's name") << -1 << 0;
+}
+
+// Enough names for the walk's table to fill up and wrap around.
+void TestRenamePreview::preflightFollowsALongChain()
+{
+    QFETCH(int, step);
+    QFETCH(int, refusedCount);
+    constexpr int count = 500;
+    TempDirectory dir;
+    QList<ListedFile> files;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = u"%1.mp3"_s.arg(i, 3, 10, QLatin1Char('0'));
+        dir.write(name);
+        files.append(listedFileNamed(name));
+        const int other = i + step;
+        names.append(other >= 0 && other < count ? u"%1.mp3"_s.arg(other, 3, 10, QLatin1Char('0'))
+                                                 : u"new.mp3"_s);
+    }
+    RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
+
+    const QList<RefusedPair> refused = refusedPairs(files, names, context);
+
+    QCOMPARE(refused.size(), refusedCount);
+    for (const RefusedPair &pair : refused) {
+        QCOMPARE(pair.reason, RefusedPair::Reason::TakenByLaterFile);
+        QCOMPARE(pair.heldBy, pair.line + 1);
+    }
 }
 
 void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
