@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -42,33 +45,57 @@ std::optional<RenameJournal::State> stateFromWord(const QByteArray &word)
     return std::nullopt;
 }
 
-// A name's bytes on a journal line. The fields of a pair line are parted by "/", which no
-// file name can hold, so only what would end the line early needs encoding: control bytes
-// (a line feed in a name) and "%" itself, as %XX. Names without such bytes, nearly all of
-// them, are copied as they are, which keeps the journal the size of the names and quick to
-// write.
-void appendEncoded(QByteArray &out, const QByteArray &name)
-{
-    const auto needsEncoding = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == '%' || byte == 0x7f;
-    };
-    if (std::none_of(name.cbegin(), name.cend(), needsEncoding)) {
-        out += name;
-        return;
+// The journal's text as it is written, into a buffer of its own: QByteArray's appends each
+// go through a call that checks and grows the array, and QByteArray::number allocates, which
+// for a batch of 100,000 pairs cost more than writing the text to disk.
+class JournalText {
+public:
+    explicit JournalText(qsizetype capacity) { m_text.reserve(std::size_t(capacity)); }
+
+    void put(char c) { m_text.push_back(c); }
+    void put(QByteArrayView bytes) { m_text.append(bytes.data(), std::size_t(bytes.size())); }
+    template <typename Number> void putNumber(Number number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        m_text.append(digits, end);
     }
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (const char c : name) {
-        if (needsEncoding(c)) {
+
+    // A name's bytes on a journal line. The fields of a pair line are parted by "/", which
+    // no file name can hold, so only what would end the line early needs encoding: control
+    // bytes (a line feed in a name) and "%" itself, as %XX. Names without such bytes, nearly
+    // all of them, are copied as they are, which keeps the journal the size of the names.
+    void putEncoded(QByteArrayView name)
+    {
+        const auto needsEncoding = [](char c) {
             const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += c;
+            return byte < 0x20 || byte == '%' || byte == 0x7f;
+        };
+        if (std::none_of(name.cbegin(), name.cend(), needsEncoding)) {
+            put(name);
+            return;
+        }
+        static constexpr char hex[] = "0123456789ABCDEF";
+        for (const char c : name) {
+            if (needsEncoding(c)) {
+                const auto byte = static_cast<unsigned char>(c);
+                put('%');
+                put(hex[byte >> 4]);
+                put(hex[byte & 0xf]);
+            } else {
+                put(c);
+            }
         }
     }
-}
+
+    qsizetype size() const { return qsizetype(m_text.size()); }
+    QByteArrayView view() const { return QByteArrayView(m_text.data(), size()); }
+    // Empties the buffer and keeps its room for the next piece.
+    void clear() { m_text.clear(); }
+
+private:
+    std::string m_text;
+};
 
 QByteArray decoded(QByteArrayView field)
 {
@@ -91,12 +118,6 @@ const QByteArray unfinishedSuffix = QByteArrayLiteral(".unfinished");
 // No journal holds more than its names, 100,000 pairs of long names in a few tens of MB; the
 // limit keeps a stray huge file from being read into memory.
 constexpr qsizetype maxJournalBytes = qsizetype(64) * 1024 * 1024;
-
-QByteArray identityField(const platform::FileIdentity &identity)
-{
-    return QByteArray::number(identity.device) + ':' + QByteArray::number(identity.inode) + ':' +
-           QByteArray::number(identity.size) + ':' + QByteArray::number(identity.modifiedNs);
-}
 
 std::optional<platform::FileIdentity> identityOfField(const QByteArray &field)
 {
@@ -192,35 +213,45 @@ QString RenameJournal::journalPath(const platform::FileStore &store, const QByte
 bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) const
 {
     static constexpr qsizetype chunkSize = 64 * 1024;
-    QByteArray out;
-    out.reserve(chunkSize + 1024);
-    out += magic + '\n';
-    out += "batch " + batchId + '\n';
-    out += "state " + stateWord(state) + '\n';
-    out += "folder ";
-    appendEncoded(out, folder);
-    out += "\npairs " + QByteArray::number(pairs.size()) + '\n';
+    JournalText out(chunkSize + 1024);
+    out.put(magic);
+    out.put("\nbatch ");
+    out.put(batchId);
+    out.put("\nstate ");
+    out.put(stateWord(state));
+    out.put("\nfolder ");
+    out.putEncoded(folder);
+    out.put("\npairs ");
+    out.putNumber(pairs.size());
+    out.put('\n');
     for (const Pair &pair : pairs) {
-        out += char(pair.outcome);
-        out += '/';
-        appendEncoded(out, pair.oldName);
-        out += '/';
-        appendEncoded(out, pair.newName);
-        out += '/';
-        appendEncoded(out, pair.temporaryName);
-        if (pair.identity) {
-            out += '/';
-            out += identityField(*pair.identity);
+        out.put(char(pair.outcome));
+        out.put('/');
+        out.putEncoded(pair.oldName);
+        out.put('/');
+        out.putEncoded(pair.newName);
+        out.put('/');
+        out.putEncoded(pair.temporaryName);
+        if (const std::optional<platform::FileIdentity> &identity = pair.identity) {
+            // Device, inode, size and modification time, parted by ":".
+            out.put('/');
+            out.putNumber(identity->device);
+            out.put(':');
+            out.putNumber(identity->inode);
+            out.put(':');
+            out.putNumber(identity->size);
+            out.put(':');
+            out.putNumber(identity->modifiedNs);
         }
-        out += '\n';
+        out.put('\n');
         if (out.size() >= chunkSize) {
-            if (!sink(out))
+            if (!sink(out.view()))
                 return false;
-            out.resize(0); // keeps the buffer for the next piece
+            out.clear();
         }
     }
-    out += "end\n";
-    return sink(out);
+    out.put("end\n");
+    return sink(out.view());
 }
 
 QByteArray RenameJournal::serialize() const

@@ -97,18 +97,23 @@ public:
 
     // What path names, links followed; fails where nothing can be reached by it.
     virtual Outcome<EntryKind> kindOf(const QByteArray &path) const = 0;
+    // The same for name within directory: a lookup of the one name, not of a whole path.
+    virtual Outcome<EntryKind> kindIn(const DirectoryHandle &directory,
+                                      const QByteArray &name) const = 0;
 
     // The identity of the entry name names in directory, a link taken as itself (it is the
     // link a rename moves); one system call.
     virtual Outcome<FileIdentity> identityOf(const DirectoryHandle &directory,
                                              const QByteArray &name) const = 0;
 
-    // Whether path names an entry of any kind, a broken link included.
-    virtual bool exists(const QByteArray &path) const = 0;
+    // Whether name names an entry of any kind in directory, a broken link included.
+    virtual bool exists(const DirectoryHandle &directory, const QByteArray &name) const = 0;
 
-    // Renames from to to, failing rather than replacing an entry that already has the
-    // name, on every file system the system can write.
-    virtual Outcome<void> renameWithoutReplacing(const QByteArray &from,
+    // Renames from to to within directory, failing rather than replacing an entry that
+    // already has the name, on every file system the system can write. A pass over many
+    // files of one folder looks up the two names only, not the folder's path every time.
+    virtual Outcome<void> renameWithoutReplacing(const DirectoryHandle &directory,
+                                                 const QByteArray &from,
                                                  const QByteArray &to) const = 0;
 
     // Whether the program may create and remove entries in the directory at path.

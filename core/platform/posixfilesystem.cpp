@@ -58,20 +58,57 @@ bool meansNoHardLinks(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-Outcome<void> linkThenUnlinkTelling(const QByteArray &from, const QByteArray &to, bool *noHardLinks)
+// A descriptor for the *at calls: a handle that is not open stands for the working
+// directory, so that names given to it are read as paths.
+int descriptorOf(const DirectoryHandle &directory)
 {
-    if (::link(from.constData(), to.constData()) != 0) {
+    return directory.isOpen() ? directory.descriptor() : AT_FDCWD;
+}
+
+Outcome<void> linkThenUnlinkTelling(int dirFd, const QByteArray &from, const QByteArray &to,
+                                    bool *noHardLinks)
+{
+    // Flags 0: the entry itself is linked, a symbolic link as a link, as link() does.
+    if (::linkat(dirFd, from.constData(), dirFd, to.constData(), 0) != 0) {
         const int error = errno;
         if (noHardLinks)
             *noHardLinks = meansNoHardLinks(error);
         return Failure::fromErrno(error);
     }
-    if (::unlink(from.constData()) == 0)
+    if (::unlinkat(dirFd, from.constData(), 0) == 0)
         return {};
     // The file keeps its old name: take the new one away again.
     const int error = errno;
-    ::unlink(to.constData());
+    ::unlinkat(dirFd, to.constData(), 0);
     return Failure::fromErrno(error);
+}
+
+Outcome<void> lookThenRenameAt(int dirFd, const QByteArray &from, const QByteArray &to)
+{
+    struct stat status {};
+    if (::fstatat(dirFd, to.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return Failure::fromErrno(EEXIST);
+    if (errno != ENOENT)
+        return Failure::fromErrno(errno);
+    if (::renameat(dirFd, from.constData(), dirFd, to.constData()) == 0)
+        return {};
+    return Failure::fromErrno(errno);
+}
+
+// renameat2 with RENAME_NOREPLACE; where the file system lacks the flag, a hard link and
+// an unlink; where it has no hard links either, a look and a rename.
+Outcome<void> renameWithoutReplacingAt(int dirFd, const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(dirFd, from.constData(), dirFd, to.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return Failure::fromErrno(errno);
+    // A file system without the flag (FUSE, some network file systems).
+    bool noHardLinks = false;
+    Outcome<void> linked = linkThenUnlinkTelling(dirFd, from, to, &noHardLinks);
+    if (linked || !noHardLinks)
+        return linked;
+    return lookThenRenameAt(dirFd, from, to);
 }
 
 Failure refused(int error, Refusal refusal)
@@ -138,8 +175,8 @@ int PosixFileSystem::openRegularFile(const DirectoryHandle &directory, const QBy
 {
     // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
     // files ignore the flag.
-    const int fd = ::openat(directory.isOpen() ? directory.descriptor() : AT_FDCWD,
-                            name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::openat(descriptorOf(directory), name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat info {};
@@ -158,8 +195,8 @@ Outcome<qsizetype> PosixFileSystem::readEnd(const DirectoryHandle &directory,
 {
     // Non-blocking, so that a pipe put in a file's place cannot hang the command; regular
     // files ignore the flag.
-    const int fd = ::openat(directory.isOpen() ? directory.descriptor() : AT_FDCWD,
-                            name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::openat(descriptorOf(directory), name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Failure::fromErrno(errno);
     ssize_t got = -1;
@@ -213,45 +250,41 @@ Outcome<EntryKind> PosixFileSystem::kindOf(const QByteArray &path) const
     return kindOfMode(info.st_mode);
 }
 
-bool PosixFileSystem::exists(const QByteArray &path) const
+Outcome<EntryKind> PosixFileSystem::kindIn(const DirectoryHandle &directory,
+                                           const QByteArray &name) const
 {
     struct stat info {};
-    return ::lstat(path.constData(), &info) == 0;
+    if (::fstatat(descriptorOf(directory), name.constData(), &info, 0) != 0)
+        return Failure::fromErrno(errno);
+    return kindOfMode(info.st_mode);
+}
+
+bool PosixFileSystem::exists(const DirectoryHandle &directory, const QByteArray &name) const
+{
+    struct stat info {};
+    return ::fstatat(descriptorOf(directory), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Not QFile::rename: when the system rename fails it falls back to copying the contents
 // and removing the original, which is not a rename, and it spends extra system calls on
 // every file.
-Outcome<void> PosixFileSystem::renameWithoutReplacing(const QByteArray &from,
+Outcome<void> PosixFileSystem::renameWithoutReplacing(const DirectoryHandle &directory,
+                                                      const QByteArray &from,
                                                       const QByteArray &to) const
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno != EINVAL && errno != ENOSYS)
-        return Failure::fromErrno(errno);
-    // A file system without the flag (FUSE, some network file systems).
-    bool noHardLinks = false;
-    Outcome<void> linked = linkThenUnlinkTelling(from, to, &noHardLinks);
-    if (linked || !noHardLinks)
-        return linked;
-    return lookThenRename(from, to);
+    return renameWithoutReplacingAt(descriptorOf(directory), from, to);
 }
 
-Outcome<void> PosixFileSystem::linkThenUnlink(const QByteArray &from, const QByteArray &to)
+Outcome<void> PosixFileSystem::linkThenUnlink(const DirectoryHandle &directory,
+                                              const QByteArray &from, const QByteArray &to)
 {
-    return linkThenUnlinkTelling(from, to, nullptr);
+    return linkThenUnlinkTelling(descriptorOf(directory), from, to, nullptr);
 }
 
-Outcome<void> PosixFileSystem::lookThenRename(const QByteArray &from, const QByteArray &to)
+Outcome<void> PosixFileSystem::lookThenRename(const DirectoryHandle &directory,
+                                              const QByteArray &from, const QByteArray &to)
 {
-    struct stat status {};
-    if (::lstat(to.constData(), &status) == 0)
-        return Failure::fromErrno(EEXIST);
-    if (errno != ENOENT)
-        return Failure::fromErrno(errno);
-    if (::rename(from.constData(), to.constData()) == 0)
-        return {};
-    return Failure::fromErrno(errno);
+    return lookThenRenameAt(descriptorOf(directory), from, to);
 }
 
 bool PosixFileSystem::isWritable(const QByteArray &path) const
@@ -285,8 +318,7 @@ Outcome<FileIdentity> PosixFileSystem::identityOf(const DirectoryHandle &directo
                                                   const QByteArray &name) const
 {
     struct stat info {};
-    if (::fstatat(directory.isOpen() ? directory.descriptor() : AT_FDCWD, name.constData(), &info,
-                  AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(descriptorOf(directory), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Failure::fromErrno(errno);
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
                         qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};

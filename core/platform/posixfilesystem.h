@@ -16,10 +16,12 @@ public:
                                std::span<char> buffer) const override;
     Outcome<QByteArray> readFile(const QByteArray &path, qsizetype maxBytes) const override;
     Outcome<EntryKind> kindOf(const QByteArray &path) const override;
-    bool exists(const QByteArray &path) const override;
+    Outcome<EntryKind> kindIn(const DirectoryHandle &directory,
+                              const QByteArray &name) const override;
+    bool exists(const DirectoryHandle &directory, const QByteArray &name) const override;
     // renameat2 with RENAME_NOREPLACE; where the file system lacks the flag, a hard link
     // and an unlink; where it has no hard links either, a look and a rename.
-    Outcome<void> renameWithoutReplacing(const QByteArray &from,
+    Outcome<void> renameWithoutReplacing(const DirectoryHandle &directory, const QByteArray &from,
                                          const QByteArray &to) const override;
     bool isWritable(const QByteArray &path) const override;
     // QStorageInfo, which reads the mount table and names FUSE mounts as the kernel does.
@@ -29,10 +31,12 @@ public:
 
     // The two fallbacks of the rename on their own, for file systems without the flag.
     // A hard link never replaces, and a link plus an unlink is a rename.
-    static Outcome<void> linkThenUnlink(const QByteArray &from, const QByteArray &to);
+    static Outcome<void> linkThenUnlink(const DirectoryHandle &directory, const QByteArray &from,
+                                        const QByteArray &to);
     // Look, then rename: leaves a short window in which a file another program creates
     // under the new name would be replaced. Only for file systems without hard links (FAT).
-    static Outcome<void> lookThenRename(const QByteArray &from, const QByteArray &to);
+    static Outcome<void> lookThenRename(const DirectoryHandle &directory, const QByteArray &from,
+                                        const QByteArray &to);
 };
 
 } // namespace platform

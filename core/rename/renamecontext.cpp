@@ -25,9 +25,10 @@ Outcome<QSet<QByteArray>> readFolderNames(const platform::FileSystem &fileSystem
 
 // The listed name must still name a regular file (or a link to one): a directory or a
 // broken link that took its place is not what the user saw listed.
-Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem, const QByteArray &path)
+Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem,
+                              const platform::DirectoryHandle &directory, const QByteArray &name)
 {
-    const Outcome<platform::EntryKind> kind = fileSystem.kindOf(path);
+    const Outcome<platform::EntryKind> kind = fileSystem.kindIn(directory, name);
     if (!kind)
         return kind.failure();
     switch (kind.value()) {
@@ -67,6 +68,24 @@ const FileNameRules &RenameContext::rules()
     return *m_rules;
 }
 
+// Opened at the first rename and kept for the pass: every rename then looks up two names
+// in it rather than the folder's whole path twice. The renames stay in the folder the
+// pass began in even when another one is put in its place meanwhile.
+const platform::DirectoryHandle &RenameContext::directory()
+{
+    if (!m_directoryOpened) {
+        m_directory = m_fileSystem.openDirectory(m_folder);
+        m_directoryOpened = true;
+    }
+    return m_directory;
+}
+
+QByteArray RenameContext::entry(const QByteArray &name)
+{
+    // Where the folder could not be opened, the names go as paths and fail as such.
+    return directory().isOpen() ? name : joinPath(m_folder, name);
+}
+
 void RenameContext::renamed(const QByteArray &from, const QByteArray &to)
 {
     if (!m_namesRead)
@@ -84,8 +103,8 @@ Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray 
         return Failure{0, Messages::notAPlainFileName()};
     if (oldName == newName)
         return {};
-    const QByteArray oldPath = joinPath(m_folder, oldName);
-    if (Outcome<void> file = checkStillAFile(m_fileSystem, oldPath); !file)
+    const QByteArray oldEntry = entry(oldName);
+    if (Outcome<void> file = checkStillAFile(m_fileSystem, directory(), oldEntry); !file)
         return file;
     // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
     // and a FUSE FAT driver drops the file from its folder when it refuses the rename.
@@ -94,7 +113,7 @@ Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray 
         return Failure{0, Messages::nameRefusedByFileSystem()};
     if (isCaseOnlyChange(oldName, newName))
         return caseOnlyRename(oldName, newName, temporaryName, step);
-    Outcome<void> done = m_fileSystem.renameWithoutReplacing(oldPath, joinPath(m_folder, newName));
+    Outcome<void> done = m_fileSystem.renameWithoutReplacing(directory(), oldEntry, entry(newName));
     if (done)
         renamed(oldName, newName);
     return done;
@@ -109,27 +128,29 @@ Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray 
 Outcome<void> RenameContext::caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
                                             const QByteArray &givenTemporary, qsizetype step)
 {
-    const QByteArray oldPath = joinPath(m_folder, oldName);
-    const QByteArray newPath = joinPath(m_folder, newName);
+    const platform::DirectoryHandle &folder = directory();
+    const QByteArray oldEntry = entry(oldName);
+    const QByteArray newEntry = entry(newName);
     QByteArray tempName;
-    QByteArray tempPath;
+    QByteArray tempEntry;
     Outcome<void> first;
     // A name the journal gave is the only one it knows of, so it gets no second try.
     const int attempts = givenTemporary.isEmpty() ? 16 : 1;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         tempName = givenTemporary.isEmpty() ? RenameJournal::temporaryName() : givenTemporary;
-        tempPath = joinPath(m_folder, tempName);
-        first = m_fileSystem.renameWithoutReplacing(oldPath, tempPath);
+        tempEntry = entry(tempName);
+        first = m_fileSystem.renameWithoutReplacing(folder, oldEntry, tempEntry);
         // Another try only where the temporary name was taken.
-        if (first || !m_fileSystem.exists(oldPath) || !m_fileSystem.exists(tempPath))
+        if (first || !m_fileSystem.exists(folder, oldEntry) ||
+            !m_fileSystem.exists(folder, tempEntry))
             break;
     }
     if (!first)
         return first;
 
-    const Outcome<void> second = m_fileSystem.renameWithoutReplacing(tempPath, newPath);
+    const Outcome<void> second = m_fileSystem.renameWithoutReplacing(folder, tempEntry, newEntry);
     if (!second) {
-        if (!m_fileSystem.renameWithoutReplacing(tempPath, oldPath))
+        if (!m_fileSystem.renameWithoutReplacing(folder, tempEntry, oldEntry))
             return Failure{second.failure().systemError,
                            Messages::leftUnderTemporaryName(second.failure().reason,
                                                             QString::fromLatin1(tempName))};
@@ -140,7 +161,7 @@ Outcome<void> RenameContext::caseOnlyRename(const QByteArray &oldName, const QBy
     // created exactly as given. Elsewhere the file system may have kept its own spelling,
     // which only its listing shows: looked at once for the whole pass rather than once
     // per change, which on a folder of many such changes would read it over and over.
-    if (m_fileSystem.exists(oldPath))
+    if (m_fileSystem.exists(folder, oldEntry))
         m_unconfirmed.append({step, oldName, newName});
     return {};
 }

@@ -11,10 +11,11 @@
 #include <optional>
 
 // What every rename of one pass in one folder shares, found out once per pass: the folder's
-// bytes, the file system, the rules of the folder's file system (looked up the first time a
-// name could be refused by them) and the names the folder holds (read when asked for, then
-// kept up to date by every rename through the context). A batch, its undo and the recovery
-// at start-up each build one.
+// bytes, the folder itself (opened at the first rename; every rename then names only the
+// entries within it), the file system, the rules of the folder's file system (looked up the
+// first time a name could be refused by them) and the names the folder holds (read when
+// asked for, then kept up to date by every rename through the context). A batch, its undo
+// and the recovery at start-up each build one.
 class RenameContext {
 public:
     RenameContext(const platform::FileSystem &fileSystem, QByteArray folder);
@@ -67,9 +68,14 @@ private:
     Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
                                  const QByteArray &givenTemporary, qsizetype step);
     void renamed(const QByteArray &from, const QByteArray &to);
+    const platform::DirectoryHandle &directory();
+    // The name as the calls on directory() take it.
+    QByteArray entry(const QByteArray &name);
 
     const platform::FileSystem &m_fileSystem;
     QByteArray m_folder;
+    platform::DirectoryHandle m_directory;
+    bool m_directoryOpened = false;
     std::optional<FileNameRules> m_rules;
     QSet<QByteArray> m_names;
     bool m_namesRead = false;

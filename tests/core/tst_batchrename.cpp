@@ -39,9 +39,10 @@ public:
     KeepsOldSpelling(QByteArray oldName, QByteArray newName)
         : m_old(std::move(oldName)), m_new(std::move(newName))
     {}
-    bool exists(const QByteArray &path) const override
+    bool exists(const platform::DirectoryHandle &directory, const QByteArray &name) const override
     {
-        return path.endsWith('/' + m_old) || PosixFileSystem::exists(path);
+        return name == m_old || name.endsWith('/' + m_old) ||
+               PosixFileSystem::exists(directory, name);
     }
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override
@@ -77,6 +78,8 @@ private slots:
     void progressCoversTheBatch();
     void namesThatAreNotPlainAreRefused_data();
     void namesThatAreNotPlainAreRefused();
+    void letterCaseOnlyChangeIsToldFromTheName_data();
+    void letterCaseOnlyChangeIsToldFromTheName();
     void letterCaseOnlyChangeCountsOnlyWhenListed();
     void fallbacksNeverReplace_data();
     void fallbacksNeverReplace();
@@ -268,6 +271,37 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
     QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::notAPlainFileName()));
 }
 
+void TestBatchRename::letterCaseOnlyChangeIsToldFromTheName_data()
+{
+    // Such a change goes through a temporary name: taken for one where it is none, a rename
+    // would take a detour; missed, it would fail on a file system that ignores case.
+    QTest::addColumn<QByteArray>("oldName");
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<bool>("caseOnly");
+    QTest::newRow("ASCII letters") << QByteArray("a song.mp3") << QByteArray("A Song.MP3") << true;
+    QTest::newRow("the same name") << QByteArray("a.mp3") << QByteArray("a.mp3") << false;
+    QTest::newRow("another letter") << QByteArray("a.mp3") << QByteArray("B.mp3") << false;
+    QTest::newRow("case-only ends, then more") << QByteArray("ab") << QByteArray("ABc") << false;
+    QTest::newRow("shorter") << QByteArray("abc.mp3") << QByteArray("ABC.mp") << false;
+    QTest::newRow("Cyrillic after ASCII")
+        << QByteArray("01 ёлка.mp3") << QByteArray("01 ЁЛКА.mp3") << true;
+    QTest::newRow("Cyrillic, another letter")
+        << QByteArray("01 ёлка.mp3") << QByteArray("01 ЕЛКА.mp3") << false;
+    // Letters outside ASCII that fold to ASCII ones, and names of other lengths in bytes.
+    QTest::newRow("long s folds to s") << QByteArray("\xc5\xbf.mp3") << QByteArray("S.mp3") << true;
+    QTest::newRow("Kelvin sign folds to k")
+        << QByteArray("x\xe2\x84\xaa.mp3") << QByteArray("xk.mp3") << true;
+}
+
+void TestBatchRename::letterCaseOnlyChangeIsToldFromTheName()
+{
+    QFETCH(QByteArray, oldName);
+    QFETCH(QByteArray, newName);
+    QFETCH(bool, caseOnly);
+    QCOMPARE(isCaseOnlyChange(oldName, newName), caseOnly);
+    QCOMPARE(isCaseOnlyChange(newName, oldName), caseOnly);
+}
+
 void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
 {
     // Where the file system keeps the old spelling, the rename is reported as failed
@@ -295,29 +329,39 @@ void TestBatchRename::letterCaseOnlyChangeCountsOnlyWhenListed()
 void TestBatchRename::fallbacksNeverReplace_data()
 {
     QTest::addColumn<bool>("link");
-    QTest::newRow("link and unlink") << true;
-    QTest::newRow("look, then rename") << false;
+    QTest::addColumn<bool>("withinHandle");
+    QTest::newRow("link and unlink, names within the folder's handle") << true << true;
+    QTest::newRow("look, then rename, names within the folder's handle") << false << true;
+    QTest::newRow("link and unlink, paths") << true << false;
+    QTest::newRow("look, then rename, paths") << false << false;
 }
 
 void TestBatchRename::fallbacksNeverReplace()
 {
-    // The renames for file systems without RENAME_NOREPLACE, called directly here.
+    // The renames for file systems without RENAME_NOREPLACE, called directly here: as a
+    // pass calls them, with the names in the folder's handle, and with whole paths.
     QFETCH(bool, link);
+    QFETCH(bool, withinHandle);
     const auto fallback = link ? &platform::PosixFileSystem::linkThenUnlink
                                : &platform::PosixFileSystem::lookThenRename;
     TempDirectory dir;
     dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    const platform::DirectoryHandle folder =
+        withinHandle ? platform::PosixFileSystem().openDirectory(QFile::encodeName(dir.path()))
+                     : platform::DirectoryHandle();
+    QCOMPARE(folder.isOpen(), withinHandle);
     const auto path = [&](const char *name) {
-        return QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+        return withinHandle ? QByteArray(name)
+                            : QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
     };
 
-    const Outcome<void> onto = fallback(path("a.mp3"), path("b.mp3"));
+    const Outcome<void> onto = fallback(folder, path("a.mp3"), path("b.mp3"));
     QVERIFY(!onto);
     QCOMPARE(onto.failure().systemError, EEXIST);
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}));
     QCOMPARE(linkCount(dir.filePath(u"a.mp3"_s)), nlink_t(1));
 
-    const Outcome<void> renamed = fallback(path("a.mp3"), path("c.mp3"));
+    const Outcome<void> renamed = fallback(folder, path("a.mp3"), path("c.mp3"));
     if (!renamed && link && renamed.failure().systemError == EPERM)
         QSKIP("this file system has no hard links");
     QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.failure().reason));

@@ -56,7 +56,8 @@ QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
 class FailingRenames : public platform::PosixFileSystem {
 public:
     FailingRenames(int error, bool writable) : m_error(error), m_writable(writable) {}
-    Outcome<void> renameWithoutReplacing(const QByteArray &, const QByteArray &) const override
+    Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &, const QByteArray &,
+                                         const QByteArray &) const override
     {
         return Failure::fromErrno(m_error);
     }

@@ -61,6 +61,7 @@ class TestRenameJournal : public QObject {
 
 private slots:
     void roundTripKeepsEveryByte();
+    void journalTextStaysAsUsersHaveItOnDisk();
     void damagedTextIsRefused_data();
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
@@ -94,6 +95,39 @@ void TestRenameJournal::roundTripKeepsEveryByte()
     }
     QVERIFY(RenameJournal::isTemporaryName(RenameJournal::temporaryName()));
     QVERIFY(!RenameJournal::isTemporaryName("song.mp3"));
+}
+
+void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
+{
+    // Journals written by this version and by earlier ones (pairs without the file's
+    // identity) are on users' disks: their text reads back as the batch it was written
+    // for, and the batch is written again byte for byte the same.
+    const QByteArray text = "kolvane-rename-journal 1\n"
+                            "batch 0001766245010123-00000000deadbeef\n"
+                            "state finished\n"
+                            "folder /music/%0A100%25 \xff\n"
+                            "pairs 3\n"
+                            "D/a.mp3/01 - Intro.mp3//2049:1835:4096:1766245010123456789\n"
+                            "F/b%0A%7F.mp3/b \xe0.mp3/\n"
+                            "?/c.mp3/C.mp3/.kolvane-rename-0123456789abcdef.tmp/"
+                            "18446744073709551615:0:0:-1\n"
+                            "end\n";
+    RenameJournal journal;
+    journal.batchId = "0001766245010123-00000000deadbeef";
+    journal.state = RenameJournal::State::Finished;
+    journal.folder = "/music/\n100% \xff";
+    journal.pairs = {{"a.mp3",
+                      "01 - Intro.mp3",
+                      {},
+                      Mark::Done,
+                      platform::FileIdentity{2049, 1835, 4096, 1766245010123456789}},
+                     {"b\n\x7f.mp3", "b \xe0.mp3", {}, Mark::Failed},
+                     {"c.mp3", "C.mp3", ".kolvane-rename-0123456789abcdef.tmp", Mark::Unknown,
+                      platform::FileIdentity{~quint64(0), 0, 0, -1}}};
+    const std::optional<RenameJournal> read = RenameJournal::parse(text);
+    QVERIFY(read);
+    QCOMPARE(*read, journal);
+    QCOMPARE(journal.serialize(), text);
 }
 
 void TestRenameJournal::damagedTextIsRefused_data()
