@@ -72,6 +72,15 @@ ListedFile listedFileNamed(const QString &name)
     return {name.toUtf8(), name};
 }
 
+QList<QByteArray> rawNames(const QList<ListedFile> &files)
+{
+    QList<QByteArray> names;
+    names.reserve(files.size());
+    for (const ListedFile &file : files)
+        names.append(file.name);
+    return names;
+}
+
 QStringList shownNames(const QList<ListedFile> &files)
 {
     QStringList names;

@@ -43,3 +43,5 @@ ListedFile listedFileNamed(const QString &name);
 
 // The shown texts, in list order.
 QStringList shownNames(const QList<ListedFile> &files);
+// The names' bytes, in list order.
+QList<QByteArray> rawNames(const QList<ListedFile> &files);

@@ -4,6 +4,15 @@
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/names/namepattern.h"
+#include "core/tags/tagreader.h"
+
+TagFieldsReader tagFieldsReader(CodePage page, const platform::FileSystem &fileSystem)
+{
+    return [page, &fileSystem](const QByteArray &directory, const QList<ListedFile> &files,
+                               UserDialogs &dialogs) {
+        return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
+    };
+}
 
 QString nameWithoutExtension(const QString &file)
 {

@@ -3,6 +3,7 @@
 #include "core/listing/listedfile.h"
 #include "core/names/filenamerules.h"
 #include "core/tags/tagfields.h"
+#include "core/text/codepage.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +13,18 @@
 
 class UserDialogs;
 class WorkLists;
+namespace platform {
+class FileSystem;
+}
 
 // Reads the tag fields of listed files of one directory: one entry per file, in their
 // order, each file found by its name's bytes. It reports its progress to the dialogs.
 using TagFieldsReader = std::function<QList<TagFields>(
     const QByteArray &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
+
+// The reader of the pattern command: each listed file's own tags (readTagFields), 8-bit
+// text in page. The file system must outlive the reader.
+TagFieldsReader tagFieldsReader(CodePage page, const platform::FileSystem &fileSystem);
 
 // A listed file's present name without its extension: "a.b.mp3" gives "a.b".
 QString nameWithoutExtension(const QString &file);

@@ -26,15 +26,6 @@ QStringList namesOnDisk(const TempDirectory &dir)
     return names;
 }
 
-QList<TagFields> readWithTagLib(const QByteArray &directory, const QList<ListedFile> &files,
-                                UserDialogs &dialogs)
-{
-    QList<QByteArray> rawNames;
-    for (const ListedFile &file : files)
-        rawNames.append(file.name);
-    return readTagFields(directory, rawNames, CodePage::Auto, dialogs, TestServices::machine());
-}
-
 } // namespace
 
 // Names that hold escape sequences, bells, direction overrides or line breaks, from the
@@ -96,7 +87,8 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
 
     if (pattern)
         readPatternNames(
-            lists, dialogs, u"{artist} - {title}"_s, readWithTagLib,
+            lists, dialogs, u"{artist} - {title}"_s,
+            tagFieldsReader(CodePage::Auto, TestServices::machine()),
             FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
     else
         readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());

@@ -36,19 +36,6 @@
 
 namespace {
 
-QList<QByteArray> rawNames(const QList<ListedFile> &files)
-{
-    QList<QByteArray> names;
-    names.reserve(files.size());
-    for (const ListedFile &file : files)
-        names.append(file.name);
-    return names;
-}
-
-} // namespace
-
-namespace {
-
 // Which list a counter or a command follows.
 enum ListChange { FilesChanged = 1, NamesChanged = 2, BothChanged = FilesChanged | NamesChanged };
 
@@ -293,12 +280,8 @@ void TFmMain::READMP3TAGExecute()
 
 void TFmMain::READTAGSExecute()
 {
-    TTagPatternDlg::execute(
-        this, *m_lists, *m_dialogs, m_services.fileSystem,
-        [page = tagCodePage(), &fileSystem = m_services.fileSystem](
-            const QByteArray &directory, const QList<ListedFile> &files, UserDialogs &dialogs) {
-            return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
-        });
+    TTagPatternDlg::execute(this, *m_lists, *m_dialogs, m_services.fileSystem,
+                            tagFieldsReader(tagCodePage(), m_services.fileSystem));
 }
 
 void TFmMain::READFILENAMEExecute()
