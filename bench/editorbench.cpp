@@ -25,18 +25,6 @@
 
 namespace {
 
-// As the job's steps: the events a step leaves behind (repaints) count too.
-template <typename F> double timeStep(F &&f)
-{
-    return timeMs([&] {
-        f();
-        for (int round = 0; round < 2; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QApplication::processEvents();
-        }
-    });
-}
-
 long residentKb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));

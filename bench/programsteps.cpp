@@ -17,20 +17,6 @@
 
 namespace {
 
-// A step's time includes the events it leaves behind (layout, counters, repaints), as
-// the user waits for them too. Item views lay out on a zero timer, which only the next
-// round of the event loop runs, hence two rounds.
-template <typename F> double timeStep(F &&f)
-{
-    return timeMs([&] {
-        f();
-        for (int round = 0; round < 2; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QApplication::processEvents();
-        }
-    });
-}
-
 void check(bool ok, const char *what)
 {
     if (!ok)
