@@ -5,6 +5,7 @@
 #include "core/platform/posixfilestore.h"
 #include "core/rename/renamefailure.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
@@ -76,22 +77,15 @@ void clearProgramStore()
 }
 
 // The program as it starts in a working directory laid out for one test.
-struct StartedProgram {
-    TempDirectory dir;
-    Windows windows;
-
+struct StartedProgram : StartedWindow {
     explicit StartedProgram(const QStringList &mp3s, const QStringList &folders = {})
     {
         for (const QString &folder : folders)
             QDir(dir.path()).mkpath(folder);
         dir.writeAll(mp3s);
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        windows = createWindows();
-        QDir::setCurrent(previous);
+        start();
     }
 
-    TFmMain *main() const { return windows.FmMain.get(); }
     WorkLists &lists() const { return main()->workLists(); }
     template <class T> T *control(const char *name) const
     {

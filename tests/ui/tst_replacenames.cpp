@@ -1,5 +1,6 @@
 #include "core/base/messages.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/startedwindow.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/nameseditor/namelinesmodel.h"
@@ -28,40 +29,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct StartedProgram {
-    TempDirectory dir;
-    Windows windows;
-
+struct StartedProgram : StartedWindow {
     StartedProgram()
     {
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        windows = createWindows();
-        QDir::setCurrent(previous);
+        start();
         main()->show();
     }
-    TFmMain *main() const { return windows.FmMain.get(); }
-    QAction *action(const char *name) const
-    {
-        return main()->findChild<QAction *>(QLatin1String(name));
-    }
-    NamesEditor *editor() const { return main()->findChild<NamesEditor *>(u"MmNewName"_s); }
-
-    // Triggers REPLACENAMES and runs code in its dialog once it is up. Fails, rather than
-    // hangs, when no dialog comes.
     bool inDialog(const std::function<void(TReplaceNamesDlg *)> &code) const
     {
-        bool ran = false;
-        QTimer::singleShot(0, main(), [&] {
-            QTRY_VERIFY(qobject_cast<TReplaceNamesDlg *>(QApplication::activeModalWidget()));
-            auto *dialog = qobject_cast<TReplaceNamesDlg *>(QApplication::activeModalWidget());
-            ran = true;
-            code(dialog);
-            if (dialog->isVisible()) // a check failed before the dialog was closed
-                dialog->reject();
-        });
-        action("REPLACENAMES")->trigger();
-        return ran;
+        return StartedWindow::inDialog<TReplaceNamesDlg>("REPLACENAMES", code);
     }
 };
 

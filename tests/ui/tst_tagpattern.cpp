@@ -1,5 +1,6 @@
 #include "core/text/codepage.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/startedwindow.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/filelistbox.h"
@@ -33,53 +34,17 @@ QByteArray id3v1File(const QByteArray &artist, const QByteArray &title, char tra
            artist.leftJustified(30, '\0') + QByteArray(30 + 4 + 28 + 1, '\0') + track + '\xff';
 }
 
-struct StartedProgram {
-    TempDirectory dir;
-    Windows windows;
-
+struct StartedProgram : StartedWindow {
     explicit StartedProgram(const QMap<QString, QByteArray> &files)
     {
         for (auto it = files.begin(); it != files.end(); ++it)
             dir.write(it.key(), it.value());
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        windows = createWindows();
-        QDir::setCurrent(previous);
+        start();
         main()->show();
     }
-    TFmMain *main() const { return windows.FmMain.get(); }
-    QAction *action(const char *name) const
-    {
-        return main()->findChild<QAction *>(QLatin1String(name));
-    }
-    NamesEditor *editor() const { return main()->findChild<NamesEditor *>(u"MmNewName"_s); }
-
-    // Triggers READTAGS and runs code in its dialog once it is up. Fails, rather than hangs,
-    // when no dialog comes. The dialog is looked for by a timer that never waits itself: the
-    // command reads the samples' tags first and lets events through meanwhile, and a wait
-    // inside one of those would keep the dialog from ever opening.
     bool inDialog(const std::function<void(TTagPatternDlg *)> &code) const
     {
-        bool ran = false;
-        int looks = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, main(), [&] {
-            auto *dialog = qobject_cast<TTagPatternDlg *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (++looks > 500)
-                    timer.stop();
-                return;
-            }
-            timer.stop();
-            ran = true;
-            code(dialog);
-            if (dialog->isVisible()) // a check failed before the dialog was closed
-                dialog->reject();
-        });
-        timer.start();
-        action("READTAGS")->trigger();
-        return ran;
+        return StartedWindow::inDialog<TTagPatternDlg>("READTAGS", code);
     }
 };
 
