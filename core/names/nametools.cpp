@@ -1,9 +1,11 @@
 #include "core/names/nametools.h"
 
 #include "core/listing/worklists.h"
+#include "core/names/lineblocks.h"
 #include "core/names/transliteration.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -116,8 +118,9 @@ QString withPartsSwapped(const QString &line)
     return swapped;
 }
 
-// Each counted line edited in place; the editor takes the lines back whole (one undo
-// step), and lines left as they were are shared with the editor's own, not copied.
+// Each counted line edited in place, in blocks side by side; the editor takes the lines
+// back whole (one undo step), and lines left as they were are shared with the editor's
+// own, not copied.
 void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
                   const std::function<QString(const QString &)> &edit)
 {
@@ -125,16 +128,22 @@ void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
     if (names.lines.isEmpty())
         return;
     const FileNameRules rules = rulesOfCurrentDirectory(lists, fileSystem);
-    bool changed = false;
-    for (qsizetype i = 0; i < names.lines.size(); ++i) {
-        const QString &line = names.lines.at(i);
-        QString edited = edit(line);
-        if (edited != line) {
-            names.lines[i] = rules.clean(edited);
-            changed = true;
+    // Detached here, once: each block then writes only its own lines.
+    QString *lines = names.lines.data();
+    std::atomic<bool> changed = false;
+    forEachLineBlock(0, names.lines.size(), [&](qsizetype from, qsizetype to) {
+        bool changedHere = false;
+        for (qsizetype i = from; i < to; ++i) {
+            QString edited = edit(lines[i]);
+            if (edited != lines[i]) {
+                lines[i] = rules.clean(edited);
+                changedHere = true;
+            }
         }
-    }
-    if (changed)
+        if (changedHere)
+            changed.store(true, std::memory_order_relaxed);
+    });
+    if (changed.load())
         lists.setNameLines(std::move(names));
 }
 

@@ -54,7 +54,8 @@ void stripTrackNumbers(WorkLists &lists, const platform::FileSystem &fileSystem)
 void swapNameParts(WorkLists &lists, const platform::FileSystem &fileSystem);
 
 // The names list through edit, as the commands above do it: every counted line edited, each
-// that changed cleaned by the rules of the current directory's file system.
+// that changed cleaned by the rules of the current directory's file system. edit runs on
+// several threads at once, so it must change nothing it shares.
 void rewriteNames(WorkLists &lists, const platform::FileSystem &fileSystem,
                   const std::function<QString(const QString &)> &edit);
 

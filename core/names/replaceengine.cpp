@@ -2,6 +2,11 @@
 
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
+#include "core/names/lineblocks.h"
+
+#include <atomic>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,17 @@ ReplaceEngine::ReplaceEngine(const ReplaceOptions &options)
       m_matcher(options.regExp ? QString() : options.find,
                 options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)
 {}
+
+ReplaceEngine ReplaceEngine::independentCopy() const
+{
+    ReplaceEngine copy = *this;
+    if (m_regExp) {
+        copy.m_expression =
+            QRegularExpression(m_expression.pattern(), m_expression.patternOptions());
+        copy.m_expression.optimize();
+    }
+    return copy;
+}
 
 // "\0".."\9" by hand: QString::replace knows "\1" and up but not "\0", and gives no way to
 // see a match that ran into PCRE2's limit.
@@ -118,13 +134,64 @@ ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
     return Result::Changed;
 }
 
+namespace {
+
+// The run without anyone to ask between lines: the lines go in blocks side by side. A
+// runaway expression still reports the first line it ran away on: a block goes on only
+// while its lines come before the earliest runaway found so far.
+ReplacedLines replaceInBlocks(const QStringList &lines, const ReplaceEngine &engine, LineRange cut,
+                              const FileNameRules &rules)
+{
+    ReplacedLines result;
+    result.lines = lines;
+    const qsizetype end = cut.first + cut.count;
+    // Detached here, once: each block then writes only its own lines.
+    QString *out = result.lines.data();
+    std::vector<char> changed(std::size_t(lines.size()), 0);
+    constexpr qsizetype none = std::numeric_limits<qsizetype>::max();
+    std::atomic<qsizetype> firstRanAway = none;
+    forEachLineBlock(cut.first, end, [&](qsizetype from, qsizetype to) {
+        const ReplaceEngine blockEngine = engine.independentCopy();
+        for (qsizetype i = from; i < to && i < firstRanAway.load(std::memory_order_relaxed); ++i) {
+            QString line = lines.at(i);
+            switch (blockEngine.replace(line)) {
+            case ReplaceEngine::Result::Unchanged:
+                break;
+            case ReplaceEngine::Result::Changed:
+                out[i] = rules.clean(line);
+                changed[std::size_t(i)] = 1;
+                break;
+            case ReplaceEngine::Result::RanAway:
+                for (qsizetype seen = firstRanAway.load();
+                     i < seen && !firstRanAway.compare_exchange_weak(seen, i);) {
+                }
+                return;
+            }
+        }
+    });
+    if (firstRanAway.load() != none) {
+        result.lines = lines;
+        result.ranAwayAt = firstRanAway.load();
+        return result;
+    }
+    for (qsizetype i = cut.first; i < end; ++i) {
+        if (changed[std::size_t(i)])
+            result.changed.append(i);
+    }
+    return result;
+}
+
+} // namespace
+
 ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engine, LineRange range,
                              const FileNameRules &rules,
                              const std::function<bool(const ReplacedLines &)> &keepGoing)
 {
+    const LineRange cut = range.within(lines.size());
+    if (!keepGoing)
+        return replaceInBlocks(lines, engine, cut, rules);
     ReplacedLines result;
     result.lines = lines;
-    const LineRange cut = range.within(lines.size());
     const qsizetype end = cut.first + cut.count;
     for (qsizetype i = cut.first; i < end; ++i) {
         QString line = lines.at(i);

@@ -36,6 +36,11 @@ public:
     QString errorString() const { return m_expression.errorString(); }
     qsizetype errorOffset() const { return m_expression.patternErrorOffset(); }
 
+    // The same engine with an expression compiled for itself: QRegularExpression takes a
+    // lock of its own for every match, so engines side by side on threads each match
+    // with their own copy instead of waiting on one another.
+    ReplaceEngine independentCopy() const;
+
     enum class Result { Unchanged, Changed, RanAway };
     // Replaces every match in line, left to right; after an empty match the search goes on
     // one character further. On RanAway the line is left as it was.
@@ -65,7 +70,8 @@ struct ReplacedLines {
 // Replaces in the lines of range, cleaning each changed line by rules. keepGoing, where
 // given, is asked after every line but the last with the result so far (so a caller on
 // another thread can show the first changes and stop a run that is no longer wanted or
-// takes too long); false stops the run. On a runaway expression or a stop the lines are
+// takes too long); false stops the run. Without keepGoing the lines are shared out to a
+// few threads (the engine is only read). On a runaway expression or a stop the lines are
 // the input's.
 ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engine, LineRange range,
                              const FileNameRules &rules,

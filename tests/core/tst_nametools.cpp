@@ -60,6 +60,9 @@ private slots:
     void invalidExpressionTellsWhere();
     void runawayExpressionStopsAndChangesNothing();
     void runCanBeStoppedAfterAnyLine();
+    void longListsAreEditedLineByLine();
+    void runawayInALongListIsReportedAtItsFirstLine_data();
+    void runawayInALongListIsReportedAtItsFirstLine();
 };
 
 void TestNameTools::letterCase_data()
@@ -328,6 +331,60 @@ void TestNameTools::runCanBeStoppedAfterAnyLine()
     QVERIFY(result.stopped);
     QCOMPARE(asked, 5);
     QCOMPARE(result.lines, lines);
+}
+
+// Long lists are edited in blocks on several threads: every line still gets its own edit
+// in its own place, a change in one block alone still counts, and no change is none.
+void TestNameTools::longListsAreEditedLineByLine()
+{
+    TempDirectory dir;
+    StubWorkLists lists(dir.path());
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append(i % 3 ? u"%1 - кино - группа крови.mp3"_s.arg(i)
+                           : u"%1 - Nina Simone"_s.arg(i));
+    lists.setNamesText(lines.join(u'\n') + u'\n');
+    lists.namesChangedCount = 0;
+    changeLetterCase(lists, TestServices::machine(), LetterCase::Title);
+    QStringList expected;
+    for (const QString &line : lines)
+        expected.append(withLetterCase(line, LetterCase::Title));
+    QCOMPARE(lists.namesText(), expected.join(u'\n') + u'\n');
+    QCOMPARE(lists.namesChangedCount, 1);
+
+    changeLetterCase(lists, TestServices::machine(), LetterCase::Title);
+    QCOMPARE(lists.namesChangedCount, 1);
+
+    lines = QStringList(20000, u"Intro"_s);
+    lines.last() = u"01 - Outro"_s;
+    lists.setNamesText(lines.join(u'\n'));
+    lists.namesChangedCount = 0;
+    stripTrackNumbers(lists, TestServices::machine());
+    lines.last() = u"Outro"_s;
+    QCOMPARE(lists.namesText(), lines.join(u'\n'));
+    QCOMPARE(lists.namesChangedCount, 1);
+}
+
+void TestNameTools::runawayInALongListIsReportedAtItsFirstLine_data()
+{
+    QTest::addColumn<QList<int>>("runaways");
+    QTest::newRow("one, late") << QList<int>{19000};
+    QTest::newRow("several blocks") << QList<int>{19000, 4100, 12000};
+    QTest::newRow("one block") << QList<int>{3000, 2999};
+}
+
+void TestNameTools::runawayInALongListIsReportedAtItsFirstLine()
+{
+    QFETCH(QList<int>, runaways);
+    QStringList lines(20000, u"aa"_s);
+    for (int at : runaways)
+        lines[at] = QString(60, u'a') + u'b';
+    const ReplacedLines result =
+        replaceInLines(lines, ReplaceEngine({u"(a+)+$"_s, u"x"_s, false, true}), LineRange::all(),
+                       FileNameRules());
+    QCOMPARE(result.ranAwayAt, *std::min_element(runaways.cbegin(), runaways.cend()));
+    QCOMPARE(result.lines, lines);
+    QVERIFY(result.changed.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestNameTools)
