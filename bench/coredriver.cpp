@@ -42,6 +42,8 @@ int CoreDriver::runCommand(const QString &action)
         renameBatch(m_lists, m_dialogs, m_services.services());
     else if (action == QLatin1String("READFILENAME"))
         readFileNames(m_lists);
+    else if (action == QLatin1String("READFROMFILE"))
+        readNamesFromPath(m_lists, m_namesFile, m_services.fileSystem());
     else
         throw std::runtime_error("no such command: " + action.toStdString());
     return m_dialogs.errors;

@@ -12,8 +12,8 @@ public:
     // Makes directory the current one; the file list fills.
     virtual void enterDirectory(const QString &directory) = 0;
     // Runs one command by its action name (READMP3TAG, READTAGS, ADDNUMER, ADDEXTENSIONS,
-    // RENAME, READFILENAME, the names tools), every box it shows answered with OK. Returns the
-    // number of error boxes it showed.
+    // RENAME, READFILENAME, READFROMFILE, the names tools), every box it shows answered with
+    // OK. Returns the number of error boxes it showed.
     virtual int runCommand(const QString &action) = 0;
     // The same command without progress reports, for READMP3TAG and RENAME; returns the
     // error boxes as runCommand does. Where the driver reports no progress anyway, the
@@ -39,4 +39,9 @@ public:
     // The names a step starts from, set up by the benchmark rather than by a command: the
     // editor's whole text replaced at once.
     virtual void setUpNames(const QString &text) { setPlainText(text); }
+    // The names file READFROMFILE reads, as if the user had chosen it.
+    void chooseNamesFile(const QString &path) { m_namesFile = path; }
+
+protected:
+    QString m_namesFile;
 };

@@ -185,6 +185,23 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");
 
+    // A names file of the finished names, UTF-8 as most editors write it, written beside the
+    // folder (not in it) and read as the user's choice.
+    {
+        const QString path = QFileInfo(m_directory).absolutePath() + QStringLiteral("/names.txt");
+        const QString text = numbered(tagLines, QStringLiteral(".mp3"));
+        const size_t namesFileHash = qHash(text);
+        QFile file(path);
+        check(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0,
+              "cannot write the names file");
+        file.close();
+        driver.setUpNames(QString());
+        driver.chooseNamesFile(path);
+        ms[QStringLiteral("READFROMFILE")] = timeCommand(QStringLiteral("READFROMFILE"));
+        check(shows(namesFileHash), "READFROMFILE gave another text");
+        QFile::remove(path);
+    }
+
     // The names tools on the finished names, each held against one setPlainText of its own
     // result, last in the pass so that they leave nothing behind for the other steps. The
     // expected text is built line by line into one string, as the benchmark keeps no list

@@ -3,6 +3,7 @@
 #include "bench/benchdialogs.h"
 #include "bench/nametoolsteps.h"
 #include "bench/patternstep.h"
+#include "core/names/namelistcommands.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/modalboxes.h"
@@ -77,6 +78,10 @@ int WindowDriver::runCommand(const QString &name)
         replaceForBenchmark(m_windows.FmMain->workLists(),
                             m_windows.services->services().fileSystem);
     // So does the pattern dialog's, with the window's progress.
+    // The file dialog's choice goes where the command's own read takes it.
+    else if (name == QLatin1String("READFROMFILE"))
+        readNamesFromPath(m_windows.FmMain->workLists(), m_namesFile,
+                          m_windows.services->services().fileSystem);
     else if (name == QLatin1String("READTAGS"))
         readTagsForBenchmark(m_windows.FmMain->workLists(), m_windows.FmMain->dialogs(),
                              m_windows.services->services().fileSystem);
