@@ -266,7 +266,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     counts.needed = plan.steps.size();
     counts.pairs.reserve(n);
     for (qsizetype j = 0; j < n; ++j)
-        counts.pairs.append({files.at(j).name, {}, false, names.lines.at(j)});
+        counts.pairs.append({files.at(j).name, false, names.lines.at(j)});
     qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -284,7 +284,6 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             if (renamed) {
                 ++counts.done;
                 counts.pairs[j].renamed = true;
-                counts.pairs[j].newName = plan.journal.pairs.at(pairIndex).newName;
             } else {
                 ++counts.failed;
                 tellFailed(j, renamed.failure());
@@ -309,10 +308,15 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             --counts.done;
             ++counts.failed;
             counts.pairs[step.line].renamed = false;
-            counts.pairs[step.line].newName.clear();
             plan.journal.pairs[step.pair].outcome = RenameJournal::PairOutcome::Failed;
             tellFailed(step.line, Failure{0, Messages::letterCaseNotTaken()});
         }
+    }
+
+    // A renamed file is found again by its line; the old listing's bytes may go.
+    for (PairAfterRename &pair : counts.pairs) {
+        if (pair.renamed)
+            pair.oldName = QByteArray();
     }
 
     if (journalled) {

@@ -6,11 +6,12 @@
 #include <QList>
 #include <QStringList>
 
-// One pair of a finished batch: the file's name before it, the name it was to get, whether
-// it got it, and the names list's line for it.
+// One pair of a finished batch: the file's name before it, whether it got the line's name,
+// and the names list's line for it. A renamed file's name is its line in UTF-8, so its old
+// name need not be kept (a batch of a million files would otherwise hold every name twice
+// more while the folder is read again).
 struct PairAfterRename {
-    QByteArray oldName;
-    QByteArray newName;
+    QByteArray oldName; // may be empty where renamed
     bool renamed = false;
     QString line;
 };

@@ -13,7 +13,8 @@ QList<PairAfterRename> pairsOf(const QStringList &written)
     for (const QString &pair : written) {
         const bool renamed = pair.contains(u" => "_s);
         const QStringList sides = pair.split(renamed ? u" => "_s : u" -> "_s);
-        pairs.append({sides.at(0).toUtf8(), sides.at(1).toUtf8(), renamed, sides.at(1)});
+        // A renamed pair keeps no old name, as the batch leaves it.
+        pairs.append({renamed ? QByteArray() : sides.at(0).toUtf8(), renamed, sides.at(1)});
     }
     return pairs;
 }
@@ -34,6 +35,7 @@ class TestPairsAfterRename : public QObject {
 private slots:
     void everyLineStaysBesideItsFile_data();
     void everyLineStaysBesideItsFile();
+    void manyPairsAreEachFoundOnce();
 };
 
 void TestPairsAfterRename::everyLineStaysBesideItsFile_data()
@@ -74,6 +76,24 @@ void TestPairsAfterRename::everyLineStaysBesideItsFile()
     QFETCH(QStringList, listing);
     QFETCH(QStringList, lines);
     QCOMPARE(pairedLinesAfterRename(pairsOf(pairs), listingOf(listing)), lines);
+}
+
+// Enough pairs that their table fills and wraps: every third rename failed, and the
+// listing comes in reverse order with one file of its own.
+void TestPairsAfterRename::manyPairsAreEachFoundOnce()
+{
+    QStringList written;
+    QStringList listing{u"zz.mp3"_s};
+    QStringList expected{u"zz.mp3"_s};
+    for (int i = 0; i < 5000; ++i) {
+        const QString oldName = u"%1.mp3"_s.arg(i);
+        const QString line = u"Трек %1.mp3"_s.arg(i);
+        const bool renamed = i % 3 != 0;
+        written.append(oldName + (renamed ? u" => "_s : u" -> "_s) + line);
+        listing.prepend(renamed ? line : oldName);
+        expected.prepend(line);
+    }
+    QCOMPARE(pairedLinesAfterRename(pairsOf(written), listingOf(listing)), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPairsAfterRename)
