@@ -71,11 +71,27 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
             return a.length < b.length;
         return exactlyBefore(names.at(a.index), names.at(b.index));
     });
-    QList<Item> sorted;
-    sorted.reserve(names.size());
-    for (const Entry &entry : entries)
-        sorted.append(std::move(names[entry.index]));
-    names.swap(sorted);
+    keys = {};
+    // The order applied in place, cycle by cycle, rather than into a second list: at a
+    // million files that list alone would be another 48 MB beside the first. Each entry's
+    // index is set to its own place once it is there.
+    Item *items = names.data();
+    for (qsizetype start = 0; start < qsizetype(entries.size()); ++start) {
+        if (entries[size_t(start)].index == start)
+            continue;
+        Item moving = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            const qsizetype from = entries[size_t(at)].index;
+            entries[size_t(at)].index = at;
+            if (from == start) {
+                items[at] = std::move(moving);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
 }
 
 // Either list may be left out; an entry neither list wants is never looked at further.
