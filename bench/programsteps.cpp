@@ -88,13 +88,23 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     if (cold)
         check(dropPageCache(), "cannot drop the page cache");
     ms[QStringLiteral("enter") + suffix] = timeStep([&] { driver.enterDirectory(m_directory); });
-    const QStringList files = driver.files();
-    check(files.size() == m_tagLines.size(), "the file list misses files");
-
+    // The names in list order as the benchmark's own strings, not the listing's: after a
+    // rename the program lets its old listing go, and the benchmark should not keep it.
+    QStringList files;
     QStringList tagLines;
-    tagLines.reserve(files.size());
-    for (const QString &file : files)
-        tagLines.append(m_tagLines.value(file));
+    {
+        const QStringList listed = driver.files();
+        check(listed.size() == m_tagLines.size(), "the file list misses files");
+        files.reserve(listed.size());
+        tagLines.reserve(listed.size());
+        for (const QString &file : listed) {
+            const auto known = m_tagLines.constFind(file);
+            check(known != m_tagLines.cend(),
+                  "the file list shows a file the benchmark did not write");
+            files.append(known.key());
+            tagLines.append(known.value());
+        }
+    }
     const size_t tagHash = qHash(NameLines::appended(tagLines).toText());
     const size_t numberedHash = qHash(numbered(tagLines, QString()));
     const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));

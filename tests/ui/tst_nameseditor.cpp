@@ -81,6 +81,7 @@ private slots:
     void keysMoveTheCaret();
     void shiftArrowsSelectAcrossLinesForTheClipboard();
     void undoTakesBackOneStepAtATime();
+    void aWriteOfAsManyLinesUndoesExactly();
     void aWriteOfTheWholeTextIsTheOnlyStepKept();
     void inputMethodsComposeAndCommit();
     void mouseSelectsByDragAndWordByDoubleClick();
@@ -273,6 +274,43 @@ void TestNamesEditor::undoTakesBackOneStepAtATime()
     QTest::keyClicks(&e.editor, u"B"_s);
     e.press(u"Ctrl+Z"_s);
     QCOMPARE(e.text(), u"Astart one\n"_s);
+}
+
+// A write that keeps the number of lines is kept in the undo history as its differences:
+// every kind of line edit comes back exactly, also after typing on top and back and forth.
+void TestNamesEditor::aWriteOfAsManyLinesUndoesExactly()
+{
+    ShownEditor e;
+    const QStringList before{u"Кино - Группа крови"_s,
+                             u"same"_s,
+                             u"abcabc"_s,
+                             u"x"_s,
+                             u"tail 🎵"_s,
+                             u""_s,
+                             u"Intro.mp3"_s};
+    const QStringList after{u"01 - Кино - Группа крови"_s,
+                            u"same"_s,
+                            u"abc"_s,
+                            u""_s,
+                            u"tail 🎶"_s,
+                            u"new"_s,
+                            u"intro.MP3"_s};
+    e.editor.setLines(before);
+    e.editor.setLines(after);
+    QCOMPARE(e.editor.lines()->lines(), after);
+    for (int round = 0; round < 2; ++round) {
+        e.editor.undo();
+        QCOMPARE(e.editor.lines()->lines(), before);
+        e.editor.redo();
+        QCOMPARE(e.editor.lines()->lines(), after);
+    }
+    e.press(u"Ctrl+Home"_s);
+    QTest::keyClicks(&e.editor, u"typed "_s);
+    e.editor.undo();
+    e.editor.undo();
+    QCOMPARE(e.editor.lines()->lines(), before);
+    e.editor.redo();
+    QCOMPARE(e.editor.lines()->lines(), after);
 }
 
 void TestNamesEditor::aWriteOfTheWholeTextIsTheOnlyStepKept()

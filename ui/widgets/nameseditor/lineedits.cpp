@@ -55,9 +55,15 @@ ReplaceLines::ReplaceLines(NameLinesModel *model, PlaceCaret placeCaret, QString
 
 void ReplaceLines::swap()
 {
+    QStringList next = m_delta ? std::exchange(m_delta, std::nullopt)->appliedTo(m_model->lines())
+                               : std::exchange(m_other, {});
     QStringList shown = m_model->lines();
     // Let go of the model's reference first, so the list handed in is not shared.
-    m_model->setLines(std::exchange(m_other, {}));
-    m_other = std::move(shown);
+    m_model->setLines(std::move(next));
+    const QStringList &now = m_model->lines();
+    if (shown.size() == now.size())
+        m_delta = LinesDelta::between(now, shown);
+    else
+        m_other = std::move(shown);
     m_placeCaret(m_model->end(), std::exchange(m_done, true));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/widgets/nameseditor/linesdelta.h"
 #include "ui/widgets/nameseditor/textposition.h"
 
 #include <QStringList>
 #include <QUndoCommand>
 
 #include <functional>
+#include <optional>
 
 class NameLinesModel;
 
@@ -38,9 +40,12 @@ private:
 
 // Every line replaced at once, as a command or a write of the whole text does it. The step
 // holds only the version not shown: the model's own lines are never shared with it, so
-// the first keystroke after a command does not copy a long list. The caret goes to the
-// end; the view stays where it is when the step is first done, as the user is reading
-// there, and follows the caret on undo and redo.
+// the first keystroke after a command does not copy a long list. Where both versions have
+// as many lines (a command that edits every line), the one not shown is kept as its
+// differences from the shown one (LinesDelta): the undo of numbering a million names then
+// keeps some megabytes rather than a second million names. The caret goes to the end; the
+// view stays where it is when the step is first done, as the user is reading there, and
+// follows the caret on undo and redo.
 class ReplaceLines : public QUndoCommand {
 public:
     ReplaceLines(NameLinesModel *model, PlaceCaret placeCaret, QStringList lines);
@@ -53,6 +58,7 @@ private:
 
     NameLinesModel *m_model;
     PlaceCaret m_placeCaret;
-    QStringList m_other;
+    QStringList m_other;               // where the versions differ in their number of lines
+    std::optional<LinesDelta> m_delta; // otherwise
     bool m_done = false;
 };
