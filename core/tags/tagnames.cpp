@@ -35,11 +35,28 @@ QString fieldName(const TagText &field, CodePage page)
     return text;
 }
 
-// One file's ID3v1 fields, and whether a file without the record carries ID3v2 or APE
-// tags instead.
+// One file's ID3v1 artist and title, and whether a file without the record carries ID3v2
+// or APE tags instead. Only the two fields are kept until every file is read: all seven
+// would hold some 240 bytes per file, 240 MB for a folder of a million files.
 struct TagRead {
-    RawTagFields fields;
+    TagText artist;
+    TagText title;
+    TagFields::Status status = TagFields::Status::Untagged;
     bool otherTags = false;
+
+    static TagRead of(const RawTagFields &fields)
+    {
+        return {fields[TagField::Artist], fields[TagField::Title], fields.status};
+    }
+    // The fields again, as the decoding takes them; the bytes are shared, not copied.
+    RawTagFields fields() const
+    {
+        RawTagFields fields;
+        fields[TagField::Artist] = artist;
+        fields[TagField::Title] = title;
+        fields.status = status;
+        return fields;
+    }
 };
 
 } // namespace
@@ -71,9 +88,9 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
     const QList<TagRead> reads = readInParallel<TagRead>(
         total,
         [&](qsizetype i) {
-            TagRead read{reader.readId3v1ArtistAndTitle(files.at(i).name), false};
+            TagRead read = TagRead::of(reader.readId3v1ArtistAndTitle(files.at(i).name));
             // Only a file without the record is looked at again, for the hint below.
-            if (read.fields.status == TagFields::Status::Untagged)
+            if (read.status == TagFields::Status::Untagged)
                 read.otherTags = reader.read(files.at(i).name).status == TagFields::Status::Tagged;
             return read;
         },
@@ -81,14 +98,14 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
     if (page == CodePage::Auto) {
         CodePageDetector detector;
         for (const TagRead &read : reads)
-            addEightBitText(detector, read.fields);
+            addEightBitText(detector, read.fields());
         page = detector.result();
     }
     QStringList lines;
     lines.reserve(total);
     qsizetype withOtherTagsOnly = 0;
     for (const TagRead &read : reads) {
-        lines.append(tagNameLine(read.fields, page));
+        lines.append(tagNameLine(read.fields(), page));
         withOtherTagsOnly += read.otherTags ? 1 : 0;
     }
     // One change for the whole list, as the editor's per-line append would leave it.
