@@ -133,9 +133,12 @@ Outcome<QList<ListedFile>> scanMp3Files(const platform::FileSystem &fileSystem,
 
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
                                         const QByteArray &directory, CodePage namesPage,
-                                        FileKinds kinds)
+                                        FileKinds kinds, qsizetype expectedFiles)
 {
     DirectoryListing listing;
+    // A few more than expected: files may have come meanwhile.
+    if (expectedFiles > 0)
+        listing.mp3Files.reserve(expectedFiles + expectedFiles / 64 + 16);
     if (Outcome<void> read = listEntries(fileSystem, directory, kinds, &listing.mp3Files,
                                          &listing.subdirectories, namesPage);
         !read)

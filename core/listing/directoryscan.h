@@ -30,7 +30,11 @@ struct DirectoryListing {
     // folder tree shows every folder (Auto: Windows-1251).
     QList<ListedFile> subdirectories;
 };
+// expectedFiles, where known (the count of the folder's last listing), sizes the list of
+// files once, so that a folder of a million files is not read into a list twice as large
+// as it needs.
 Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
                                         const QByteArray &directory,
                                         CodePage namesPage = CodePage::Auto,
-                                        FileKinds kinds = FileKinds::Mp3Only);
+                                        FileKinds kinds = FileKinds::Mp3Only,
+                                        qsizetype expectedFiles = 0);

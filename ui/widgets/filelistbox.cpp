@@ -24,6 +24,12 @@ void FileListBox::showFiles(const QList<ListedFile> &files)
     emit changed();
 }
 
+void FileListBox::letGoOfFiles()
+{
+    const QSignalBlocker blocker(selectionModel());
+    m_files->setFiles({});
+}
+
 const QList<ListedFile> &FileListBox::listedFiles() const
 {
     return m_files->files();

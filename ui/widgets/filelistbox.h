@@ -21,6 +21,9 @@ public:
     // Shows files by their shown names in place of the list shown, with one changed() for
     // the whole list.
     void showFiles(const QList<ListedFile> &files);
+    // Lets go of the files shown, without telling anyone (changed() is not emitted): the
+    // list is about to be shown anew at once, with nothing drawn in between.
+    void letGoOfFiles();
     const QList<ListedFile> &listedFiles() const;
 
     int count() const;

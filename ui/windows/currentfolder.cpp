@@ -53,6 +53,7 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
     if (!listing)
         return listing.failure();
     m_directory = directory;
+    m_lastFileCount = listing.value().mp3Files.size();
     emit listed(m_directory, listing.value());
     return {};
 }
@@ -62,6 +63,9 @@ void CurrentFolder::refresh()
     if (m_directory.isEmpty())
         return;
     const BusyCursor busy;
-    emit listed(m_directory,
-                scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds).valueOr({}));
+    emit aboutToRelist();
+    const DirectoryListing listing =
+        scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds, m_lastFileCount).valueOr({});
+    m_lastFileCount = listing.mp3Files.size();
+    emit listed(m_directory, listing);
 }

@@ -48,6 +48,10 @@ public:
     static QByteArray absolutePath(const QByteArray &path);
 
 signals:
+    // Emitted before a refresh reads the directory again: whoever holds the last listing
+    // may let it go now, so that a folder of a million files is not held twice while it is
+    // read. listed() follows.
+    void aboutToRelist();
     // Emitted once per opening or refresh, with the directory and what was found there.
     void listed(const QByteArray &directory, const DirectoryListing &listing);
 
@@ -56,4 +60,5 @@ private:
     QByteArray m_directory;
     CodePage m_namesPage = CodePage::Auto;
     FileKinds m_kinds = FileKinds::Mp3Only;
+    qsizetype m_lastFileCount = 0;
 };

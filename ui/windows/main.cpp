@@ -228,6 +228,7 @@ void TFmMain::linkChoosers()
     const auto open = qOverload<const QByteArray &>(&TFmMain::openDirectory);
     connect(ui->DriveComboBox1, &DriveSelector::driveChosen, this, open);
     connect(ui->DirectoryList, &DirectoryListBox::directoryOpened, this, open);
+    connect(&m_folder, &CurrentFolder::aboutToRelist, ui->FileList, &FileListBox::letGoOfFiles);
     connect(&m_folder, &CurrentFolder::listed, this, &TFmMain::showListing);
 }
 
