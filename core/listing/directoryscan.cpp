@@ -146,5 +146,8 @@ Outcome<DirectoryListing> scanDirectory(const platform::FileSystem &fileSystem,
     showEightBitNames(listing.mp3Files, namesPage);
     sortIgnoringCase(listing.mp3Files);
     sortIgnoringCase(listing.subdirectories);
+    // The list grew by doubling while it was read; it is kept as long as the folder is
+    // shown, so only as large as it is.
+    listing.mp3Files.squeeze();
     return listing;
 }

@@ -18,6 +18,9 @@ struct ListedFile {
 
     bool operator==(const ListedFile &) const = default;
 };
+// Its two members move by their pointers alone, so a list of them grows and shrinks by
+// moving memory rather than element by element.
+Q_DECLARE_TYPEINFO(ListedFile, Q_RELOCATABLE_TYPE);
 
 // How a file name is shown: as UTF-8 where it is valid UTF-8, otherwise in the 8-bit code
 // page the tags use, so that names written by an old Windows system read as words instead
