@@ -183,7 +183,7 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
             const double t = medianOf(size, row.step);
             const double ref = row.reference.isEmpty() ? -1 : medianOf(size, row.reference);
             cells << (t < 0 ? QStringLiteral("–") : number(t, 1));
-            if (row.maxMsAt100k > 0 && size.files >= 100000 && t > row.maxMsAt100k)
+            if (row.maxMsAt100k > 0 && size.files == 100000 && t > row.maxMsAt100k)
                 missed << QStringLiteral("%1 %2 ms > %3 ms at %4")
                               .arg(row.label, number(t, 1), number(row.maxMsAt100k, 0),
                                    sizeLabel(size.files));
@@ -228,15 +228,22 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
     for (const SizeResult &size : m_sizes)
         memory << number(size.peakRssMb, 0) << QString();
     memory << QString() << QString();
-    if (s100k) {
-        const bool ok = s100k->peakRssMb < 250;
-        memory << (ok ? QStringLiteral("met") : QStringLiteral("MISSED"));
-        if (!ok)
-            m_misses << QStringLiteral("peak memory %1 MB at 100k, not under 250 MB")
-                            .arg(number(s100k->peakRssMb, 0));
-    } else {
-        memory << QString();
+    // The limits of the whole process's peak: 250 MB at 100,000 files, 700 MB at a million.
+    bool judged = false;
+    bool ok = true;
+    for (const SizeResult &size : m_sizes) {
+        const double limit = size.files == 100000 ? 250 : size.files == 1000000 ? 700 : 0;
+        if (limit == 0)
+            continue;
+        judged = true;
+        if (size.peakRssMb >= limit) {
+            ok = false;
+            m_misses << QStringLiteral("peak memory %1 MB at %2, not under %3 MB")
+                            .arg(number(size.peakRssMb, 0), sizeLabel(size.files),
+                                 number(limit, 0));
+        }
     }
+    memory << (!judged ? QString() : ok ? QStringLiteral("met") : QStringLiteral("MISSED"));
     m_rows.append(memory);
     QStringList ready{QStringLiteral("RSS before pass 1"), QString()};
     for (const SizeResult &size : m_sizes)
