@@ -27,11 +27,16 @@ LinesDelta LinesDelta::between(const QStringList &base, const QStringList &lines
 QStringList LinesDelta::appliedTo(const QStringList &base) const
 {
     Q_ASSERT(base.size() == lineCount());
+    // The undo history hands in the very lines the delta was made from; a base of other
+    // lines would give wrong text, but never a read out of its bounds.
+    static const QString none;
     QStringList lines;
-    lines.reserve(base.size());
+    lines.reserve(lineCount());
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines[i];
-        const QString &from = base.at(qsizetype(i));
+        Line line = m_lines[i];
+        const QString &from = qsizetype(i) < base.size() ? base.at(qsizetype(i)) : none;
+        line.front = quint32(std::min<qsizetype>(line.front, from.size()));
+        line.back = quint32(std::min<qsizetype>(line.back, from.size() - line.front));
         const qsizetype textEnd = i + 1 < m_lines.size() ? m_lines[i + 1].textAt : m_text.size();
         const QStringView own = QStringView(m_text).sliced(line.textAt, textEnd - line.textAt);
         if (own.isEmpty() && line.front + line.back == from.size()) {
