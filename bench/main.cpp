@@ -210,7 +210,8 @@ int runChild(const Options &options)
         }
         return 0;
     }
-    ProgramSteps program(scratch.path(), writeMp3Set(scratch.path(), n), std::move(driver));
+    writeMp3Set(scratch.path(), n);
+    ProgramSteps program(scratch.path(), n, std::move(driver));
     reportMemory(QStringLiteral("ready_rss_kb"));
     const bool cold = !options.warmOnly && dropPageCache();
     if (!options.warmOnly && !cold)

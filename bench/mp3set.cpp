@@ -57,7 +57,9 @@ Tag tagFor(int index, QString &artist, QString &title)
     }
 }
 
-QString fileNameFor(int index)
+} // namespace
+
+QString mp3SetFileName(int index)
 {
     switch (index % 3) {
     case 0:
@@ -68,6 +70,32 @@ QString fileNameFor(int index)
         return QStringLiteral("Song_%1.Mp3").arg(index, 6, 10, QLatin1Char('0'));
     }
 }
+
+int mp3SetIndexOf(QStringView name)
+{
+    // "track 000123.mp3", "Трек 000123.MP3", "Song_000123.Mp3": six or more digits before
+    // the extension.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    qsizetype start = dot;
+    while (start > 0 && name.at(start - 1).isDigit())
+        --start;
+    if (dot < 0 || dot - start < 6)
+        return -1;
+    bool ok = false;
+    const int index = name.sliced(start, dot - start).toInt(&ok);
+    return ok && mp3SetFileName(index) == name ? index : -1;
+}
+
+QString mp3SetTagLine(int index)
+{
+    if (index % 50 == 49) // untagged
+        return QStringLiteral("Artist - Title");
+    QString artist, title;
+    tagFor(index, artist, title);
+    return artist + QStringLiteral(" - ") + title;
+}
+
+namespace {
 
 void writeFile(int dirFd, const QString &name, const QByteArray &bytes)
 {
@@ -119,7 +147,7 @@ QStringList writeNumberedSet(const QString &directory, int count)
     return sorted;
 }
 
-QList<Mp3File> writeMp3Set(const QString &directory, int count)
+void writeMp3Set(const QString &directory, int count)
 {
     if (!QStringEncoder("windows-1251").isValid())
         throw std::runtime_error("this Qt has no Windows-1251 codec");
@@ -132,7 +160,6 @@ QList<Mp3File> writeMp3Set(const QString &directory, int count)
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), random);
 
-    QList<Mp3File> files(count);
     QByteArray audio(6 * 1024, Qt::Uninitialized);
     try {
         for (const int i : order) {
@@ -148,11 +175,7 @@ QList<Mp3File> writeMp3Set(const QString &directory, int count)
             audio[3] = char(0x64);
             QByteArray bytes = audio.left(audioSize);
 
-            Mp3File &file = files[i];
-            file.name = fileNameFor(i);
-            if (i % 50 == 49) { // untagged
-                file.tagLine = QStringLiteral("Artist - Title");
-            } else {
+            if (i % 50 != 49) { // else untagged
                 QString artist, title;
                 const Tag tag = tagFor(i, artist, title);
                 char record[128] = {'T', 'A', 'G'};
@@ -161,9 +184,8 @@ QList<Mp3File> writeMp3Set(const QString &directory, int count)
                 std::fill(record + 63, record + 127, '\0');
                 record[127] = char(12); // genre
                 bytes.append(record, 128);
-                file.tagLine = artist + QStringLiteral(" - ") + title;
             }
-            writeFile(dirFd, file.name, bytes);
+            writeFile(dirFd, mp3SetFileName(i), bytes);
         }
         writeFile(dirFd, QStringLiteral("cover.jpg"), QByteArray(1024, 'j'));
         writeFile(dirFd, QStringLiteral("playlist.m3u"), QByteArray("#EXTM3U\n"));
@@ -177,5 +199,4 @@ QList<Mp3File> writeMp3Set(const QString &directory, int count)
     // Written out now, so that no write-back runs during the timed steps.
     ::syncfs(dirFd);
     ::close(dirFd);
-    return files;
 }

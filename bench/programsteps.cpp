@@ -23,26 +23,41 @@ void check(bool ok, const char *what)
         throw std::runtime_error(what);
 }
 
-QString numbered(const QStringList &lines, const QString &suffix)
+// The files in list order by the index each was written for; their names and lines are
+// made when asked, so the benchmark holds no list of names beside the program's.
+struct ListedSet {
+    QList<int> indices;
+
+    qsizetype size() const { return indices.size(); }
+    QString file(qsizetype k) const { return mp3SetFileName(indices.at(k)); }
+    QString tagLine(qsizetype k) const { return mp3SetTagLine(indices.at(k)); }
+};
+
+// count lines, each followed by a line break, as the editor's text holds them.
+QString linesText(qsizetype count, const std::function<QString(qsizetype)> &line)
 {
-    QStringList result;
-    result.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        result.append(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + lines.at(i) +
-                      suffix);
-    return NameLines::appended(result).toText();
+    QString text;
+    for (qsizetype k = 0; k < count; ++k)
+        text.append(line(k)).append(QLatin1Char('\n'));
+    return text;
+}
+
+QString numberPrefix(qsizetype k)
+{
+    return QStringLiteral("%1 - ").arg(k + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString numbered(const ListedSet &set, const QString &suffix)
+{
+    return linesText(set.size(),
+                     [&](qsizetype k) { return numberPrefix(k) + set.tagLine(k) + suffix; });
 }
 
 } // namespace
 
-ProgramSteps::ProgramSteps(QString directory, QList<Mp3File> files,
-                           std::unique_ptr<JobDriver> driver)
-    : m_directory(std::move(directory)), m_driver(std::move(driver))
-{
-    m_tagLines.reserve(files.size());
-    for (Mp3File &file : files)
-        m_tagLines.insert(std::move(file.name), std::move(file.tagLine));
-}
+ProgramSteps::ProgramSteps(QString directory, int fileCount, std::unique_ptr<JobDriver> driver)
+    : m_directory(std::move(directory)), m_fileCount(fileCount), m_driver(std::move(driver))
+{}
 
 ProgramSteps::~ProgramSteps() = default;
 
@@ -88,26 +103,23 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     if (cold)
         check(dropPageCache(), "cannot drop the page cache");
     ms[QStringLiteral("enter") + suffix] = timeStep([&] { driver.enterDirectory(m_directory); });
-    // The names in list order as the benchmark's own strings, not the listing's: after a
+    // The files in list order by their indices, not by the listing's strings: after a
     // rename the program lets its old listing go, and the benchmark should not keep it.
-    QStringList files;
-    QStringList tagLines;
+    ListedSet set;
     {
         const QStringList listed = driver.files();
-        check(listed.size() == m_tagLines.size(), "the file list misses files");
-        files.reserve(listed.size());
-        tagLines.reserve(listed.size());
+        check(listed.size() == m_fileCount, "the file list misses files");
+        set.indices.reserve(listed.size());
         for (const QString &file : listed) {
-            const auto known = m_tagLines.constFind(file);
-            check(known != m_tagLines.cend(),
-                  "the file list shows a file the benchmark did not write");
-            files.append(known.key());
-            tagLines.append(known.value());
+            const int index = mp3SetIndexOf(file);
+            check(index >= 0, "the file list shows a file the benchmark did not write");
+            set.indices.append(index);
         }
     }
-    const size_t tagHash = qHash(NameLines::appended(tagLines).toText());
-    const size_t numberedHash = qHash(numbered(tagLines, QString()));
-    const size_t finalHash = qHash(numbered(tagLines, QStringLiteral(".mp3")));
+    const auto tagLine = [&](qsizetype k) { return set.tagLine(k); };
+    const size_t tagHash = qHash(linesText(set.size(), tagLine));
+    const size_t numberedHash = qHash(numbered(set, QString()));
+    const size_t finalHash = qHash(numbered(set, QStringLiteral(".mp3")));
     auto shows = [&](size_t hash) { return qHash(driver.namesText()) == hash; };
 
     ms[QStringLiteral("READMP3TAG") + suffix] = timeCommand(QStringLiteral("READMP3TAG"));
@@ -134,11 +146,11 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
 
     // The editor baseline: the whole numbered text set once over the tag lines.
     if (!jobOnly) {
-        const QString numberedText = numbered(tagLines, QString());
+        const QString numberedText = numbered(set, QString());
         ms[QStringLiteral("setPlainText")] = timeStep([&] { driver.setPlainText(numberedText); });
         driver.setPlainText(QString()); // the baseline lets its text go
     }
-    driver.setUpNames(NameLines::appended(tagLines).toText());
+    driver.setUpNames(linesText(set.size(), tagLine));
 
     ms[QStringLiteral("ADDNUMER") + suffix] = timeCommand(QStringLiteral("ADDNUMER"));
     check(shows(numberedHash), "ADDNUMER gave another text");
@@ -146,14 +158,13 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     check(shows(finalHash), "ADDEXTENSIONS gave another text");
 
     auto newName = [&](qsizetype i) {
-        return QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) + tagLines.at(i) +
-               QStringLiteral(".mp3");
+        return numberPrefix(i) + set.tagLine(i) + QStringLiteral(".mp3");
     };
     auto renamed = [&] {
         QStringList listed = driver.files();
         QStringList expected;
-        expected.reserve(files.size());
-        for (qsizetype i = 0; i < files.size(); ++i)
+        expected.reserve(set.size());
+        for (qsizetype i = 0; i < set.size(); ++i)
             expected.append(newName(i));
         listed.sort();
         expected.sort();
@@ -163,7 +174,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     ms[QStringLiteral("RENAME.question") + suffix] = driver.timeRenameQuestion();
     ms[QStringLiteral("RENAME") + suffix] = timeCommand(QStringLiteral("RENAME"));
     check(renamed(), "after RENAME the file list does not hold the new names");
-    restoreNames(files, newName);
+    restoreNames(set.indices, newName);
     driver.refreshFiles();
 
     if (jobOnly)
@@ -171,10 +182,10 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     if (progress) {
         timeWithAndWithout(
             QStringLiteral("RENAME"),
-            [&] { driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3"))); },
+            [&] { driver.setUpNames(numbered(set, QStringLiteral(".mp3"))); },
             [&] {
                 check(renamed(), "after RENAME the file list does not hold the new names");
-                restoreNames(files, newName);
+                restoreNames(set.indices, newName);
                 driver.refreshFiles();
             });
     }
@@ -182,16 +193,17 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     // alternating order.
     for (int k = 0; k < 2; ++k) {
         const bool journal = (k == 0) != quietFirst;
-        driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+        driver.setUpNames(numbered(set, QStringLiteral(".mp3")));
         int errors = 0;
         ms[journal ? QStringLiteral("RENAME.journal") : QStringLiteral("RENAME.nojournal")] =
             timeStep([&] { errors = driver.renameQuietly(journal); });
         check(errors == 0, "RENAME showed an error box");
         check(renamed(), "after RENAME the file list does not hold the new names");
-        restoreNames(files, newName);
+        restoreNames(set.indices, newName);
         driver.refreshFiles();
     }
-    const size_t fileNamesHash = qHash(NameLines::appended(files).toText());
+    const size_t fileNamesHash =
+        qHash(linesText(set.size(), [&](qsizetype k) { return set.file(k); }));
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");
 
@@ -199,7 +211,7 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     // folder (not in it) and read as the user's choice.
     {
         const QString path = QFileInfo(m_directory).absolutePath() + QStringLiteral("/names.txt");
-        const QString text = numbered(tagLines, QStringLiteral(".mp3"));
+        const QString text = numbered(set, QStringLiteral(".mp3"));
         const size_t namesFileHash = qHash(text);
         QFile file(path);
         check(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0,
@@ -219,17 +231,14 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     for (const NameToolStep &tool : nameToolSteps()) {
         size_t expectedHash = 0;
         {
-            QString expected;
-            for (qsizetype i = 0; i < tagLines.size(); ++i) {
-                expected += tool.edit(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')) +
-                                      tagLines.at(i) + QStringLiteral(".mp3"));
-                expected += QLatin1Char('\n');
-            }
+            const QString expected = linesText(set.size(), [&](qsizetype k) {
+                return tool.edit(numberPrefix(k) + set.tagLine(k) + QStringLiteral(".mp3"));
+            });
             expectedHash = qHash(expected);
             ms[QStringLiteral("setPlainText.") + tool.action] =
                 timeStep([&] { driver.setPlainText(expected); });
         }
-        driver.setUpNames(numbered(tagLines, QStringLiteral(".mp3")));
+        driver.setUpNames(numbered(set, QStringLiteral(".mp3")));
         ms[tool.action] = timeCommand(tool.action);
         check(shows(expectedHash), "a names tool gave another text");
     }
@@ -240,19 +249,19 @@ double ProgramSteps::timeReadTags(Cache cache)
 {
     JobDriver &driver = *m_driver;
     driver.enterDirectory(m_directory);
-    const QStringList files = driver.files();
-    check(files.size() == m_tagLines.size(), "the file list misses files");
-    // "{artist} - {title}" gives READMP3TAG's lines, but a file without tags keeps its own
-    // name.
-    QStringList lines;
-    lines.reserve(files.size());
-    for (const QString &file : files) {
-        const QString line = m_tagLines.value(file);
-        lines.append(line == QLatin1String("Artist - Title") ? file.left(file.lastIndexOf(u'.'))
-                                                             : line);
+    size_t expected = 0;
+    {
+        const QStringList files = driver.files();
+        check(files.size() == m_fileCount, "the file list misses files");
+        // "{artist} - {title}" gives READMP3TAG's lines, but a file without tags keeps its
+        // own name.
+        expected = qHash(linesText(files.size(), [&](qsizetype k) {
+            const QString &file = files.at(k);
+            const QString line = mp3SetTagLine(mp3SetIndexOf(file));
+            return line == QLatin1String("Artist - Title") ? file.left(file.lastIndexOf(u'.'))
+                                                           : line;
+        }));
     }
-    const size_t expected = qHash(NameLines::appended(lines).toText());
-    lines.clear();
     // Warm, after an untimed pass that reads what the job's passes left unread; cold, on
     // the folder read again (not timed) once the page cache is dropped.
     if (cache == Cache::Cold) {
@@ -267,15 +276,16 @@ double ProgramSteps::timeReadTags(Cache cache)
     return ms;
 }
 
-void ProgramSteps::restoreNames(const QStringList &oldNames,
+void ProgramSteps::restoreNames(const QList<int> &indices,
                                 const std::function<QString(qsizetype)> &newName)
 {
     const int dir = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
     check(dir >= 0, "cannot open the directory");
     bool ok = true;
-    for (qsizetype i = 0; i < oldNames.size() && ok; ++i)
+    for (qsizetype i = 0; i < indices.size() && ok; ++i)
         ok = ::renameat2(dir, QFile::encodeName(newName(i)).constData(), dir,
-                         QFile::encodeName(oldNames.at(i)).constData(), RENAME_NOREPLACE) == 0;
+                         QFile::encodeName(mp3SetFileName(indices.at(i))).constData(),
+                         RENAME_NOREPLACE) == 0;
     ::close(dir);
     check(ok, "cannot give the files their old names back");
 }

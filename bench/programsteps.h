@@ -19,7 +19,8 @@ class JobDriver;
 // a failure rather than a good figure.
 class ProgramSteps {
 public:
-    ProgramSteps(QString directory, QList<Mp3File> files, std::unique_ptr<JobDriver> driver);
+    // directory holds fileCount files of writeMp3Set.
+    ProgramSteps(QString directory, int fileCount, std::unique_ptr<JobDriver> driver);
     ~ProgramSteps();
 
     enum class Cache {
@@ -45,12 +46,11 @@ public:
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);
-    // Gives file i its old name back from newName(i).
-    void restoreNames(const QStringList &oldNames,
-                      const std::function<QString(qsizetype)> &newName);
+    // Gives the i-th listed file, written for indices[i], its old name back from newName(i).
+    void restoreNames(const QList<int> &indices, const std::function<QString(qsizetype)> &newName);
 
     QString m_directory;
-    QHash<QString, QString> m_tagLines; // file name to the line READMP3TAG gives
+    int m_fileCount;
     std::unique_ptr<JobDriver> m_driver;
     int m_pass = 0;
 };
