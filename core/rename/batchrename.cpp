@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -264,9 +265,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                 Messages::hideFurtherRenameFailures());
     };
     counts.needed = plan.steps.size();
-    counts.pairs.reserve(n);
-    for (qsizetype j = 0; j < n; ++j)
-        counts.pairs.append({files.at(j).name, false, names.lines.at(j)});
+    // Which lines got their names; the pairs themselves are made once the plan is gone.
+    std::vector<bool> renamedLines(size_t(n), false);
     qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -283,7 +283,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             }
             if (renamed) {
                 ++counts.done;
-                counts.pairs[j].renamed = true;
+                renamedLines[size_t(j)] = true;
             } else {
                 ++counts.failed;
                 tellFailed(j, renamed.failure());
@@ -307,16 +307,10 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                 continue;
             --counts.done;
             ++counts.failed;
-            counts.pairs[step.line].renamed = false;
+            renamedLines[size_t(step.line)] = false;
             plan.journal.pairs[step.pair].outcome = RenameJournal::PairOutcome::Failed;
             tellFailed(step.line, Failure{0, Messages::letterCaseNotTaken()});
         }
-    }
-
-    // A renamed file is found again by its line; the old listing's bytes may go.
-    for (PairAfterRename &pair : counts.pairs) {
-        if (pair.renamed)
-            pair.oldName = QByteArray();
     }
 
     if (journalled) {
@@ -334,6 +328,16 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         }
         marks.close();
         JournalHistory::prune(services.store);
+    }
+    // The plan (each pair's names twice over) goes before the pairs are made, so that a
+    // batch of a million files does not hold both. A renamed file is found again by its
+    // line, so only a file that kept its name keeps its old bytes.
+    plan = {};
+    counts.pairs.reserve(n);
+    for (qsizetype j = 0; j < n; ++j) {
+        const bool renamed = renamedLines[size_t(j)];
+        counts.pairs.append(
+            {renamed ? QByteArray() : files.at(j).name, renamed, names.lines.at(j)});
     }
     return counts;
 }
