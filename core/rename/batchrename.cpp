@@ -329,7 +329,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         marks.close();
         JournalHistory::prune(services.store);
     }
-    // The plan (each pair's names twice over) goes before the pairs are made, so that a
+    // The plan (each pair with its new name in UTF-8) goes before the pairs are made, so a
     // batch of a million files does not hold both. A renamed file is found again by its
     // line, so only a file that kept its name keeps its old bytes.
     plan = {};
