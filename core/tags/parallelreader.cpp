@@ -1,5 +1,6 @@
 #include "core/tags/parallelreader.h"
 
+#include "core/base/clock.h"
 #include "core/base/userdialogs.h"
 
 #include <QScopeGuard>
@@ -57,6 +58,8 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
     const qsizetype sample = std::min<qsizetype>(sampledJobs, count);
     std::atomic<qsizetype> sampled = 0;
     std::atomic<std::int64_t> sampledNs = 0;
+    static const SteadyClock steady;
+    const Clock &clock = threads.clock ? *threads.clock : steady;
 
     const auto work = [&] {
         for (;;) {
@@ -65,11 +68,10 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
                 break;
             try {
                 const bool timed = i < sample && deciding.load(std::memory_order_relaxed);
-                const auto start = timed ? std::chrono::steady_clock::now()
-                                         : std::chrono::steady_clock::time_point();
+                const Clock::TimePoint start = timed ? clock.now() : Clock::TimePoint();
                 job(i);
                 if (timed) {
-                    sampledNs.fetch_add((std::chrono::steady_clock::now() - start).count(),
+                    sampledNs.fetch_add(std::chrono::nanoseconds(clock.now() - start).count(),
                                         std::memory_order_relaxed);
                     sampled.fetch_add(1, std::memory_order_release);
                 }

@@ -2,20 +2,26 @@
 
 #include <QList>
 
+#include <chrono>
 #include <functional>
 
+class Clock;
 class UserDialogs;
 
-#include <chrono>
-
 // How many jobs run at once: start at first, and grow to most once the first jobs show
-// that they wait (on the disk) rather than work. A plain number is a fixed count.
+// that they wait (on the disk) rather than work. A plain number is a fixed count. The
+// first jobs are timed on clock, the steady clock where none is given (a test hands in
+// one whose time the jobs move themselves, so the decision does not hang on the machine's
+// load).
 struct ReaderThreads {
     int first;
     int most;
+    const Clock *clock = nullptr;
 
     constexpr ReaderThreads(int fixed) : first(fixed), most(fixed) {}
-    constexpr ReaderThreads(int start, int limit) : first(start), most(limit) {}
+    constexpr ReaderThreads(int start, int limit, const Clock *jobClock = nullptr)
+        : first(start), most(limit), clock(jobClock)
+    {}
 };
 
 // Reads in flight at once for the tag commands: sized for the disk rather than for the

@@ -1,3 +1,4 @@
+#include "core/base/clock.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 #include "core/tags/tagnames.h"
@@ -27,6 +28,14 @@ using namespace Qt::StringLiterals;
 using namespace TagFixtures;
 
 namespace {
+
+// Each thread's own time, which only the jobs move: a job takes as long as it says, on any
+// machine and under any load.
+thread_local std::chrono::nanoseconds jobTime{0};
+class JobTimeClock final : public Clock {
+public:
+    TimePoint now() const override { return TimePoint(jobTime); }
+};
 
 QByteArray encoded(const char *codec, const QString &text)
 {
@@ -610,10 +619,11 @@ void TestTagReader::moreReadsGoAtOnceOnlyWhileTheyWait_data()
 {
     QTest::addColumn<bool>("waits");
     QTest::addColumn<int>("mostAtOnce");
-    // Jobs that sleep as a read waiting for the disk does: the pool grows to its limit.
+    // Jobs that take 2 ms each, as a read waiting for the disk does: the pool grows to its
+    // limit (they also sleep, so that the threads are seen side by side).
     QTest::newRow("reads that wait") << true << 8;
-    // Jobs that only work, a few microseconds each, long enough in all for the pool to
-    // decide: the first threads stay alone.
+    // Jobs that take 5 microseconds each, many enough for the pool to decide: the first
+    // threads stay alone.
     QTest::newRow("reads from memory") << false << 2;
 }
 
@@ -624,12 +634,15 @@ void TestTagReader::moreReadsGoAtOnceOnlyWhileTheyWait()
     std::atomic<int> atOnce = 0;
     std::atomic<int> seen = 0;
     const qsizetype count = waits ? 400 : 30000;
+    const JobTimeClock clock;
     const QList<int> results = readInParallel<int>(
         count,
         [&](qsizetype i) {
             const int now = ++atOnce;
             for (int was = seen.load(); now > was && !seen.compare_exchange_weak(was, now);) {
             }
+            jobTime += waits ? std::chrono::nanoseconds(std::chrono::milliseconds(2))
+                             : std::chrono::nanoseconds(std::chrono::microseconds(5));
             if (waits) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             } else {
@@ -640,7 +653,7 @@ void TestTagReader::moreReadsGoAtOnceOnlyWhileTheyWait()
             --atOnce;
             return int(i);
         },
-        [](qsizetype, qsizetype) {}, ReaderThreads(2, 8));
+        [](qsizetype, qsizetype) {}, ReaderThreads(2, 8, &clock));
     QCOMPARE(results.size(), count);
     QCOMPARE(results.last(), int(count - 1));
     if (waits)
