@@ -3,12 +3,10 @@
 #include "core/base/messages.h"
 #include "core/names/writtenname.h"
 #include "core/platform/filesystem.h"
+#include "core/rename/nameslots.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
 
-#include <QHash>
-
-#include <bit>
 #include <future>
 #include <optional>
 #include <vector>
@@ -29,57 +27,6 @@ FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QB
     names.read = fileSystem.readDirectory(folder, keep, {}).ok();
     return names;
 }
-
-// The batch's new names by their bytes, each with the last line that wants it. Open
-// addressing in a table sized once for every line, rather than a QHash: a QHash moves its
-// entries as it fills, while here each line keeps the slot of its name, so that the walk
-// finds a line's entry again without hashing its name a second time. The folder's entries
-// and the listed files are held against it without copying a name.
-class WantedNames {
-public:
-    explicit WantedNames(const std::vector<QByteArray> &names)
-        : m_names(names), m_slots(std::bit_ceil(2 * names.size() + 2)), m_mask(m_slots.size() - 1)
-    {}
-
-    // Records the line's name; a repeated name passes to its later line.
-    size_t add(qsizetype line)
-    {
-        const QByteArray &name = m_names[size_t(line)];
-        const size_t hash = qHash(QByteArrayView(name), m_seed);
-        const size_t slot = find(name, hash);
-        m_slots[slot].hash = hash;
-        m_slots[slot].line = line;
-        return slot;
-    }
-    // The line that wants the name, or -1.
-    qsizetype lineOf(QByteArrayView name) const
-    {
-        return m_slots[find(name, qHash(name, m_seed))].line;
-    }
-    qsizetype lineInSlot(size_t slot) const { return m_slots[slot].line; }
-
-private:
-    struct Slot {
-        size_t hash = 0;
-        qsizetype line = -1;
-    };
-
-    // The slot that holds the name, or the free one where it goes.
-    size_t find(QByteArrayView name, size_t hash) const
-    {
-        size_t slot = hash & m_mask;
-        while (m_slots[slot].line >= 0 &&
-               (m_slots[slot].hash != hash ||
-                QByteArrayView(m_names[size_t(m_slots[slot].line)]) != name))
-            slot = (slot + 1) & m_mask;
-        return slot;
-    }
-
-    const std::vector<QByteArray> &m_names;
-    std::vector<Slot> m_slots;
-    size_t m_mask;
-    size_t m_seed = QHashSeed::globalSeed();
-};
 
 } // namespace
 
@@ -119,7 +66,7 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
         else
             wanted[size_t(j)] = std::move(newName);
     }
-    WantedNames table(wanted);
+    NameSlots table(wanted);
     std::vector<size_t> slotOf(lines);
     for (qsizetype j = 0; j < n; ++j) {
         if (!wanted[size_t(j)].isNull())
