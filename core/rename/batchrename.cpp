@@ -1,5 +1,6 @@
 #include "core/rename/batchrename.h"
 
+#include "core/base/freedmemory.h"
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/journal/journalhistory.h"
@@ -231,6 +232,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         return std::nullopt;
     }
 
+    // What the question and the checks held (a table of every name) goes back before the
+    // plan, the batch's largest list, is made.
+    giveBackFreedMemory();
     BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
     JournalMarks marks;
     const bool journalled = !plan.journal.pairs.isEmpty();
@@ -333,6 +337,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // batch of a million files does not hold both. A renamed file is found again by its
     // line, so only a file that kept its name keeps its old bytes.
     plan = {};
+    giveBackFreedMemory();
     counts.pairs.reserve(n);
     for (qsizetype j = 0; j < n; ++j) {
         const bool renamed = renamedLines[size_t(j)];

@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -127,9 +126,4 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
     if (error)
         std::rethrow_exception(error);
     progress(count, count);
-}
-
-void giveBackReadersMemory()
-{
-    ::malloc_trim(0);
 }

@@ -70,9 +70,3 @@ QList<T> readInParallel(qsizetype count, Read read, const ParallelProgress &prog
         count, [out, &read](qsizetype i) { out[i] = read(i); }, progress, threads);
     return results;
 }
-
-// Gives back to the system the memory that the reading threads freed. Each thread
-// allocates from a heap of its own, and what the results held goes back there when they
-// are freed; glibc keeps such memory until asked, which at 100,000 files leaves tens of
-// megabytes behind every tag command. A command calls this once its results are gone.
-void giveBackReadersMemory();

@@ -1,5 +1,6 @@
 #include "core/tags/tagreader.h"
 
+#include "core/base/freedmemory.h"
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
 #include "core/tags/descriptorstream.h"
@@ -412,7 +413,7 @@ QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArr
                                CodePage page, UserDialogs &dialogs,
                                const platform::FileSystem &fileSystem)
 {
-    const auto giveBackMemory = qScopeGuard(giveBackReadersMemory);
+    const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
     const TagFileReader reader(directory, fileSystem);
     QList<RawTagFields> raw = readInParallel<RawTagFields>(
         rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); },

@@ -1,5 +1,6 @@
 #include "ui/windows/currentfolder.h"
 
+#include "core/base/freedmemory.h"
 #include "core/listing/folderpath.h"
 #include "ui/widgets/busycursor.h"
 
@@ -64,6 +65,8 @@ void CurrentFolder::refresh()
         return;
     const BusyCursor busy;
     emit aboutToRelist();
+    // What the old listing held goes back before the new one is read beside it.
+    giveBackFreedMemory();
     const DirectoryListing listing =
         scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds, m_lastFileCount).valueOr({});
     m_lastFileCount = listing.mp3Files.size();

@@ -1,5 +1,6 @@
 #include "ui/windows/main.h"
 
+#include "core/base/freedmemory.h"
 #include "core/base/messages.h"
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
@@ -201,6 +202,7 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
+            const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
             (this->*handler)();
         });
     });
