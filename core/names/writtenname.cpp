@@ -14,3 +14,11 @@ QString writtenName(const QString &line)
     kept.removeIf(leftOut);
     return trimControl(kept);
 }
+
+QByteArray fittedUtf8(const QString &name)
+{
+    const QByteArray roomy = name.toUtf8();
+    if (roomy.capacity() == roomy.size())
+        return roomy;
+    return QByteArray(roomy.constData(), roomy.size());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The characters no new name keeps: the C0 and C1 control characters, DEL, and the
@@ -18,3 +19,8 @@ inline bool isLeftOutOfNames(char16_t c)
 // A name line as the rename writes it: without the characters above, then trimmed (every
 // character of code 32 or less at either end). Every other character stays as it is.
 QString writtenName(const QString &line);
+
+// A name in UTF-8, as the file system gets it, in storage of its own size. QString::toUtf8
+// keeps room for three bytes per character, which a batch that holds a million new names
+// until its end would keep twice over.
+QByteArray fittedUtf8(const QString &name);

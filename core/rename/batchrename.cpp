@@ -87,7 +87,7 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
     plan.journal.pairs.reserve(files.size());
     plan.steps.reserve(files.size());
     for (qsizetype j = 0; j < files.size(); ++j) {
-        QByteArray newName = names.at(j).toUtf8();
+        QByteArray newName = fittedUtf8(names.at(j));
         const QByteArray &oldName = files.at(j).name;
         if (oldName == newName || isLeftAsShown(files.at(j), names.at(j)))
             continue;

@@ -1,6 +1,7 @@
 #include "core/base/messages.h"
 #include "core/names/namelistcommands.h"
 #include "core/names/patternnames.h"
+#include "core/names/writtenname.h"
 #include "core/rename/batchrename.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
@@ -37,6 +38,8 @@ private slots:
     void namesFileKeepsTheMarksTheRenameLeavesOut();
     void tagNamesReachTheDiskWithoutMarks_data();
     void tagNamesReachTheDiskWithoutMarks();
+    void fittedUtf8IsTheUtf8InItsOwnSize_data();
+    void fittedUtf8IsTheUtf8InItsOwnSize();
 };
 
 void TestWrittenNames::namesFileKeepsTheMarksTheRenameLeavesOut()
@@ -99,6 +102,26 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
 
     QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
     QCOMPARE(namesOnDisk(dir), QStringList{u"A[0mB - T X.mp3"_s});
+}
+
+void TestWrittenNames::fittedUtf8IsTheUtf8InItsOwnSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Latin") << u"01 - Artist - Title.mp3"_s;
+    QTest::newRow("Cyrillic") << u"01 - Кино - Группа крови.mp3"_s;
+    QTest::newRow("outside the BMP") << u"\U0001F3B5 music.mp3"_s;
+    QTest::newRow("a lone surrogate") << (u"a"_s + QChar(0xD800) + u"b.mp3"_s);
+    QTest::newRow("empty") << QString();
+}
+
+// Every new name of a batch is held until its end: the bytes must be those the file
+// system would get from toUtf8, without its room for three bytes a character.
+void TestWrittenNames::fittedUtf8IsTheUtf8InItsOwnSize()
+{
+    QFETCH(QString, name);
+    const QByteArray bytes = fittedUtf8(name);
+    QCOMPARE(bytes, name.toUtf8());
+    QCOMPARE(bytes.capacity(), bytes.size());
 }
 
 QTEST_GUILESS_MAIN(TestWrittenNames)
