@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rename/packednames.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHashFunctions>
@@ -11,19 +13,20 @@
 // held against a folder's entries or listing without copying a name. Open addressing in a
 // table sized once for every line, rather than a QHash: a QHash moves its entries as it
 // fills, while here each line keeps the slot of its name, so that a walk finds a line's
-// entry again without hashing its name a second time. The names (null where a line holds
+// entry again without hashing its name a second time. The names (empty where a line holds
 // none) must outlive the table.
 class NameSlots {
 public:
-    explicit NameSlots(const std::vector<QByteArray> &names)
-        : m_names(names), m_slots(std::bit_ceil(2 * names.size() + 2)), m_mask(m_slots.size() - 1)
+    explicit NameSlots(const PackedNames &names)
+        : m_names(names), m_slots(std::bit_ceil(2 * size_t(names.size()) + 2)),
+          m_mask(m_slots.size() - 1)
     {}
 
     // Records the line's name; a repeated name passes to its later line.
     size_t add(qsizetype line)
     {
-        const QByteArray &name = m_names[size_t(line)];
-        const size_t hash = qHash(QByteArrayView(name), m_seed);
+        const QByteArrayView name = m_names.at(line);
+        const size_t hash = qHash(name, m_seed);
         const size_t slot = find(name, hash);
         m_slots[slot].hash = hash;
         m_slots[slot].line = line;
@@ -47,13 +50,12 @@ private:
     {
         size_t slot = hash & m_mask;
         while (m_slots[slot].line >= 0 &&
-               (m_slots[slot].hash != hash ||
-                QByteArrayView(m_names[size_t(m_slots[slot].line)]) != name))
+               (m_slots[slot].hash != hash || m_names.at(m_slots[slot].line) != name))
             slot = (slot + 1) & m_mask;
         return slot;
     }
 
-    const std::vector<QByteArray> &m_names;
+    const PackedNames &m_names;
     std::vector<Slot> m_slots;
     size_t m_mask;
     size_t m_seed = QHashSeed::globalSeed();

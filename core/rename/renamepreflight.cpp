@@ -48,14 +48,15 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
     // for go into the table.
     const auto lines = size_t(n);
     std::vector<std::optional<RefusedPair::Reason>> refusedFor(lines);
-    std::vector<QByteArray> wanted(lines); // null where the line asks the file system for nothing
+    PackedNames wanted; // empty where the line asks the file system for nothing
+    wanted.reserve(n);
     for (qsizetype j = 0; j < n; ++j) {
         const QString name = writtenName(names.at(j));
-        if (name.isEmpty())
+        const QByteArray newName = name.toUtf8();
+        if (newName.isEmpty() || newName == files.at(j).name) {
+            wanted.append({});
             continue;
-        QByteArray newName = name.toUtf8();
-        if (newName == files.at(j).name)
-            continue;
+        }
         if (isUnsafeFileName(newName))
             refusedFor[size_t(j)] = RefusedPair::Reason::NotAPlainName;
         else if (newName.size() > maxFileNameBytes)
@@ -63,13 +64,12 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
         else if (FileNameRules::mayBeRefused(QByteArrayView(newName)) &&
                  !m_context.rules().accepts(QByteArrayView(newName)))
             refusedFor[size_t(j)] = RefusedPair::Reason::RefusedByFileSystem;
-        else
-            wanted[size_t(j)] = std::move(newName);
+        wanted.append(refusedFor[size_t(j)] ? QByteArrayView() : QByteArrayView(newName));
     }
     NameSlots table(wanted);
     std::vector<size_t> slotOf(lines);
     for (qsizetype j = 0; j < n; ++j) {
-        if (!wanted[size_t(j)].isNull())
+        if (!wanted.at(j).isEmpty())
             slotOf[size_t(j)] = table.add(j);
     }
 
@@ -96,7 +96,7 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
             refused.append({j, *refusedFor.at(size_t(j))});
             continue;
         }
-        if (wanted.at(size_t(j)).isNull())
+        if (wanted.at(j).isEmpty())
             continue;
         const qsizetype first = table.lineInSlot(slotOf[size_t(j)]);
         const qsizetype holder = heldBy.at(size_t(first));

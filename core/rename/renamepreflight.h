@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/listedfile.h"
+#include "core/rename/packednames.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,7 @@ class RenameContext;
 
 // A pair the rename pass will refuse, known before it starts.
 struct RefusedPair {
-    enum class Reason {
+    enum class Reason : unsigned char {
         NotAPlainName,       // '/', '\', NUL, "." or ".."
         TooLong,             // more than 255 bytes of UTF-8
         RefusedByFileSystem, // the rules of the folder's FAT, exFAT or NTFS
@@ -27,19 +28,9 @@ struct RefusedPair {
     bool operator==(const RefusedPair &) const = default;
 };
 
-// The names of a folder's entries, one after another in one buffer: one allocation for a
-// folder of 100,000 names rather than one per name.
-struct FolderEntryNames {
-    QByteArray bytes;
-    std::vector<qsizetype> ends; // where each name ends in bytes
-    bool read = false;           // false where the folder could not be read
-
-    qsizetype size() const { return qsizetype(ends.size()); }
-    QByteArrayView at(qsizetype i) const
-    {
-        const qsizetype from = i == 0 ? 0 : ends[size_t(i - 1)];
-        return QByteArrayView(bytes).sliced(from, ends[size_t(i)] - from);
-    }
+// The names of a folder's entries.
+struct FolderEntryNames : PackedNames {
+    bool read = false; // false where the folder could not be read
 };
 
 // The pre-flight of one batch. Reading a folder of 100,000 entries takes the kernel about

@@ -66,6 +66,13 @@ void TestPairsAfterRename::everyLineStaysBesideItsFile_data()
     QTest::newRow("a letter case change is found under the new spelling")
         << QStringList{u"b.mp3 => B.mp3"_s, u"a.mp3 -> c.mp3"_s}
         << QStringList{u"a.mp3"_s, u"B.mp3"_s} << QStringList{u"c.mp3"_s, u"B.mp3"_s};
+    QTest::newRow("files listed in the order of their pairs")
+        << QStringList{u"a.mp3 => 01.mp3"_s, u"b.mp3 -> 02.mp3"_s, u"c.mp3 => 03.mp3"_s}
+        << QStringList{u"01.mp3"_s, u"b.mp3"_s, u"03.mp3"_s}
+        << QStringList{u"01.mp3"_s, u"02.mp3"_s, u"03.mp3"_s};
+    QTest::newRow("as many files, the last of them another")
+        << QStringList{u"a.mp3 => 01.mp3"_s, u"b.mp3 => 02.mp3"_s}
+        << QStringList{u"01.mp3"_s, u"x.mp3"_s} << QStringList{u"01.mp3"_s, u"x.mp3"_s};
     QTest::newRow("nothing listed any more")
         << QStringList{u"a.mp3 => a"_s} << QStringList{} << QStringList{};
 }
