@@ -12,13 +12,15 @@ namespace {
 
 // What a list item is sorted by, and the order of items whose keys are equal: by code
 // units, then, for files whose names only read the same, by their bytes.
-const QString &textOf(const ListedFile &file)
+QString textOf(const ListedFile &file)
 {
-    return file.shown;
+    return file.shown();
 }
 bool exactlyBefore(const ListedFile &a, const ListedFile &b)
 {
-    return a.shown != b.shown ? a.shown < b.shown : a.name < b.name;
+    const QString first = a.shown();
+    const QString second = b.shown();
+    return first != second ? first < second : a.name < b.name;
 }
 
 // Names in alphabetical order without regard to case, numbers by their value (the keys of
@@ -108,8 +110,7 @@ Outcome<void> listEntries(const platform::FileSystem &fileSystem, const QByteArr
         if (kind == platform::EntryKind::RegularFile && mp3Files && listed(name))
             // Names that are not UTF-8 get their text once the whole folder is read: the code
             // page is told from all of them together.
-            mp3Files->append(
-                {name.toByteArray(), isEightBitText(name) ? QString() : shownFileName(name)});
+            mp3Files->append(listedFileOf(name));
         else if (kind == platform::EntryKind::Directory && subdirectories)
             subdirectories->append({name.toByteArray(), shownFileName(name, namesPage)});
     };

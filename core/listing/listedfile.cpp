@@ -1,5 +1,7 @@
 #include "core/listing/listedfile.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace {
@@ -19,16 +21,58 @@ char16_t visibleSymbolOf(char16_t c)
     return 0;
 }
 
+// Puts the symbols in; whether any character needed one.
+bool putInSymbols(QString &shown)
+{
+    bool any = false;
+    for (QChar &c : shown) {
+        if (const char16_t symbol = visibleSymbolOf(c.unicode())) {
+            c = QChar(symbol);
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The decoding decodeWithCodePage gives a valid UTF-8 name.
+QString decodedUtf8(QByteArrayView name)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return utf8.decode(name);
+}
+
+// Printable ASCII alone: shown as it stands, without a look at each character's text.
+bool isPlainAscii(QByteArrayView name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 } // namespace
 
 QString shownFileName(QByteArrayView name, CodePage page)
 {
     QString shown = decodeWithCodePage(name, page);
-    for (QChar &c : shown) {
-        if (const char16_t symbol = visibleSymbolOf(c.unicode()))
-            c = QChar(symbol);
-    }
+    putInSymbols(shown);
     return shown;
+}
+
+QString ListedFile::shown() const
+{
+    return ownText.isNull() ? decodedUtf8(name) : ownText;
+}
+
+ListedFile listedFileOf(QByteArrayView name)
+{
+    if (isPlainAscii(name) || isEightBitText(name))
+        return {name.toByteArray(), QString()};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString shown = utf8.decode(name);
+    // What the decoder does not take for UTF-8 is shown as shownFileName shows it.
+    if (utf8.hasError())
+        return {name.toByteArray(), shownFileName(name)};
+    if (!putInSymbols(shown))
+        shown = QString();
+    return {name.toByteArray(), shown};
 }
 
 bool isLeftAsShown(const ListedFile &file, const QString &newName)
@@ -44,7 +88,9 @@ bool isLeftAsShown(const ListedFile &file, const QString &newName)
         return (code >= 0x2400 && code <= 0x2421) || code == 0x2424 ||
                code == QChar::ReplacementCharacter;
     };
-    return newName == file.shown && std::any_of(file.shown.cbegin(), file.shown.cend(), isSymbol);
+    // A line with no symbol is not left as shown, whatever the file: only then is its text
+    // made, for the few that hold one.
+    return std::any_of(newName.cbegin(), newName.cend(), isSymbol) && newName == file.shown();
 }
 
 void showEightBitNames(QList<ListedFile> &files, CodePage page)
@@ -52,7 +98,7 @@ void showEightBitNames(QList<ListedFile> &files, CodePage page)
     CodePageDetector detector;
     bool any = false;
     for (const ListedFile &file : std::as_const(files)) {
-        if (file.shown.isNull() && isEightBitText(file.name)) {
+        if (file.ownText.isNull() && isEightBitText(file.name)) {
             any = true;
             if (page == CodePage::Auto)
                 detector.add(file.name);
@@ -62,8 +108,8 @@ void showEightBitNames(QList<ListedFile> &files, CodePage page)
         return;
     const CodePage resolved = resolveCodePage(page, detector);
     for (ListedFile &file : files) {
-        if (file.shown.isNull())
-            file.shown = shownFileName(file.name, resolved);
+        if (file.ownText.isNull() && isEightBitText(file.name))
+            file.ownText = shownFileName(file.name, resolved);
     }
 }
 
@@ -86,6 +132,6 @@ QStringList shownNames(const QList<ListedFile> &files)
     QStringList names;
     names.reserve(files.size());
     for (const ListedFile &file : files)
-        names.append(file.shown);
+        names.append(file.shown());
     return names;
 }

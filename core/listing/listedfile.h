@@ -14,9 +14,17 @@
 // names list.
 struct ListedFile {
     QByteArray name;
-    QString shown;
+    // The shown text where the name's UTF-8 does not show it as it stands (a name in an
+    // 8-bit code page, one with control characters); null for every other name, whose text
+    // is made from its bytes when it is asked for. A folder of a million files would
+    // otherwise hold every name twice, as bytes and as text.
+    QString ownText;
 
-    bool operator==(const ListedFile &) const = default;
+    QString shown() const;
+    bool operator==(const ListedFile &other) const
+    {
+        return name == other.name && shown() == other.shown();
+    }
 };
 // Its two members move by their pointers alone, so a list of them grows and shrinks by
 // moving memory rather than element by element.
@@ -40,6 +48,10 @@ bool isLeftAsShown(const ListedFile &file, const QString &newName);
 // Gives the files whose names are not valid UTF-8 their shown text, all in one code page:
 // the one chosen, or for Auto the one the detector tells from all those names together.
 void showEightBitNames(QList<ListedFile> &files, CodePage page);
+
+// A file of a listing whose name is valid UTF-8 or, where it is not, whose text is yet to
+// be given by showEightBitNames.
+ListedFile listedFileOf(QByteArrayView name);
 
 // A file with a name the program writes: always UTF-8.
 ListedFile listedFileNamed(const QString &name);

@@ -173,10 +173,9 @@ QString renameQuestion(const WorkLists &lists, const platform::Services &service
 {
     RenameContext context(services.fileSystem, folder);
     RenamePreflight preflight(context);
-    const QStringList shown = shownNames(files);
-    const RenameSurvey survey = surveyRenames(shown, names, lists.listedKinds());
+    const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
     const QList<RefusedPair> refused = preflight.refusedPairs(files, names);
-    return renamePreview(lists.currentDirectory(), survey, shown, names, lists.listedKinds(),
+    return renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
                          refused);
 }
 
@@ -260,7 +259,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // asks for no more.
     bool showFailures = true;
     const auto tellFailed = [&](qsizetype line, const Failure &failure) {
-        const QString &oldName = files.at(line).shown;
+        const QString oldName = files.at(line).shown();
         const QString &newName = names.lines.at(line);
         counts.failures.append(Messages::pairWithReason(oldName, newName, failure.reason));
         if (showFailures)

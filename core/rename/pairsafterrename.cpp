@@ -49,7 +49,7 @@ QStringList pairedLinesAfterRename(const QList<PairAfterRename> &pairs,
     lines.reserve(listing.size());
     for (const ListedFile &file : listing) {
         const qsizetype i = pairOf.lineOf(file.name);
-        lines.append(i >= 0 ? pairs.at(i).line : file.shown);
+        lines.append(i >= 0 ? pairs.at(i).line : file.shown());
     }
     return lines;
 }

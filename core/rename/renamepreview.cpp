@@ -37,7 +37,8 @@ bool staysListed(const QString &name, const QString &file, FileKinds kinds)
 
 } // namespace
 
-RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, FileKinds kinds)
+RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &names,
+                           FileKinds kinds)
 {
     RenameSurvey survey;
     if (names.size() != files.size()) {
@@ -50,7 +51,8 @@ RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, F
             ++survey.unnamed;
             continue;
         }
-        const QString &file = files.at(i);
+        // Made per file, as the listing keeps most names as bytes alone.
+        const QString file = files.at(i).shown();
         if (name == file)
             continue;
         ++survey.renamed;
@@ -65,12 +67,16 @@ RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, F
 QString renamePreview(const QString &directory, const QStringList &files, const QStringList &names,
                       FileKinds kinds, const QList<RefusedPair> &refused)
 {
-    return renamePreview(directory, surveyRenames(files, names, kinds), files, names, kinds,
+    QList<ListedFile> listed;
+    listed.reserve(files.size());
+    for (const QString &file : files)
+        listed.append(listedFileNamed(file));
+    return renamePreview(directory, surveyRenames(listed, names, kinds), listed, names, kinds,
                          refused);
 }
 
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
-                      const QStringList &files, const QStringList &names, FileKinds kinds,
+                      const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
                       const QList<RefusedPair> &refused)
 {
     QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
@@ -99,8 +105,9 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
         lines.append(Messages::refusedBeforehand(refused.size()));
         for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
             const RefusedPair &pair = refused.at(k);
-            lines.append(Messages::pairWithReason(
-                files.at(pair.line), writtenName(names.at(pair.line)), refusalReason(pair)));
+            lines.append(Messages::pairWithReason(files.at(pair.line).shown(),
+                                                  writtenName(names.at(pair.line)),
+                                                  refusalReason(pair)));
         }
     }
     if (survey.withoutExtension > 0) {

@@ -30,11 +30,12 @@ struct RenameSurvey {
     qsizetype withoutExtension = 0; // new names that leave the list
     QStringList firstPairs;         // "old → new" of the first renamed pairs
 };
-RenameSurvey surveyRenames(const QStringList &files, const QStringList &names, FileKinds kinds);
+RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &names,
+                           FileKinds kinds);
 
 // The preview from a survey of the same files and names.
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
-                      const QStringList &files, const QStringList &names, FileKinds kinds,
+                      const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
                       const QList<RefusedPair> &refused);
 
 // How many pairs the preview spells out before it sums up the rest.

@@ -42,6 +42,8 @@ private slots:
     void leavesOutSpecialFiles();
     void listsSubdirectoriesAndLinksToThem();
     void keepsEachNamesBytes();
+    void showsEachNameFromItsBytes_data();
+    void showsEachNameFromItsBytes();
     void showsEightBitNamesInTheTagsCodePage_data();
     void showsEightBitNamesInTheTagsCodePage();
 };
@@ -309,6 +311,43 @@ void TestDirectoryScan::keepsEachNamesBytes()
                                 {"\xef\xbf\xbd\xef\xbf\xbd.mp3", u"\uFFFD\uFFFD.mp3"_s}}));
 }
 
+// The listing keeps a text of its own only for a name that its UTF-8 does not show as it
+// stands; every name shows as shownFileName shows it.
+void TestDirectoryScan::showsEachNameFromItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("ownText");
+    QTest::newRow("ASCII") << QByteArray("Song 1.mp3") << u"Song 1.mp3"_s << false;
+    QTest::newRow("Cyrillic") << QByteArray("Кино.mp3") << u"Кино.mp3"_s << false;
+    QTest::newRow("outside the BMP")
+        << QByteArray("\xf0\x9f\x8e\xb5.mp3") << u"\U0001F3B5.mp3"_s << false;
+    QTest::newRow("a line feed") << QByteArray("a\nb.mp3") << u"a\u240Ab.mp3"_s << true;
+    QTest::newRow("a C1 control") << QByteArray("a\xc2\x85\xc2\x90.mp3") << u"a\u2424\uFFFD.mp3"_s
+                                  << true;
+    QTest::newRow("a line separator")
+        << QByteArray("a\xe2\x80\xa8.mp3") << u"a\u2424.mp3"_s << true;
+    QTest::newRow("Windows-1251") << QByteArray("\xc0\xff.mp3") << u"Ая.mp3"_s << true;
+}
+
+void TestDirectoryScan::showsEachNameFromItsBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, ownText);
+    TempDirectory dir;
+    dir.writeRaw(name, "song");
+    const Outcome<QList<ListedFile>> files =
+        scanMp3Files(TestServices::machine(), QFile::encodeName(dir.path()));
+    QVERIFY(files);
+    QCOMPARE(files.value().size(), 1);
+    const ListedFile &file = files.value().first();
+    QCOMPARE(file.name, name);
+    QCOMPARE(file.shown(), shown);
+    QCOMPARE(file.shown(), shownFileName(name));
+    QCOMPARE(!file.ownText.isNull(), ownText);
+}
+
 void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage_data()
 {
     QTest::addColumn<QByteArray>("encoding");
@@ -351,7 +390,7 @@ void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage()
     for (const ListedFile &file : files.value()) {
         const QString expected =
             file.name == "plain.mp3" ? u"plain.mp3"_s : QString(decoder.decode(file.name));
-        QCOMPARE(file.shown, expected);
+        QCOMPARE(file.shown(), expected);
     }
 }
 

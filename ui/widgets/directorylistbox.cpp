@@ -67,7 +67,7 @@ void DirectoryListBox::rebuild()
 
     for (const ListedFile &folder : std::as_const(m_subdirectories)) {
         auto *item = new QTreeWidgetItem(parent);
-        item->setText(0, folder.shown);
+        item->setText(0, folder.shown());
         item->setIcon(0, closed);
         item->setData(0, PathRole, joinPath(m_directory, folder.name));
     }

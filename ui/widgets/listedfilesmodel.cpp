@@ -17,7 +17,7 @@ QVariant ListedFilesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_files.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_files.at(index.row()).shown;
+        return m_files.at(index.row()).shown();
     return {};
 }
 
