@@ -15,6 +15,7 @@ public:
     double timeRenameQuestion() override;
     void refreshFiles() override { m_lists.refreshFiles(); }
     QStringList files() const override { return m_lists.files(); }
+    QList<ListedFile> listedFiles() const override { return m_lists.listedFiles(); }
     QString namesText() const override { return m_lists.namesText(); }
     void setNamesText(const QString &text) override { m_lists.setNamesText(text); }
     void setPlainText(const QString &text) override { m_lists.editor()->setPlainText(text); }

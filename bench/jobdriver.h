@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/listing/listedfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,8 @@ public:
     virtual void refreshFiles() = 0;
 
     virtual QStringList files() const = 0;
+    // The listing itself: each file's text is made one at a time, not a list of a million.
+    virtual QList<ListedFile> listedFiles() const = 0;
     virtual QString namesText() const = 0;
     // The editor's whole text set at once, as a command does it.
     virtual void setNamesText(const QString &text) = 0;

@@ -107,11 +107,11 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     // rename the program lets its old listing go, and the benchmark should not keep it.
     ListedSet set;
     {
-        const QStringList listed = driver.files();
+        const QList<ListedFile> listed = driver.listedFiles();
         check(listed.size() == m_fileCount, "the file list misses files");
         set.indices.reserve(listed.size());
-        for (const QString &file : listed) {
-            const int index = mp3SetIndexOf(file);
+        for (const ListedFile &file : listed) {
+            const int index = mp3SetIndexOf(file.shown());
             check(index >= 0, "the file list shows a file the benchmark did not write");
             set.indices.append(index);
         }
@@ -160,15 +160,20 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     auto newName = [&](qsizetype i) {
         return numberPrefix(i) + set.tagLine(i) + QStringLiteral(".mp3");
     };
+    // The listing holds the new names in whatever order the program sorts them: compared by
+    // the sum of their hashes, as a second sorted list of a million names would count as the
+    // program's memory.
     auto renamed = [&] {
-        QStringList listed = driver.files();
-        QStringList expected;
-        expected.reserve(set.size());
+        const QList<ListedFile> listed = driver.listedFiles();
+        if (listed.size() != set.size())
+            return false;
+        size_t listedSum = 0;
+        size_t expectedSum = 0;
+        for (const ListedFile &file : listed)
+            listedSum += qHash(file.shown());
         for (qsizetype i = 0; i < set.size(); ++i)
-            expected.append(newName(i));
-        listed.sort();
-        expected.sort();
-        return listed == expected;
+            expectedSum += qHash(newName(i));
+        return listedSum == expectedSum;
     };
     // The question with its preview and pre-flight, before the batch itself.
     ms[QStringLiteral("RENAME.question") + suffix] = driver.timeRenameQuestion();

@@ -144,6 +144,11 @@ QStringList WindowDriver::files() const
     return m_windows.FmMain->workLists().files();
 }
 
+QList<ListedFile> WindowDriver::listedFiles() const
+{
+    return m_windows.FmMain->workLists().listedFiles();
+}
+
 QString WindowDriver::namesText() const
 {
     return m_windows.FmMain->workLists().namesText();

@@ -27,6 +27,7 @@ public:
     bool reportsProgress() const override { return true; }
     void refreshFiles() override;
     QStringList files() const override;
+    QList<ListedFile> listedFiles() const override;
     QString namesText() const override;
     void setNamesText(const QString &text) override;
     void setPlainText(const QString &text) override;
