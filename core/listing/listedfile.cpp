@@ -1,5 +1,6 @@
 #include "core/listing/listedfile.h"
 
+#include <QAnyStringView>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -61,6 +62,15 @@ QString ListedFile::shown() const
     return ownText.isNull() ? decodedUtf8(name) : ownText;
 }
 
+bool showsAs(const ListedFile &file, QStringView text)
+{
+    // A name kept as bytes is valid UTF-8 that shows as it stands, but for a byte order mark
+    // at its start, which the decoder drops.
+    if (file.ownText.isNull() && !file.name.startsWith("\xef\xbb\xbf"))
+        return QAnyStringView::equal(QUtf8StringView(file.name), text);
+    return file.shown() == text;
+}
+
 ListedFile listedFileOf(QByteArrayView name)
 {
     if (isPlainAscii(name) || isEightBitText(name))
@@ -90,7 +100,7 @@ bool isLeftAsShown(const ListedFile &file, const QString &newName)
     };
     // A line with no symbol is not left as shown, whatever the file: only then is its text
     // made, for the few that hold one.
-    return std::any_of(newName.cbegin(), newName.cend(), isSymbol) && newName == file.shown();
+    return std::any_of(newName.cbegin(), newName.cend(), isSymbol) && showsAs(file, newName);
 }
 
 void showEightBitNames(QList<ListedFile> &files, CodePage page)

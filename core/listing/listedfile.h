@@ -49,6 +49,10 @@ bool isLeftAsShown(const ListedFile &file, const QString &newName);
 // the one chosen, or for Auto the one the detector tells from all those names together.
 void showEightBitNames(QList<ListedFile> &files, CodePage page);
 
+// Whether the file's shown text is text, without making that text for a name kept as bytes
+// alone.
+bool showsAs(const ListedFile &file, QStringView text);
+
 // A file of a listing whose name is valid UTF-8 or, where it is not, whose text is yet to
 // be given by showEightBitNames.
 ListedFile listedFileOf(QByteArrayView name);

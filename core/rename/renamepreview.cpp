@@ -29,10 +29,12 @@ bool endsWithIgnoringCase(QStringView name, QStringView ending)
 
 // Whether the file stays in the list once renamed: the new name keeps the extension the
 // list goes by (".mp3", or the file's own) and is no hidden dot name.
-bool staysListed(const QString &name, const QString &file, FileKinds kinds)
+bool staysListed(const QString &name, const ListedFile &file, FileKinds kinds)
 {
-    return endsWithIgnoringCase(name, listedExtension(file, kinds)) &&
-           !name.startsWith(QLatin1Char('.'));
+    // Only a list of every sound file goes by the file's own extension.
+    const QString extension =
+        listedExtension(kinds == FileKinds::Audio ? file.shown() : QString(), kinds);
+    return endsWithIgnoringCase(name, extension) && !name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
@@ -51,15 +53,14 @@ RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &na
             ++survey.unnamed;
             continue;
         }
-        // Made per file, as the listing keeps most names as bytes alone.
-        const QString file = files.at(i).shown();
-        if (name == file)
+        const ListedFile &file = files.at(i);
+        if (showsAs(file, name))
             continue;
         ++survey.renamed;
         if (!staysListed(name, file, kinds))
             ++survey.withoutExtension;
         if (survey.firstPairs.size() < renamePreviewPairs)
-            survey.firstPairs.append(QStringLiteral("%1 → %2").arg(file, name));
+            survey.firstPairs.append(QStringLiteral("%1 → %2").arg(file.shown(), name));
     }
     return survey;
 }

@@ -322,6 +322,9 @@ void TestDirectoryScan::showsEachNameFromItsBytes_data()
     QTest::newRow("Cyrillic") << QByteArray("Кино.mp3") << u"Кино.mp3"_s << false;
     QTest::newRow("outside the BMP")
         << QByteArray("\xf0\x9f\x8e\xb5.mp3") << u"\U0001F3B5.mp3"_s << false;
+    QTest::newRow("a byte order mark first") << QByteArray("\xef\xbb\xbf"
+                                                           "a.mp3")
+                                             << u"a.mp3"_s << false;
     QTest::newRow("a line feed") << QByteArray("a\nb.mp3") << u"a\u240Ab.mp3"_s << true;
     QTest::newRow("a C1 control") << QByteArray("a\xc2\x85\xc2\x90.mp3") << u"a\u2424\uFFFD.mp3"_s
                                   << true;
@@ -346,6 +349,8 @@ void TestDirectoryScan::showsEachNameFromItsBytes()
     QCOMPARE(file.shown(), shown);
     QCOMPARE(file.shown(), shownFileName(name));
     QCOMPARE(!file.ownText.isNull(), ownText);
+    QVERIFY(showsAs(file, shown));
+    QVERIFY(!showsAs(file, shown + u'x'));
 }
 
 void TestDirectoryScan::showsEightBitNamesInTheTagsCodePage_data()
