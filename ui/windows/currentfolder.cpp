@@ -56,6 +56,8 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
     m_directory = directory;
     m_lastFileCount = listing.value().mp3Files.size();
     emit listed(m_directory, listing.value());
+    // The listing of the folder before goes back to the system once the new one shows.
+    giveBackFreedMemory();
     return {};
 }
 
