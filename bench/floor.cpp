@@ -1,6 +1,7 @@
 #include "bench/floor.h"
 
 #include "bench/stopwatch.h"
+#include "core/base/freedmemory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,13 @@ double Floor::scan() const
 }
 
 FloorTimes Floor::run()
+{
+    const FloorTimes times = runOnce();
+    giveBackFreedMemory();
+    return times;
+}
+
+FloorTimes Floor::runOnce()
 {
     FloorTimes times;
     std::vector<std::string> names;

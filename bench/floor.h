@@ -21,11 +21,14 @@ public:
 
     // One timed pass; afterwards the files get their old names back (not timed). Throws
     // std::runtime_error when a system call fails.
+    // The floor's lists are the benchmark's own: what they held goes back to the system
+    // after each run, so that the process's peak memory stays the program's.
     FloorTimes run();
     // The scan alone, timed.
     double scan() const;
 
 private:
+    FloorTimes runOnce();
     std::vector<std::string> listMp3Files() const;
 
     std::string m_directory;
