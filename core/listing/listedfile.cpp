@@ -48,6 +48,27 @@ bool isPlainAscii(QByteArrayView name)
     return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
+// Whether valid UTF-8 holds a character that shows as a symbol (visibleSymbolOf), told from
+// its bytes so that a listing need not decode a name to learn that it shows as it stands:
+// C0 controls and DEL, the C1 controls (C2 80 to C2 9F, NEL among them), U+2028 and U+2029
+// (E2 80 A8, E2 80 A9), U+FDD0 and U+FDD1 (EF B7 90, EF B7 91).
+bool holdsSymbolCharacters(QByteArrayView utf8)
+{
+    const auto byte = [&utf8](qsizetype i) { return i < utf8.size() ? uchar(utf8[i]) : 0; };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        if (c == 0xc2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9f)
+            return true;
+        if (c == 0xe2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xa8 || byte(i + 2) == 0xa9))
+            return true;
+        if (c == 0xef && byte(i + 1) == 0xb7 && (byte(i + 2) == 0x90 || byte(i + 2) == 0x91))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString shownFileName(QByteArrayView name, CodePage page)
@@ -73,7 +94,7 @@ bool showsAs(const ListedFile &file, QStringView text)
 
 ListedFile listedFileOf(QByteArrayView name)
 {
-    if (isPlainAscii(name) || isEightBitText(name))
+    if (isPlainAscii(name) || isEightBitText(name) || !holdsSymbolCharacters(name))
         return {name.toByteArray(), QString()};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString shown = utf8.decode(name);

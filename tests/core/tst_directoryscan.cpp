@@ -330,6 +330,8 @@ void TestDirectoryScan::showsEachNameFromItsBytes_data()
                                   << true;
     QTest::newRow("a line separator")
         << QByteArray("a\xe2\x80\xa8.mp3") << u"a\u2424.mp3"_s << true;
+    QTest::newRow("U+FDD1 and DEL")
+        << QByteArray("a\xef\xb7\x91\x7f.mp3") << u"a\uFFFD\u2421.mp3"_s << true;
     QTest::newRow("Windows-1251") << QByteArray("\xc0\xff.mp3") << u"Ая.mp3"_s << true;
 }
 
