@@ -43,8 +43,13 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
         quint32 length;
         qsizetype index;
     };
+    // A key takes about the bytes of its name's UTF-8 and two for each run of digits: sized
+    // once from the names, so that a million keys are not copied as the buffer doubles.
+    size_t nameBytes = 0;
+    for (const Item &item : std::as_const(names))
+        nameBytes += size_t(item.name.size());
     std::vector<char> keys;
-    keys.reserve(size_t(names.size()) * 24);
+    keys.reserve(nameBytes + size_t(names.size()) * 8);
     std::vector<Entry> entries;
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
