@@ -188,7 +188,7 @@ struct BatchCounts {
     // Every failed pair with its reason, one line each, for the closing box's details.
     QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
-    QList<PairAfterRename> pairs;
+    PairsAfterRename pairs;
 };
 
 // The batch up to its end, without re-reading the folder: empty when it did not start. Its
@@ -337,19 +337,17 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // line, so only a file that kept its name keeps its old bytes.
     plan = {};
     giveBackFreedMemory();
-    counts.pairs.reserve(n);
-    for (qsizetype j = 0; j < n; ++j) {
-        const bool renamed = renamedLines[size_t(j)];
-        counts.pairs.append(
-            {renamed ? QByteArray() : files.at(j).name, renamed, names.lines.at(j)});
-    }
+    counts.pairs.lines.reserve(n);
+    counts.pairs.renamed.reserve(size_t(n));
+    for (qsizetype j = 0; j < n; ++j)
+        counts.pairs.append(names.lines.at(j), renamedLines[size_t(j)], files.at(j).name);
     return counts;
 }
 
 // Puts the names in the order of the folder's new listing, each beside its file, in one
 // change of the editor (one undo step brings the old order back). As lines: an editor that
 // holds lines then neither builds nor splits the text of the whole list.
-void keepPairsTogether(WorkLists &lists, const QList<PairAfterRename> &pairs)
+void keepPairsTogether(WorkLists &lists, const PairsAfterRename &pairs)
 {
     const NameLines before = lists.nameLines();
     NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};

@@ -4,52 +4,61 @@
 
 namespace {
 
-// The name a pair's file has now.
-QByteArray currentName(const PairAfterRename &pair)
-{
-    return pair.renamed ? pair.line.toUtf8() : pair.oldName;
-}
+// The names the pairs' files have now, line by line: a renamed file's name is encoded only
+// here, once the folder has been read again.
+class CurrentNames {
+public:
+    explicit CurrentNames(const PairsAfterRename &pairs) : m_pairs(pairs) {}
+
+    // The next line's name; lines are asked for in order.
+    QByteArray next()
+    {
+        const qsizetype i = m_line++;
+        return m_pairs.renamed[size_t(i)] ? m_pairs.lines.at(i).toUtf8()
+                                          : m_pairs.keptNames.at(m_kept++);
+    }
+
+private:
+    const PairsAfterRename &m_pairs;
+    qsizetype m_line = 0;
+    qsizetype m_kept = 0;
+};
 
 // Mostly the folder lists its files in the order of their pairs, as running numbers at the
 // start of the names keep it: then each line stays where it is, and no table of a million
 // names is built to find that out. Empty where some file is not the one of its place.
-QStringList linesInPairOrder(const QList<PairAfterRename> &pairs, const QList<ListedFile> &listing)
+bool listedInPairOrder(const PairsAfterRename &pairs, const QList<ListedFile> &listing)
 {
-    QStringList lines;
-    if (listing.size() != pairs.size())
-        return lines;
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        if (listing.at(i).name != currentName(pairs.at(i)))
-            return {};
+    if (listing.size() != pairs.lines.size() || listing.isEmpty())
+        return false;
+    CurrentNames names(pairs);
+    for (const ListedFile &file : listing) {
+        if (file.name != names.next())
+            return false;
     }
-    lines.reserve(pairs.size());
-    for (const PairAfterRename &pair : pairs)
-        lines.append(pair.line);
-    return lines;
+    return true;
 }
 
 } // namespace
 
-// The names the pairs' files have now, encoded only here, once the folder has been read
-// again: a renamed pair keeps no bytes while it waits for the new listing.
-QStringList pairedLinesAfterRename(const QList<PairAfterRename> &pairs,
-                                   const QList<ListedFile> &listing)
+QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing)
 {
-    if (QStringList inOrder = linesInPairOrder(pairs, listing); !inOrder.isEmpty())
-        return inOrder;
+    if (listedInPairOrder(pairs, listing))
+        return pairs.lines;
     PackedNames names;
-    names.reserve(pairs.size());
-    for (const PairAfterRename &pair : pairs)
-        names.append(currentName(pair));
+    names.reserve(pairs.lines.size());
+    CurrentNames current(pairs);
+    for (qsizetype i = 0; i < pairs.lines.size(); ++i)
+        names.append(current.next());
     // Renames never replace a file, so no two pairs end under the same name.
     NameSlots pairOf(names);
-    for (qsizetype i = 0; i < pairs.size(); ++i)
+    for (qsizetype i = 0; i < pairs.lines.size(); ++i)
         pairOf.add(i);
     QStringList lines;
     lines.reserve(listing.size());
     for (const ListedFile &file : listing) {
         const qsizetype i = pairOf.lineOf(file.name);
-        lines.append(i >= 0 ? pairs.at(i).line : file.shown());
+        lines.append(i >= 0 ? pairs.lines.at(i) : file.shown());
     }
     return lines;
 }

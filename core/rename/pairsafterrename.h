@@ -6,14 +6,24 @@
 #include <QList>
 #include <QStringList>
 
-// One pair of a finished batch: the file's name before it, whether it got the line's name,
-// and the names list's line for it. A renamed file's name is its line in UTF-8, so its old
-// name need not be kept (a batch of a million files would otherwise hold every name twice
-// more while the folder is read again).
-struct PairAfterRename {
-    QByteArray oldName; // may be empty where renamed
-    bool renamed = false;
-    QString line;
+#include <vector>
+
+// The pairs of a finished batch, line by line: the names list's lines, whether each line's
+// file got its line's name, and the old names of the files that did not, in line order. A
+// renamed file's name is its line in UTF-8, so its old name need not be kept (a batch of a
+// million files would otherwise hold every name twice more while the folder is read again).
+struct PairsAfterRename {
+    QStringList lines;
+    std::vector<bool> renamed;
+    QList<QByteArray> keptNames;
+
+    void append(const QString &line, bool wasRenamed, const QByteArray &oldName)
+    {
+        lines.append(line);
+        renamed.push_back(wasRenamed);
+        if (!wasRenamed)
+            keptNames.append(oldName);
+    }
 };
 
 // The names list for the folder's listing after a batch, so that every line stands beside
@@ -22,5 +32,4 @@ struct PairAfterRename {
 // files that left the listing (a new name without ".mp3") are dropped; a listed file that
 // was in no pair (one that appeared meanwhile) gets its own shown name, which leaves it as
 // it is in the next batch. One pass over each list.
-QStringList pairedLinesAfterRename(const QList<PairAfterRename> &pairs,
-                                   const QList<ListedFile> &listing);
+QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing);

@@ -7,14 +7,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "old => line": renamed to the line; "old -> line": the rename failed or was not needed.
-QList<PairAfterRename> pairsOf(const QStringList &written)
+PairsAfterRename pairsOf(const QStringList &written)
 {
-    QList<PairAfterRename> pairs;
+    PairsAfterRename pairs;
     for (const QString &pair : written) {
         const bool renamed = pair.contains(u" => "_s);
         const QStringList sides = pair.split(renamed ? u" => "_s : u" -> "_s);
-        // A renamed pair keeps no old name, as the batch leaves it.
-        pairs.append({renamed ? QByteArray() : sides.at(0).toUtf8(), renamed, sides.at(1)});
+        pairs.append(sides.at(1), renamed, sides.at(0).toUtf8());
     }
     return pairs;
 }
