@@ -21,6 +21,17 @@ template <typename Edit> void editEveryLine(WorkLists &lists, Edit edit)
     lists.setNameLines(std::move(names));
 }
 
+// The two joined in storage of their own size: QString's prepend and append leave room to
+// grow, which the editor would keep for nothing on each of a million lines.
+QString joined(QStringView first, QStringView second)
+{
+    QString line;
+    line.reserve(first.size() + second.size());
+    line.append(first);
+    line.append(second);
+    return line;
+}
+
 } // namespace
 
 void readFileNames(WorkLists &lists)
@@ -48,19 +59,19 @@ void readNamesFromPath(WorkLists &lists, const QString &path,
 void addNumbers(WorkLists &lists)
 {
     editEveryLine(lists, [](qsizetype i, QString &line) {
-        line.prepend(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')));
+        line = joined(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')), line);
     });
 }
 
 void addExtensions(WorkLists &lists)
 {
     if (lists.listedKinds() == FileKinds::Mp3Only) {
-        editEveryLine(lists, [](qsizetype, QString &line) { line.append(QLatin1String(".mp3")); });
+        editEveryLine(lists, [](qsizetype, QString &line) { line = joined(line, u".mp3"); });
         return;
     }
     const QStringList files = lists.files();
     editEveryLine(lists, [&files](qsizetype i, QString &line) {
         if (i < files.size())
-            line.append(listedExtension(files.at(i), FileKinds::Audio));
+            line = joined(line, listedExtension(files.at(i), FileKinds::Audio));
     });
 }
