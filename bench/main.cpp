@@ -199,7 +199,7 @@ int runChild(const Options &options)
     if (options.numbered) {
         // Numbered names in a process of their own, so that the main job's peak memory
         // stays the main job's.
-        const size_t order = qHash(writeNumberedSet(scratch.path(), n));
+        const size_t order = orderedNamesHash(writeNumberedSet(scratch.path(), n));
         say(QStringLiteral("%1 numbered files: warming up").arg(n));
         floor.scan();
         timeEnter(*driver, scratch.path(), order);

@@ -61,12 +61,23 @@ ProgramSteps::ProgramSteps(QString directory, int fileCount, std::unique_ptr<Job
 
 ProgramSteps::~ProgramSteps() = default;
 
+size_t orderedNamesHash(const QStringList &names)
+{
+    size_t hash = 0;
+    for (const QString &name : names)
+        hash = qHash(name, hash);
+    return hash;
+}
+
 double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash)
 {
     driver.enterDirectory(QFileInfo(directory).absolutePath());
     QApplication::processEvents();
     const double ms = timeStep([&] { driver.enterDirectory(directory); });
-    check(qHash(driver.files()) == listedHash, "the files are not listed in their natural order");
+    size_t listed = 0;
+    for (const ListedFile &file : driver.listedFiles())
+        listed = qHash(file.shown(), listed);
+    check(listed == listedHash, "the files are not listed in their natural order");
     return ms;
 }
 

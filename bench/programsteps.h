@@ -56,6 +56,9 @@ private:
 };
 
 // Times entering directory from the folder above, as the job's "enter" step does. Throws
-// std::runtime_error when the file list does not come out as the names whose qHash is
-// listedHash, in that order.
+// std::runtime_error when the file list does not come out as the names whose
+// orderedNamesHash is listedHash.
 double timeEnter(JobDriver &driver, const QString &directory, size_t listedHash);
+// The hash timeEnter holds the listing against: names in order, one at a time, so that the
+// check builds no list of every name's text beside the program's listing.
+size_t orderedNamesHash(const QStringList &names);
