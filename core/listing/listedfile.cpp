@@ -22,30 +22,11 @@ char16_t visibleSymbolOf(char16_t c)
     return 0;
 }
 
-// Puts the symbols in; whether any character needed one.
-bool putInSymbols(QString &shown)
-{
-    bool any = false;
-    for (QChar &c : shown) {
-        if (const char16_t symbol = visibleSymbolOf(c.unicode())) {
-            c = QChar(symbol);
-            any = true;
-        }
-    }
-    return any;
-}
-
 // The decoding decodeWithCodePage gives a valid UTF-8 name.
 QString decodedUtf8(QByteArrayView name)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     return utf8.decode(name);
-}
-
-// Printable ASCII alone: shown as it stands, without a look at each character's text.
-bool isPlainAscii(QByteArrayView name)
-{
-    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // Whether valid UTF-8 holds a character that shows as a symbol (visibleSymbolOf), told from
@@ -74,7 +55,10 @@ bool holdsSymbolCharacters(QByteArrayView utf8)
 QString shownFileName(QByteArrayView name, CodePage page)
 {
     QString shown = decodeWithCodePage(name, page);
-    putInSymbols(shown);
+    for (QChar &c : shown) {
+        if (const char16_t symbol = visibleSymbolOf(c.unicode()))
+            c = QChar(symbol);
+    }
     return shown;
 }
 
@@ -94,16 +78,9 @@ bool showsAs(const ListedFile &file, QStringView text)
 
 ListedFile listedFileOf(QByteArrayView name)
 {
-    if (isPlainAscii(name) || isEightBitText(name) || !holdsSymbolCharacters(name))
+    if (isEightBitText(name) || !holdsSymbolCharacters(name))
         return {name.toByteArray(), QString()};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString shown = utf8.decode(name);
-    // What the decoder does not take for UTF-8 is shown as shownFileName shows it.
-    if (utf8.hasError())
-        return {name.toByteArray(), shownFileName(name)};
-    if (!putInSymbols(shown))
-        shown = QString();
-    return {name.toByteArray(), shown};
+    return {name.toByteArray(), shownFileName(name)};
 }
 
 bool isLeftAsShown(const ListedFile &file, const QString &newName)

@@ -337,10 +337,12 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // line, so only a file that kept its name keeps its old bytes.
     plan = {};
     giveBackFreedMemory();
-    counts.pairs.lines.reserve(n);
-    counts.pairs.renamed.reserve(size_t(n));
-    for (qsizetype j = 0; j < n; ++j)
-        counts.pairs.append(names.lines.at(j), renamedLines[size_t(j)], files.at(j).name);
+    for (qsizetype j = 0; j < n; ++j) {
+        if (!renamedLines[size_t(j)])
+            counts.pairs.keptNames.append(files.at(j).name);
+    }
+    counts.pairs.lines = names.lines;
+    counts.pairs.renamed = std::move(renamedLines);
     return counts;
 }
 

@@ -1,14 +1,11 @@
 #include "core/tags/tagnames.h"
 
-#include "core/base/freedmemory.h"
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagreader.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -80,7 +77,6 @@ QString tagNameLine(const RawTagFields &fields, CodePage page)
 void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
                      const platform::FileSystem &fileSystem)
 {
-    const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
     const QList<ListedFile> files = lists.listedFiles();
     const TagFileReader reader(lists.currentDirectoryPath(), fileSystem);
     const qsizetype total = files.size();
