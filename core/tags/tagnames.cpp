@@ -4,8 +4,12 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
+#include "core/tags/id3v1tag.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagreader.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -33,25 +37,48 @@ QString fieldName(const TagText &field, CodePage page)
     return text;
 }
 
+// An ID3v1 field's bytes, held in the read itself: a record's field has at most 30 bytes.
+// As a QByteArray each field would be a small block made by one of the reading threads,
+// and what a thread's heap gets back at its end stays with the process (malloc_trim gives
+// back the main heap's end and the pages inside free blocks, not a thread heap's end): at
+// a million files the threads' heaps kept some 150 MB so, under every later command.
+struct Id3v1Field {
+    std::array<char, Id3v1Tag::fieldSize> bytes{};
+    quint8 size = 0;
+    TagText::Kind kind = TagText::Kind::EightBit;
+
+    static Id3v1Field of(const TagText &text)
+    {
+        Q_ASSERT(text.bytes.size() <= Id3v1Tag::fieldSize);
+        Id3v1Field field;
+        field.size = quint8(std::min(text.bytes.size(), Id3v1Tag::fieldSize));
+        std::copy_n(text.bytes.constData(), field.size, field.bytes.begin());
+        field.kind = text.kind;
+        return field;
+    }
+    TagText text() const { return {QByteArray(bytes.data(), size), kind}; }
+};
+
 // One file's ID3v1 artist and title, and whether a file without the record carries ID3v2
 // or APE tags instead. Only the two fields are kept until every file is read: all seven
 // would hold some 240 bytes per file, 240 MB for a folder of a million files.
 struct TagRead {
-    TagText artist;
-    TagText title;
+    Id3v1Field artist;
+    Id3v1Field title;
     TagFields::Status status = TagFields::Status::Untagged;
     bool otherTags = false;
 
     static TagRead of(const RawTagFields &fields)
     {
-        return {fields[TagField::Artist], fields[TagField::Title], fields.status};
+        return {Id3v1Field::of(fields[TagField::Artist]), Id3v1Field::of(fields[TagField::Title]),
+                fields.status};
     }
-    // The fields again, as the decoding takes them; the bytes are shared, not copied.
+    // The fields again, as the decoding takes them, for one file at a time.
     RawTagFields fields() const
     {
         RawTagFields fields;
-        fields[TagField::Artist] = artist;
-        fields[TagField::Title] = title;
+        fields[TagField::Artist] = artist.text();
+        fields[TagField::Title] = title.text();
         fields.status = status;
         return fields;
     }
