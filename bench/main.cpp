@@ -171,6 +171,31 @@ void reportMemory(const QString &name)
                     pages.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024));
 }
 
+// The peak memory of the program's own passes. The floor's passes run in the same process
+// and hold every name three times over (a list before, a list of targets and a list after)
+// beside what the window keeps between passes: at 300,000 files the process's peak was the
+// floor's. Linux starts the peak afresh when asked (clear_refs); where it will not, the
+// whole process's peak stands in for it.
+bool startPeakMemoryAfresh()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').constFirst().toLong();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 // One size, in this process: write the files, warm the caches with one untimed pass of
 // each, then alternate timed passes of the floor and of the program, each pass warm and
 // then cold: the page cache dropped before the floor's whole job and again before the
@@ -220,8 +245,16 @@ int runChild(const Options &options)
     say(QStringLiteral("%1 files: warming up").arg(n));
     const ProgramSteps::Cache warm =
         options.jobOnly ? ProgramSteps::Cache::WarmJobOnly : ProgramSteps::Cache::Warm;
+    bool programPeakOnly = true;
+    long programPeakKb = 0;
+    const auto runProgram = [&](ProgramSteps::Cache cache) {
+        programPeakOnly = startPeakMemoryAfresh() && programPeakOnly;
+        QMap<QString, double> ms = program.run(cache);
+        programPeakKb = std::max(programPeakKb, peakMemoryKb());
+        return ms;
+    };
     floor.run();
-    program.run(warm);
+    runProgram(warm);
     for (int r = 0; r < options.runs; ++r) {
         throwIfInterrupted();
         say(QStringLiteral("%1 files: pass %2 of %3").arg(n).arg(r + 1).arg(options.runs));
@@ -230,7 +263,7 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.tags"), f.tags);
         report(QStringLiteral("floor.rename"), f.rename);
         report(QStringLiteral("floor.rescan"), f.rescan);
-        const QMap<QString, double> p = program.run(warm);
+        const QMap<QString, double> p = runProgram(warm);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             report(it.key(), it.value());
         if (!cold)
@@ -242,13 +275,14 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.tags.cold"), fc.tags);
         report(QStringLiteral("floor.rename.cold"), fc.rename);
         report(QStringLiteral("floor.rescan.cold"), fc.rescan);
-        const QMap<QString, double> pc = program.run(ProgramSteps::Cache::Cold);
+        const QMap<QString, double> pc = runProgram(ProgramSteps::Cache::Cold);
         for (auto it = pc.cbegin(); it != pc.cend(); ++it)
             report(it.key(), it.value());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    std::printf("peak_rss_kb %ld\n", programPeakOnly ? programPeakKb : usage.ru_maxrss);
+    std::printf("process_peak_rss_kb %ld\n", usage.ru_maxrss);
     // READTAGS once the job's peak memory is known, warm and, where the passes ran cold,
     // cold.
     if (!options.jobOnly) {
@@ -300,6 +334,8 @@ SizeResult runSize(const Options &options, int n)
             result.ms[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());
         else if (parts.size() == 2 && parts.at(0) == "peak_rss_kb")
             result.peakRssMb = parts.at(1).toDouble() / 1024;
+        else if (parts.size() == 2 && parts.at(0) == "process_peak_rss_kb")
+            result.processPeakRssMb = parts.at(1).toDouble() / 1024;
         else if (parts.size() == 2 && parts.at(0) == "ready_rss_kb")
             result.readyRssMb = parts.at(1).toDouble() / 1024;
         else if (parts.size() == 2 && parts.at(0) == "cold_skipped")

@@ -228,7 +228,7 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
     for (const SizeResult &size : m_sizes)
         memory << number(size.peakRssMb, 0) << QString();
     memory << QString() << QString();
-    // The limits of the whole process's peak: 250 MB at 100,000 files, 700 MB at a million.
+    // The limits of the program's peak: 250 MB at 100,000 files, 700 MB at a million.
     bool judged = false;
     bool ok = true;
     for (const SizeResult &size : m_sizes) {
@@ -245,6 +245,11 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
     }
     memory << (!judged ? QString() : ok ? QStringLiteral("met") : QStringLiteral("MISSED"));
     m_rows.append(memory);
+    QStringList process{QStringLiteral("process peak RSS MB"), QString()};
+    for (const SizeResult &size : m_sizes)
+        process << number(size.processPeakRssMb, 0) << QString();
+    process << QString() << QString() << QString();
+    m_rows.append(process);
     QStringList ready{QStringLiteral("RSS before pass 1"), QString()};
     for (const SizeResult &size : m_sizes)
         ready << number(size.readyRssMb, 0) << QString();

@@ -6,12 +6,13 @@
 
 #include <vector>
 
-// What one size's run gave: every step's time of every timed pass, and the peak memory of
-// the process that ran them.
+// What one size's run gave: every step's time of every timed pass, the peak memory of the
+// program's passes and that of the whole process that ran them, the floor's passes included.
 struct SizeResult {
     int files = 0;
     QMap<QString, std::vector<double>> ms;
     double peakRssMb = 0;
+    double processPeakRssMb = 0;
     // Resident before the first timed pass: the windows, the benchmark's own data.
     double readyRssMb = 0;
     bool coldSkipped = false; // the page cache could not be dropped: no cold rows
