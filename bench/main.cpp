@@ -171,17 +171,7 @@ void reportMemory(const QString &name)
                     pages.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024));
 }
 
-// The peak memory of the program's own passes. The floor's passes run in the same process
-// and hold every name three times over (a list before, a list of targets and a list after)
-// beside what the window keeps between passes: at 300,000 files the process's peak was the
-// floor's. Linux starts the peak afresh when asked (clear_refs); where it will not, the
-// whole process's peak stands in for it.
-bool startPeakMemoryAfresh()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
+// The process's peak memory since it began or since the peak was last started afresh.
 long peakMemoryKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -195,6 +185,35 @@ long peakMemoryKb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+// The peak memory of the program's own passes, and of the whole process. The floor's
+// passes run in the same process and hold every name three times over (a list before, a
+// list of targets and a list after) beside what the window keeps between passes: at
+// 300,000 files the process's peak was the floor's. Linux starts the peak afresh when
+// asked (clear_refs, which getrusage's peak follows too); where it will not, the program's
+// peak is the whole process's.
+class PeakMemory {
+public:
+    template <typename Pass> auto ofProgram(Pass pass)
+    {
+        const long before = peakMemoryKb();
+        m_process = std::max(m_process, before);
+        QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+        m_apart = m_apart && clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+        auto result = pass();
+        const long peak = peakMemoryKb();
+        m_program = std::max(m_program, m_apart ? peak : std::max(peak, before));
+        m_process = std::max(m_process, peak);
+        return result;
+    }
+    long programKb() const { return m_program; }
+    long processKb() const { return std::max(m_process, peakMemoryKb()); }
+
+private:
+    long m_program = 0;
+    long m_process = 0;
+    bool m_apart = true;
+};
 
 // One size, in this process: write the files, warm the caches with one untimed pass of
 // each, then alternate timed passes of the floor and of the program, each pass warm and
@@ -245,13 +264,9 @@ int runChild(const Options &options)
     say(QStringLiteral("%1 files: warming up").arg(n));
     const ProgramSteps::Cache warm =
         options.jobOnly ? ProgramSteps::Cache::WarmJobOnly : ProgramSteps::Cache::Warm;
-    bool programPeakOnly = true;
-    long programPeakKb = 0;
+    PeakMemory peak;
     const auto runProgram = [&](ProgramSteps::Cache cache) {
-        programPeakOnly = startPeakMemoryAfresh() && programPeakOnly;
-        QMap<QString, double> ms = program.run(cache);
-        programPeakKb = std::max(programPeakKb, peakMemoryKb());
-        return ms;
+        return peak.ofProgram([&] { return program.run(cache); });
     };
     floor.run();
     runProgram(warm);
@@ -279,10 +294,8 @@ int runChild(const Options &options)
         for (auto it = pc.cbegin(); it != pc.cend(); ++it)
             report(it.key(), it.value());
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_kb %ld\n", programPeakOnly ? programPeakKb : usage.ru_maxrss);
-    std::printf("process_peak_rss_kb %ld\n", usage.ru_maxrss);
+    std::printf("peak_rss_kb %ld\n", peak.programKb());
+    std::printf("process_peak_rss_kb %ld\n", peak.processKb());
     // READTAGS once the job's peak memory is known, warm and, where the passes ran cold,
     // cold.
     if (!options.jobOnly) {
