@@ -1,7 +1,6 @@
 #include "core/listing/listedfile.h"
 
 #include <QAnyStringView>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -20,13 +19,6 @@ char16_t visibleSymbolOf(char16_t c)
     if ((c > 0x7f && c <= 0x9f) || c == 0xfdd0 || c == 0xfdd1)
         return QChar::ReplacementCharacter;
     return 0;
-}
-
-// The decoding decodeWithCodePage gives a valid UTF-8 name.
-QString decodedUtf8(QByteArrayView name)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return utf8.decode(name);
 }
 
 // Whether valid UTF-8 holds a character that shows as a symbol (visibleSymbolOf), told from
@@ -64,7 +56,8 @@ QString shownFileName(QByteArrayView name, CodePage page)
 
 QString ListedFile::shown() const
 {
-    return ownText.isNull() ? decodedUtf8(name) : ownText;
+    // A name kept as bytes alone is valid UTF-8, so the code page never comes into it.
+    return ownText.isNull() ? decodeWithCodePage(name, CodePage::Windows1251) : ownText;
 }
 
 bool showsAs(const ListedFile &file, QStringView text)

@@ -20,5 +20,8 @@ QByteArray fittedUtf8(const QString &name)
     const QByteArray roomy = name.toUtf8();
     if (roomy.capacity() == roomy.size())
         return roomy;
+    // A copy rather than squeeze(): squeeze shrinks the block where it is and leaves its
+    // spare room as a small free block beside every name the batch keeps, while the roomy
+    // block freed here is taken again for the next name.
     return QByteArray(roomy.constData(), roomy.size());
 }

@@ -16,14 +16,6 @@ struct PairsAfterRename {
     QStringList lines;
     std::vector<bool> renamed;
     QList<QByteArray> keptNames;
-
-    void append(const QString &line, bool wasRenamed, const QByteArray &oldName)
-    {
-        lines.append(line);
-        renamed.push_back(wasRenamed);
-        if (!wasRenamed)
-            keptNames.append(oldName);
-    }
 };
 
 // The names list for the folder's listing after a batch, so that every line stands beside

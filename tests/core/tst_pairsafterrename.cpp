@@ -13,7 +13,10 @@ PairsAfterRename pairsOf(const QStringList &written)
     for (const QString &pair : written) {
         const bool renamed = pair.contains(u" => "_s);
         const QStringList sides = pair.split(renamed ? u" => "_s : u" -> "_s);
-        pairs.append(sides.at(1), renamed, sides.at(0).toUtf8());
+        pairs.lines.append(sides.at(1));
+        pairs.renamed.push_back(renamed);
+        if (!renamed)
+            pairs.keptNames.append(sides.at(0).toUtf8());
     }
     return pairs;
 }
