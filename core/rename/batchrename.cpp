@@ -10,6 +10,7 @@
 #include "core/listing/worklists.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
+#include "core/rename/lookahead.h"
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
@@ -254,6 +255,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
 
     RenameContext context(services.fileSystem, folder);
+    context.openFolder();
     BatchCounts counts;
     // Every failure is kept for the closing box; one by one they are shown until the user
     // asks for no more.
@@ -270,6 +272,15 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     counts.needed = plan.steps.size();
     // Which lines got their names; the pairs themselves are made once the plan is gone.
     std::vector<bool> renamedLines(size_t(n), false);
+    // The pairs stay where they are while the look-ahead reads their old names.
+    RenameJournal::Pair *const pairs = plan.journal.pairs.data();
+    // Whether each pair's old name still names a file is looked at on a thread of its own,
+    // just ahead of its rename, rather than by the rename itself: on a warm disk the looks
+    // took an eighth of the renames' time.
+    std::optional<LookAhead> looks(
+        std::in_place, plan.journal.pairs.size(),
+        [&context, pairs](qsizetype i) { return context.lookAt(pairs[i].oldName); },
+        services.clock);
     qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -278,8 +289,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             // A pair refused for its name never reaches the file system or the journal.
             Outcome<void> renamed = Failure{0, Messages::notAPlainFileName()};
             if (pairIndex >= 0) {
-                RenameJournal::Pair &pair = plan.journal.pairs[pairIndex];
-                renamed = context.rename(pair.oldName, pair.newName, pair.temporaryName, pairIndex);
+                RenameJournal::Pair &pair = pairs[pairIndex];
+                renamed = context.renameLookedAt(looks->take(pairIndex), pair.oldName, pair.newName,
+                                                 pair.temporaryName, pairIndex);
                 pair.outcome =
                     renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
                 marks.mark(pair.outcome);
@@ -300,6 +312,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             break;
         }
     }
+    looks.reset();
     // A letter-case change the file system did not take renamed nothing after all.
     if (const auto changes = context.unconfirmedLetterCase(); !changes.isEmpty()) {
         QSet<qsizetype> untaken;

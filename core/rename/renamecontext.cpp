@@ -80,10 +80,10 @@ const platform::DirectoryHandle &RenameContext::directory()
     return m_directory;
 }
 
-QByteArray RenameContext::entry(const QByteArray &name)
+QByteArray RenameContext::entry(const QByteArray &name) const
 {
     // Where the folder could not be opened, the names go as paths and fail as such.
-    return directory().isOpen() ? name : joinPath(m_folder, name);
+    return m_directory.isOpen() ? name : joinPath(m_folder, name);
 }
 
 void RenameContext::renamed(const QByteArray &from, const QByteArray &to)
@@ -94,8 +94,28 @@ void RenameContext::renamed(const QByteArray &from, const QByteArray &to)
     m_names.insert(to);
 }
 
+Outcome<void> RenameContext::lookAt(const QByteArray &oldName) const
+{
+    return checkStillAFile(m_fileSystem, m_directory, entry(oldName));
+}
+
 Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray &newName,
                                     const QByteArray &temporaryName, qsizetype step)
+{
+    return renameAfterLook(nullptr, oldName, newName, temporaryName, step);
+}
+
+Outcome<void> RenameContext::renameLookedAt(const Outcome<void> &look, const QByteArray &oldName,
+                                            const QByteArray &newName,
+                                            const QByteArray &temporaryName, qsizetype step)
+{
+    return renameAfterLook(&look, oldName, newName, temporaryName, step);
+}
+
+// look is the look at oldName the caller took, or null for one taken here.
+Outcome<void> RenameContext::renameAfterLook(const Outcome<void> *look, const QByteArray &oldName,
+                                             const QByteArray &newName,
+                                             const QByteArray &temporaryName, qsizetype step)
 {
     // A listed name comes from the directory itself, so it never holds a separator; the
     // check guards against a caller that made one up.
@@ -103,8 +123,9 @@ Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray 
         return Failure{0, Messages::notAPlainFileName()};
     if (oldName == newName)
         return {};
+    openFolder();
     const QByteArray oldEntry = entry(oldName);
-    if (Outcome<void> file = checkStillAFile(m_fileSystem, directory(), oldEntry); !file)
+    if (Outcome<void> file = look ? *look : lookAt(oldName); !file)
         return file;
     // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
     // and a FUSE FAT driver drops the file from its folder when it refuses the rename.

@@ -43,6 +43,16 @@ public:
     // number where the system refused.
     Outcome<void> rename(const QByteArray &oldName, const QByteArray &newName,
                          const QByteArray &temporaryName = {}, qsizetype step = -1);
+    // The same, with the look at oldName (lookAt()) taken beforehand by the caller.
+    Outcome<void> renameLookedAt(const Outcome<void> &look, const QByteArray &oldName,
+                                 const QByteArray &newName, const QByteArray &temporaryName,
+                                 qsizetype step);
+    // The look rename() takes at oldName just before it moves the file: whether the name
+    // still names a regular file or a link to one. Once openFolder() was called it only
+    // reads, and may be taken on another thread beside the renames (lookahead.h).
+    Outcome<void> lookAt(const QByteArray &oldName) const;
+    // Opens the folder the renames go to, which the first rename does otherwise.
+    void openFolder() { (void)directory(); }
 
     // A letter-case change the context has done.
     struct LetterCaseChange {
@@ -67,10 +77,13 @@ public:
 private:
     Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
                                  const QByteArray &givenTemporary, qsizetype step);
+    Outcome<void> renameAfterLook(const Outcome<void> *look, const QByteArray &oldName,
+                                  const QByteArray &newName, const QByteArray &temporaryName,
+                                  qsizetype step);
     void renamed(const QByteArray &from, const QByteArray &to);
     const platform::DirectoryHandle &directory();
-    // The name as the calls on directory() take it.
-    QByteArray entry(const QByteArray &name);
+    // The name as the calls on the folder take it, once it is open (openFolder()).
+    QByteArray entry(const QByteArray &name) const;
 
     const platform::FileSystem &m_fileSystem;
     QByteArray m_folder;

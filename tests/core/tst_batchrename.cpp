@@ -5,18 +5,22 @@
 #include "core/rename/batchrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
+#include "tests/support/manualclock.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +64,46 @@ private:
     QByteArray m_new;
 };
 
+// A file system whose first rename takes a second (a slow disk), meanwhile another program
+// puts a directory in place of the next listed file, once the pass has looked at it.
+class SlowFirstRename : public platform::PosixFileSystem {
+public:
+    SlowFirstRename(ManualClock &clock, QString folder, QByteArray next)
+        : m_clock(clock), m_next(QDir(folder).filePath(QFile::decodeName(next))),
+          m_nextName(std::move(next))
+    {}
+    Outcome<platform::EntryKind> kindIn(const platform::DirectoryHandle &directory,
+                                        const QByteArray &name) const override
+    {
+        Outcome<platform::EntryKind> kind = PosixFileSystem::kindIn(directory, name);
+        if (name == m_nextName)
+            m_nextLookedAt = true;
+        return kind;
+    }
+    Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &directory,
+                                         const QByteArray &from,
+                                         const QByteArray &to) const override
+    {
+        if (!m_slowDone) {
+            m_slowDone = true;
+            const QDeadlineTimer patience(std::chrono::seconds(10));
+            while (!m_nextLookedAt && !patience.hasExpired())
+                std::this_thread::yield();
+            QFile::remove(m_next);
+            QDir().mkdir(m_next);
+            m_clock.advance(std::chrono::seconds(1));
+        }
+        return PosixFileSystem::renameWithoutReplacing(directory, from, to);
+    }
+
+private:
+    ManualClock &m_clock;
+    QString m_next;
+    QByteArray m_nextName;
+    mutable std::atomic<bool> m_nextLookedAt{false};
+    mutable bool m_slowDone = false;
+};
+
 nlink_t linkCount(const QString &path)
 {
     struct stat info {};
@@ -86,6 +130,7 @@ private slots:
     void onlyTheListedFileIsRenamed();
     void listedNameNoLongerAFileIsRefused_data();
     void listedNameNoLongerAFileIsRefused();
+    void fileReplacedDuringThePassIsRefused();
     void shownNamesGiveUtf8Names();
     void nameLeftAsShownKeepsAFileWithControlCharacters_data();
     void nameLeftAsShownKeepsAFileWithControlCharacters();
@@ -433,6 +478,26 @@ void TestBatchRename::listedNameNoLongerAFileIsRefused()
     const Outcome<void> refused = context.rename("x.mp3", "y.mp3");
     QVERIFY(!refused);
     QCOMPARE(refused.failure().systemError, error);
+}
+
+void TestBatchRename::fileReplacedDuringThePassIsRefused()
+{
+    // The look at the second file, taken while the first was being renamed, is a second
+    // old by its rename: it is taken again and finds the directory.
+    TempDirectory dir;
+    dir.writeAll({u"1.mp3"_s, u"2.mp3"_s});
+    ManualClock clock;
+    SlowFirstRename fileSystem(clock, dir.path(), "2.mp3");
+    TestServices services(fileSystem);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"a.mp3\nb.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, platform::Services{fileSystem, services.store(), clock});
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
+    QCOMPARE(dir.rawContents(),
+             (QMap<QByteArray, QByteArray>{{"2.mp3", "<directory>"}, {"a.mp3", "1.mp3"}}));
 }
 
 void TestBatchRename::shownNamesGiveUtf8Names()
