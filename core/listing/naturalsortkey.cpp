@@ -56,15 +56,15 @@ DigitRun digitRun(const QChar *units, qsizetype begin, qsizetype size)
 
 } // namespace
 
-void appendNaturalSortKey(std::vector<char> &keys, const QString &name)
+void appendNaturalSortKey(std::vector<char> &keys, QStringView name)
 {
     // Folding goes unit by unit, but a surrogate pair folds as the letter it stands for.
     bool surrogates = false;
     for (const QChar c : name)
         surrogates = surrogates || c.isSurrogate();
-    const QString folded = surrogates ? name.toCaseFolded() : name;
-    const QChar *units = folded.constData();
-    const qsizetype size = folded.size();
+    const QString folded = surrogates ? name.toString().toCaseFolded() : QString();
+    const QChar *units = surrogates ? folded.constData() : name.data();
+    const qsizetype size = surrogates ? folded.size() : name.size();
 
     bool leadingZeros = false;
     for (qsizetype i = 0; i < size;) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -12,4 +13,4 @@
 //    before "Глава 10";
 //  - names equal so far by their leading zeros, run by run: "2" before "02".
 // Names equal but for letter case get equal keys; the caller breaks those ties.
-void appendNaturalSortKey(std::vector<char> &keys, const QString &name);
+void appendNaturalSortKey(std::vector<char> &keys, QStringView name);
