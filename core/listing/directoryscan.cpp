@@ -4,31 +4,11 @@
 #include "core/listing/naturalsortkey.h"
 #include "core/platform/filesystem.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// Appends the sort key of the item's shown text. A name kept as bytes alone (nearly every
-// name: valid UTF-8 that shows as it stands) is decoded into the buffer given, as
-// ListedFile::shown() decodes it, rather than into a string of its own: a folder of 100,000
-// names then makes none of them to sort.
-void appendKeyOf(std::vector<char> &keys, const ListedFile &file, std::vector<QChar> &units)
-{
-    if (file.ownText.isNull()) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        units.resize(size_t(utf8.requiredSpace(file.name.size())));
-        const QChar *end = utf8.appendToBuffer(units.data(), file.name);
-        if (!utf8.hasError()) {
-            appendNaturalSortKey(keys, QStringView(units.data(), end - units.data()));
-            return;
-        }
-    }
-    appendNaturalSortKey(keys, file.shown());
-}
 
 // The order of items whose keys are equal: by code units, then, for files whose names only
 // read the same, by their bytes.
@@ -68,10 +48,11 @@ template <typename Item> void sortIgnoringCase(QList<Item> &names)
     keys.reserve(nameBytes + size_t(names.size()) * 8);
     std::vector<Entry> entries;
     entries.reserve(size_t(names.size()));
-    std::vector<QChar> units;
+    // Each name's text in one buffer: a folder of 100,000 names makes no string to sort.
+    std::vector<QChar> text;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const size_t offset = keys.size();
-        appendKeyOf(keys, names.at(i), units);
+        appendNaturalSortKey(keys, names.at(i).shownIn(text));
         const size_t length = keys.size() - offset;
         unsigned char prefix[16] = {};
         std::memcpy(prefix, keys.data() + offset, std::min<size_t>(16, length));

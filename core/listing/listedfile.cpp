@@ -1,6 +1,7 @@
 #include "core/listing/listedfile.h"
 
 #include <QAnyStringView>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -58,6 +59,23 @@ QString ListedFile::shown() const
 {
     // A name kept as bytes alone is valid UTF-8, so the code page never comes into it.
     return ownText.isNull() ? decodeWithCodePage(name, CodePage::Windows1251) : ownText;
+}
+
+QStringView ListedFile::shownIn(std::vector<QChar> &buffer) const
+{
+    if (!ownText.isNull())
+        return ownText;
+    // The decoder decodeWithCodePage takes a valid UTF-8 name with.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    buffer.resize(size_t(utf8.requiredSpace(name.size())));
+    const QChar *end = utf8.appendToBuffer(buffer.data(), name);
+    if (utf8.hasError()) {
+        // An 8-bit name not yet given its text: as shown() reads it.
+        const QString text = shown();
+        buffer.assign(text.cbegin(), text.cend());
+        end = buffer.data() + buffer.size();
+    }
+    return QStringView(buffer.data(), end - buffer.data());
 }
 
 bool showsAs(const ListedFile &file, QStringView text)

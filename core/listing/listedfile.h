@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // One file of the file list. Its name as the file system holds it, byte for byte, is its
 // identity: the rename and the tag reader use those bytes, so a file is never mistaken
@@ -21,6 +24,10 @@ struct ListedFile {
     QString ownText;
 
     QString shown() const;
+    // The same text without a string of its own where the file keeps none: decoded into
+    // buffer, which the view then points into until buffer changes. For a pass over many
+    // names that only reads each one's text, as the listing's sort does.
+    QStringView shownIn(std::vector<QChar> &buffer) const;
     bool operator==(const ListedFile &other) const
     {
         return name == other.name && shown() == other.shown();
