@@ -23,6 +23,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -191,11 +193,39 @@ struct BatchCounts {
     QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
     PairsAfterRename pairs;
+    // The journal settled with every pair's outcome, on a thread of its own; invalid where
+    // the batch kept no journal.
+    std::future<Outcome<void>> journalSettled;
 };
 
+// A journal of more pairs is settled before the folder is read again, so that it does not
+// share the memory with the new listing: at 1,000,000 files the peak went from 564 MB to
+// 608 MB with the two side by side, for half a second of a batch of half a minute.
+constexpr qsizetype settledBesideTheListingAtMost = 200'000;
+
+// The journal after the pass: settled with every pair's outcome, or gone where nothing was
+// renamed, then the history pruned. The journal and its marks come by value, so that they
+// go as soon as this is done.
+Outcome<void> settleJournal(RenameJournal journal, std::unique_ptr<JournalMarks> marks,
+                            platform::FileStore *store)
+{
+    Outcome<void> saved;
+    if (journal.countOutcome(RenameJournal::PairOutcome::Done) == 0)
+        // Nothing to take back: the history stays as it was before the batch.
+        journal.remove(*store);
+    else
+        saved = journal.settle(RenameJournal::State::Finished, *store);
+    // The marks keep their lock until the journal is settled, so that no other process
+    // takes the batch for one cut short meanwhile.
+    marks->close();
+    JournalHistory::prune(*store);
+    return saved;
+}
+
 // The batch up to its end, without re-reading the folder: empty when it did not start. Its
-// lists (the names, the plan and the journal) go when it returns, before the folder's new
-// listing is built beside the old one; only the pairs stay, sharing the names' bytes.
+// lists (the names and the plan) go when it returns, before the folder's new listing is
+// built beside the old one, the journal once it is settled; only the pairs stay, sharing
+// the names' bytes.
 std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                                     const platform::Services &services)
 {
@@ -237,11 +267,11 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // plan, the batch's largest list, is made.
     giveBackFreedMemory();
     BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
-    JournalMarks marks;
+    auto marks = std::make_unique<JournalMarks>();
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
         recordIdentities(plan.journal, services.fileSystem);
-        Outcome<void> written = marks.open(services.store, plan.journal.batchId);
+        Outcome<void> written = marks->open(services.store, plan.journal.batchId);
         if (written)
             written = plan.journal.save(services.store);
         if (!written) {
@@ -249,7 +279,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                           QStringLiteral("%1\n%2").arg(
                               RenameJournal::journalPath(services.store, plan.journal.batchId),
                               written.failure().reason));
-            marks.close();
+            marks->close();
             plan.journal.remove(services.store);
             return std::nullopt;
         }
@@ -295,7 +325,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                                                  pair.temporaryName, pairIndex);
                 pair.outcome =
                     renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
-                marks.mark(pair.outcome);
+                marks->mark(pair.outcome);
             }
             if (renamed) {
                 ++counts.done;
@@ -331,20 +361,16 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
 
     if (journalled) {
-        // The marks keep their lock until the journal is settled, so that no other process
-        // takes the batch for one cut short meanwhile.
-        marks.flush();
+        marks->flush();
         recordIdentitiesAfterRename(plan.journal, context);
-        if (plan.journal.countOutcome(RenameJournal::PairOutcome::Done) == 0) {
-            // Nothing to take back: the history stays as it was before the batch.
-            plan.journal.remove(services.store);
-        } else if (const Outcome<void> saved =
-                       plan.journal.settle(RenameJournal::State::Finished, services.store);
-                   !saved) {
-            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
-        }
-        marks.close();
-        JournalHistory::prune(services.store);
+        // Its writing and flushing to the disk go on beside the folder's new listing; the
+        // closing box waits for it. Where no thread can be started, it is settled then.
+        const qsizetype journalPairs = plan.journal.pairs.size();
+        counts.journalSettled =
+            std::async(std::launch::async | std::launch::deferred, settleJournal,
+                       std::move(plan.journal), std::move(marks), &services.store);
+        if (journalPairs > settledBesideTheListingAtMost)
+            counts.journalSettled.wait();
     }
     // The plan (each pair with its new name in UTF-8) goes before the pairs are made, so a
     // batch of a million files does not hold both. A renamed file is found again by its
@@ -375,11 +401,15 @@ void keepPairsTogether(WorkLists &lists, const PairsAfterRename &pairs)
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
-    const std::optional<BatchCounts> counts = runBatch(lists, dialogs, services);
+    std::optional<BatchCounts> counts = runBatch(lists, dialogs, services);
     if (!counts)
         return;
     lists.refreshFiles();
     keepPairsTogether(lists, counts->pairs);
+    if (counts->journalSettled.valid()) {
+        if (const Outcome<void> saved = counts->journalSettled.get(); !saved)
+            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+    }
     if (counts->failed > 0)
         dialogs.warningWithDetails(Messages::renameDoneWithErrors(counts->done, counts->needed), {},
                                    counts->failures.join(QLatin1Char('\n')));

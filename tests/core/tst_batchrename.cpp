@@ -104,6 +104,60 @@ private:
     mutable bool m_slowDone = false;
 };
 
+// A store whose last journal write, the one that settles the batch, waits until the folder
+// has been read again (at most ten seconds): a slow disk, while the program goes on.
+class SlowSettlingStore : public platform::PosixFileStore {
+public:
+    using PosixFileStore::PosixFileStore;
+    Outcome<void> writeWhole(const QByteArray &name, const Pieces &pieces) override
+    {
+        if (name.endsWith(".journal") && m_journalWrites++ > 0) {
+            const QDeadlineTimer patience(std::chrono::seconds(10));
+            while (!relisted && !patience.hasExpired())
+                std::this_thread::yield();
+        }
+        return PosixFileStore::writeWhole(name, pieces);
+    }
+    std::atomic<bool> relisted{false};
+
+private:
+    std::atomic<int> m_journalWrites{0};
+};
+
+class RelistingWorkLists : public StubWorkLists {
+public:
+    RelistingWorkLists(const QString &directory, SlowSettlingStore &store)
+        : StubWorkLists(directory), m_store(store)
+    {}
+    void refreshFiles() override
+    {
+        StubWorkLists::refreshFiles();
+        m_store.relisted = true;
+    }
+
+private:
+    SlowSettlingStore &m_store;
+};
+
+// What the closing box finds: the newest journal's state and whether its marks are still
+// there.
+class JournalAtTheEnd : public ScriptedDialogs {
+public:
+    explicit JournalAtTheEnd(const QString &storeFolder) : m_storeFolder(storeFolder) {}
+    void information(const QString &text, const QString &informative) override
+    {
+        ScriptedDialogs::information(text, informative);
+        const std::optional<RenameJournal> journal = testServices().newestJournal();
+        stateAtTheEnd = journal ? std::optional(journal->state) : std::nullopt;
+        marksAtTheEnd = QDir(m_storeFolder).entryList({u"*.marks"_s}, QDir::Files).size();
+    }
+    std::optional<RenameJournal::State> stateAtTheEnd;
+    qsizetype marksAtTheEnd = -1;
+
+private:
+    QString m_storeFolder;
+};
+
 nlink_t linkCount(const QString &path)
 {
     struct stat info {};
@@ -131,6 +185,7 @@ private slots:
     void listedNameNoLongerAFileIsRefused_data();
     void listedNameNoLongerAFileIsRefused();
     void fileReplacedDuringThePassIsRefused();
+    void closingBoxFollowsTheSettledJournal();
     void shownNamesGiveUtf8Names();
     void nameLeftAsShownKeepsAFileWithControlCharacters_data();
     void nameLeftAsShownKeepsAFileWithControlCharacters();
@@ -498,6 +553,27 @@ void TestBatchRename::fileReplacedDuringThePassIsRefused()
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
     QCOMPARE(dir.rawContents(),
              (QMap<QByteArray, QByteArray>{{"2.mp3", "<directory>"}, {"a.mp3", "1.mp3"}}));
+}
+
+// The journal may be written while the folder is read again, but the batch is over, and
+// the closing box shows, only once it is settled.
+void TestBatchRename::closingBoxFollowsTheSettledJournal()
+{
+    testServices().clearJournals();
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    SlowSettlingStore store(testServices().store().pathOf({}));
+    RelistingWorkLists lists(dir.path(), store);
+    lists.setNamesText(u"x.mp3\ny.mp3"_s);
+    JournalAtTheEnd dialogs(testServices().storeFolder());
+    const SteadyClock clock;
+
+    renameBatch(lists, dialogs, platform::Services{TestServices::machine(), store, clock});
+
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, done}));
+    QCOMPARE(lists.files(), (QStringList{u"x.mp3"_s, u"y.mp3"_s}));
+    QCOMPARE(dialogs.stateAtTheEnd, RenameJournal::State::Finished);
+    QCOMPARE(dialogs.marksAtTheEnd, 0);
 }
 
 void TestBatchRename::shownNamesGiveUtf8Names()
