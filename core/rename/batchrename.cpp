@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -207,18 +208,18 @@ constexpr qsizetype settledBesideTheListingAtMost = 200'000;
 // renamed, then the history pruned. The journal and its marks come by value, so that they
 // go as soon as this is done.
 Outcome<void> settleJournal(RenameJournal journal, std::unique_ptr<JournalMarks> marks,
-                            platform::FileStore *store)
+                            platform::FileStore &store)
 {
     Outcome<void> saved;
     if (journal.countOutcome(RenameJournal::PairOutcome::Done) == 0)
         // Nothing to take back: the history stays as it was before the batch.
-        journal.remove(*store);
+        journal.remove(store);
     else
-        saved = journal.settle(RenameJournal::State::Finished, *store);
+        saved = journal.settle(RenameJournal::State::Finished, store);
     // The marks keep their lock until the journal is settled, so that no other process
     // takes the batch for one cut short meanwhile.
     marks->close();
-    JournalHistory::prune(*store);
+    JournalHistory::prune(store);
     return saved;
 }
 
@@ -368,7 +369,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         const qsizetype journalPairs = plan.journal.pairs.size();
         counts.journalSettled =
             std::async(std::launch::async | std::launch::deferred, settleJournal,
-                       std::move(plan.journal), std::move(marks), &services.store);
+                       std::move(plan.journal), std::move(marks), std::ref(services.store));
         if (journalPairs > settledBesideTheListingAtMost)
             counts.journalSettled.wait();
     }

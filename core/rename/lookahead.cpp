@@ -57,7 +57,6 @@ void LookAhead::run()
 Outcome<void> LookAhead::take(qsizetype index)
 {
     // Out of order the look is taken here, as the ring holds only the items in order.
-    Q_ASSERT(index == m_taken.load() && index < m_count);
     if (!m_thread.joinable() || index != m_taken.load() || index >= m_count)
         return m_look(index);
 
