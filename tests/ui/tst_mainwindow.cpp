@@ -10,7 +10,6 @@
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
 #include "ui/app/commandline.h"
-#include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
@@ -193,7 +192,6 @@ private slots:
     void goneWorkingDirectoryFallsBackToHome();
     void opensAGivenFolder();
     void missingStartPathIsToldInABox();
-    void qtOwnTextsAreRussian();
     void droppedFolderOpens_data();
     void droppedFolderOpens();
     void droppedTextFileIsReadAsFromTheMenu();
@@ -325,21 +323,6 @@ void TestMainWindow::missingStartPathIsToldInABox()
     const Windows found =
         startWindows(parseCommandLine({"kolvane", QFile::encodeName(dir.path())}));
     QCOMPARE(boxes->takeShown(), {});
-}
-
-void TestMainWindow::qtOwnTextsAreRussian()
-{
-    QTranslator translator;
-    QVERIFY(installRussianPlatformTexts(translator));
-    QMessageBox box(QMessageBox::Question, u"t"_s, u"?"_s,
-                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
-    const auto caption = [&](QMessageBox::StandardButton which) {
-        return box.button(which)->text().remove(u'&');
-    };
-    QCOMPARE(caption(QMessageBox::Cancel), u"Отмена"_s);
-    QCOMPARE(caption(QMessageBox::Yes), u"Да"_s);
-    QCOMPARE(caption(QMessageBox::No), u"Нет"_s);
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestMainWindow::droppedFolderOpens_data()
@@ -640,7 +623,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
             "_EXIT"_s,
             u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
             "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
-            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP menuLanguage - ABOUT"_s}));
     const auto *letterCase = s.main()->findChild<QMenu *>(u"menuLetterCase"_s);
     QCOMPARE(letterCase->title(), u"Регистр &букв"_s);
     QStringList caseItems;

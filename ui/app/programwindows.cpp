@@ -5,7 +5,9 @@
 #include "ui/app/commandline.h"
 #include "ui/app/programservices.h"
 #include "ui/windows/about.h"
+#include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>
@@ -20,6 +22,9 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QByteArray &startFolder)
 {
     Windows windows;
+    // Installed first: the main window may ask about an interrupted batch as it is built.
+    windows.translations = std::make_unique<ProgramTranslations>();
+    windows.translations->use(LanguageMenu::rememberedLanguage());
     windows.services = std::make_unique<ProgramServices>();
     // The progress window times a command on the program's steady clock.
     const Clock &clock = windows.services->services().clock;
@@ -32,6 +37,10 @@ Windows createWindows(const QByteArray &startFolder)
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
+    QObject::connect(windows.FmMain.get(), &TFmMain::languageChosen, windows.FmMain.get(),
+                     [translations = windows.translations.get()](Language language) {
+                         translations->use(language);
+                     });
     return windows;
 }
 

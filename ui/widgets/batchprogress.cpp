@@ -38,7 +38,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
         m_dialog = new QProgressDialog(m_owner);
         m_dialog->setWindowTitle(m_owner ? m_owner->windowTitle() : QString());
         if (m_stoppable)
-            m_dialog->setCancelButtonText(QStringLiteral("Остановить"));
+            m_dialog->setCancelButtonText(tr("Остановить"));
         else
             m_dialog->setCancelButton(nullptr);
         // The command looks at the request after its current item and then ends.
@@ -53,7 +53,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     } else if (m_lastDrawn && now - *m_lastDrawn < redrawEveryMs) {
         return;
     }
-    m_dialog->setLabelText(QStringLiteral("Обработано файлов: %1 из %2").arg(done).arg(total));
+    m_dialog->setLabelText(tr("Обработано файлов: %1 из %2").arg(done).arg(total));
     m_dialog->setValue(toInt(done));
     m_lastDrawn = now;
 }

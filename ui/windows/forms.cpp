@@ -53,15 +53,6 @@ void scaleTree(QWidget *parent)
     }
 }
 
-// Labels that size themselves to their text, once every font is final.
-void fitLabels(QWidget *window)
-{
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->property("autoSize").toBool())
-            label->adjustSize();
-    }
-}
-
 // Makes widget taller by delta: what lies below it in its container moves down, and the
 // container grows with it, up to the window.
 void growDown(QWidget *widget, int delta)
@@ -121,6 +112,7 @@ void applyLayout(QWidget *window)
 {
     scaleFont(window);
     scaleTree(window);
+    // Once every font is final.
     fitLabels(window);
     window->resize(scaled(window, window->size()));
     fitWrappedLabels(window);
@@ -128,6 +120,14 @@ void applyLayout(QWidget *window)
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window->setPalette(palette);
+}
+
+void fitLabels(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->property("autoSize").toBool())
+            label->adjustSize();
+    }
 }
 
 void prepareFixedDialog(QWidget *dialog)

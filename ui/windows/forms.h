@@ -25,6 +25,10 @@ QRect scaled(const QWidget *widget, QRect rect);
 // colour of button faces.
 void applyLayout(QWidget *window);
 
+// Sizes the labels marked "autoSize" to their text again, after the texts changed with the
+// language.
+void fitLabels(QWidget *window);
+
 // Prepares a dialog built from its layout (applyLayout) with a dialog border: fixed size,
 // no minimize or maximize button, the program's icon.
 void prepareFixedDialog(QWidget *dialog);

@@ -23,6 +23,7 @@
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
+#include "ui/windows/languagemenu.h"
 #include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
@@ -32,6 +33,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -145,16 +147,15 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     });
     // The kinds of file listed: another choice re-reads the folder at once.
     m_fileKinds = new FileKindsMenu(ui->menuFileKinds, this);
-    const auto listKinds = [this](FileKinds kinds) {
+    m_folder.setFileKinds(m_fileKinds->choice());
+    showOwnTexts();
+    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this](FileKinds kinds) {
         m_folder.setFileKinds(kinds);
-        ui->Label2->setText(FileKindsMenu::listCaption(kinds));
-        ui->Label2->adjustSize();
-    };
-    listKinds(m_fileKinds->choice());
-    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this, listKinds](FileKinds kinds) {
-        listKinds(kinds);
+        showOwnTexts();
         m_folder.refresh();
     });
+    m_languages = new LanguageMenu(ui->menuLanguage, this);
+    connect(m_languages, &LanguageMenu::chosen, this, &TFmMain::languageChosen);
 
     // Batches cut short by a crash are settled before the first folder is read; the
     // window then shows the folder of the last one recovered.
@@ -263,6 +264,28 @@ void TFmMain::applyAvailability(int changed)
 void TFmMain::updateUndoAvailability()
 {
     ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
+}
+
+void TFmMain::showOwnTexts()
+{
+    if (!m_fileKinds)
+        return;
+    ui->Label2->setText(FileKindsMenu::listCaption(m_fileKinds->choice()));
+    ui->Label2->adjustSize();
+}
+
+// Another language: the layout's texts again, then those the window sets itself. The
+// counters hold numbers alone and keep them; a hint over the names counter, in the
+// language before, goes.
+void TFmMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        Forms::fitLabels(this);
+        showOwnTexts();
+        ui->LbColNames->setToolTip(QString());
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TFmMain::MmNewNameChange()

@@ -59,6 +59,9 @@ public:
     static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
                         std::optional<LineRange> selection);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void restart();
     void stopRun();
@@ -77,5 +80,8 @@ private:
     bool m_finished = false;
     bool m_acceptWhenFinished = false;
     ReplacedLines m_result;
+    // The count shown below the preview, and whether the run was still counting.
+    qsizetype m_shownCount = 0;
+    bool m_counting = false;
     QThreadPool m_pool;
 };
