@@ -418,11 +418,11 @@ Reason: %3</translation>
     </message>
     <message>
         <source>Всего имен:</source>
-        <translation>Names in all:</translation>
+        <translation>Names:</translation>
     </message>
     <message>
         <source>Всего файлов:</source>
-        <translation>Files in all:</translation>
+        <translation>Files:</translation>
     </message>
     <message>
         <source>&amp;Данные</source>
