@@ -1218,7 +1218,8 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
 
     s.action("READMP3TAG")->trigger();
     QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
-    QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
+    QCOMPARE(counter->toolTip(), u"У 1 файла нет тэга ID3v1, но есть ID3v2 — его прочтёт "
+                                 "«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)"_s);
     QCOMPARE(boxes->takeShown(), {});
     // The counter's own width follows its text; no control moves or grows.
     for (qsizetype i = 0; i < controls.size(); ++i) {
