@@ -29,7 +29,7 @@ void TAboutDlg::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         showVersion();
-        Forms::fitLabels(this);
+        Forms::fitTexts(this);
     }
     QDialog::changeEvent(event);
 }

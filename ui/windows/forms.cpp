@@ -59,7 +59,11 @@ void growDown(QWidget *widget, int delta)
 {
     QWidget *parent = widget->parentWidget();
     const int oldBottom = widget->geometry().bottom();
-    widget->resize(widget->width(), widget->height() + delta);
+    // A window or container of fixed size keeps a fixed size, the larger one.
+    if (widget->minimumSize() == widget->maximumSize())
+        widget->setFixedSize(widget->width(), widget->height() + delta);
+    else
+        widget->resize(widget->width(), widget->height() + delta);
     if (widget->isWindow() || !parent)
         return;
     for (QObject *child : parent->children()) {
@@ -128,6 +132,12 @@ void fitLabels(QWidget *window)
         if (label->property("autoSize").toBool())
             label->adjustSize();
     }
+}
+
+void fitTexts(QWidget *window)
+{
+    fitLabels(window);
+    fitWrappedLabels(window);
 }
 
 void prepareFixedDialog(QWidget *dialog)

@@ -281,7 +281,7 @@ void TFmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        Forms::fitLabels(this);
+        Forms::fitTexts(this);
         showOwnTexts();
         ui->LbColNames->setToolTip(QString());
     }

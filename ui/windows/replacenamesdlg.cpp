@@ -215,7 +215,7 @@ void TReplaceNamesDlg::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        Forms::fitLabels(this);
+        Forms::fitTexts(this);
         showCount(m_shownCount, m_counting);
     }
     QDialog::changeEvent(event);

@@ -85,7 +85,7 @@ void TTagPatternDlg::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         const QString typed = pattern();
         ui->retranslateUi(this);
-        Forms::fitLabels(this);
+        Forms::fitTexts(this);
         ui->EdPattern->setText(typed);
         showPreview();
     }
