@@ -44,8 +44,26 @@ function(check_finished ts_file)
     message(STATUS "${name}: ${finished} translations, all finished")
 endfunction()
 
+# A Russian text written as a plain string (QStringLiteral, u""_s, QString::fromUtf8) is one
+# lupdate never sees, and would stay Russian in every language. The sample text the editors
+# measure their rows with is no text the user reads.
+function(check_no_plain_russian)
+    file(STRINGS ${SOURCES_LIST} sources)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
+    execute_process(COMMAND grep -nHP
+                            "(QStringLiteral\\(|\\bu|QLatin1String\\(|fromUtf8\\()\"[^\"]*\\p{Cyrillic}"
+                            ${sources}
+                    OUTPUT_VARIABLE found)
+    string(REGEX REPLACE "[^\n]*QTextLayout layout\\([^\n]*\n" "" found "${found}")
+    if(NOT found STREQUAL "")
+        message(FATAL_ERROR "Russian texts outside the translation system (wrap them in tr() or "
+                            "QCoreApplication::translate()):\n${found}")
+    endif()
+endfunction()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
+check_no_plain_russian()
 foreach(ts_file IN LISTS TRANSLATIONS)
     check_up_to_date(${ts_file})
     check_finished(${ts_file})
