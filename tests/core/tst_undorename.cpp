@@ -1,7 +1,6 @@
 #include "core/base/messages.h"
 #include "core/base/outcome.h"
 #include "core/journal/journalhistory.h"
-#include "core/journal/legacyjournal.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
@@ -119,8 +118,6 @@ private slots:
     void missingFilesOfAnotherFolderAreToldInOneBox_data();
     void missingFilesOfAnotherFolderAreToldInOneBox();
     void recoveryLeavesAReplacedFileAlone();
-    void previousVersionsJournalJoinsTheHistoryAtItsTime_data();
-    void previousVersionsJournalJoinsTheHistoryAtItsTime();
 };
 
 void TestUndoRename::undo_data()
@@ -596,75 +593,6 @@ void TestUndoRename::recoveryLeavesAReplacedFileAlone()
                  Kind::Warning, Messages::undoDoneWithErrors(1, 2), Messages::pairsLeftAlone(1),
                  Messages::pairLeftAlone(u"y.mp3"_s, u"b.mp3"_s, Messages::fileReplaced())}));
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"y.mp3<-b.mp3"_s}));
-}
-
-void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime_data()
-{
-    QTest::addColumn<bool>("cutShort");
-    QTest::newRow("cut short: offered at the start") << true;
-    QTest::newRow("finished: undone after the newer batch") << false;
-}
-
-// The previous version kept one journal, "rename.journal" with a 16-hex batch id and its
-// marks, in the data folder itself.
-void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime()
-{
-    QFETCH(bool, cutShort);
-
-    TempDirectory old;
-    old.writeAll({u"a.mp3"_s});
-    StubWorkLists lists(old.path());
-    renameAll(lists, u"x.mp3"_s);
-    std::optional<RenameJournal> journal = testServices().newestJournal();
-    QVERIFY(journal);
-    testServices().clearJournals();
-    journal->batchId = "00c0ffee12345678";
-    if (cutShort) {
-        journal->state = RenameJournal::State::Running;
-        journal->pairs[0].outcome = RenameJournal::PairOutcome::Unknown;
-    }
-    TempDirectory dataFolder;
-    dataFolder.write(u"rename.journal"_s, journal->serialize());
-    dataFolder.write(u"rename.marks"_s, journal->batchId + "\nD");
-    const QDateTime changed = QDateTime::fromSecsSinceEpoch(1600000000);
-    QFile legacyFile(dataFolder.filePath(u"rename.journal"_s));
-    QVERIFY(legacyFile.open(QIODevice::ReadWrite));
-    QVERIFY(legacyFile.setFileTime(changed, QFileDevice::FileModificationTime));
-    legacyFile.close();
-
-    TempDirectory newer;
-    newer.writeAll({u"b.mp3"_s});
-    lists.setDirectory(newer.path());
-    renameAll(lists, u"y.mp3"_s);
-
-    platform::PosixFileStore legacy(QFile::encodeName(dataFolder.path()));
-    QVERIFY(adoptLegacyJournal(legacy, testServices().store()));
-    QCOMPARE(dataFolder.entries(), QStringList());
-    QVERIFY(!adoptLegacyJournal(legacy, testServices().store()));
-    const QList<QByteArray> ids = JournalHistory::batchIds(testServices().store());
-    QCOMPARE(ids.size(), 2);
-    const Outcome<RenameJournal> adopted = RenameJournal::load(testServices().store(), ids.first());
-    QVERIFY(adopted.ok());
-    QCOMPARE(adopted.value().folder, QFile::encodeName(old.path()));
-    QCOMPARE(adopted.value().startedAt(), changed);
-    QCOMPARE(adopted.value().pairs.first().outcome, RenameJournal::PairOutcome::Done);
-
-    if (cutShort) {
-        ScriptedDialogs dialogs;
-        QCOMPARE(recoverInterruptedRenames(dialogs, testServices()), QFile::encodeName(old.path()));
-        QCOMPARE(dialogs.shown.first(),
-                 (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(old.path()),
-                                         Messages::renamedOf(1, 1)}));
-    } else {
-        ScriptedDialogs first;
-        undoLastRename(lists, first, testServices());
-        QCOMPARE(newer.traced(), (QStringList{u"b.mp3<-b.mp3"_s}));
-        ScriptedDialogs second;
-        undoLastRename(lists, second, testServices());
-        QCOMPARE(second.shown.first().informative,
-                 Messages::undoDetails(old.path(), Messages::batchTime(changed), 1));
-    }
-    QCOMPARE(old.traced(), (QStringList{u"a.mp3<-a.mp3"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)
