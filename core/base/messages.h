@@ -271,6 +271,45 @@ inline QString journalDamaged(const QString &path)
 {
     return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
 }
+// Why the folder of the rename journals or one of its files is not used: it is not the
+// user's alone.
+inline QString folderIsLink(const QString &path)
+{
+    return QStringLiteral("Вместо папки «%1» — символическая ссылка.").arg(path);
+}
+inline QString folderOfOther(const QString &path)
+{
+    return QStringLiteral("Папка «%1» принадлежит другому пользователю.").arg(path);
+}
+inline QString folderOpenToOthers(const QString &path)
+{
+    return QStringLiteral("Папку «%1» могут изменять другие пользователи, и закрыть её для них "
+                          "не удалось.")
+        .arg(path);
+}
+inline QString fileIsLink(const QString &path)
+{
+    return QStringLiteral("Вместо файла «%1» — символическая ссылка.").arg(path);
+}
+inline QString fileOfOther(const QString &path)
+{
+    return QStringLiteral("Файл «%1» принадлежит другому пользователю.").arg(path);
+}
+inline QString fileOpenToOthers(const QString &path)
+{
+    return QStringLiteral("Файл «%1» могут изменять другие пользователи.").arg(path);
+}
+// The folder of the rename journals cannot be read at start-up; the details say why.
+inline QString journalsFolderNotRead()
+{
+    return QStringLiteral("Не могу прочитать журналы переименования. Отмена и восстановление "
+                          "переименований недоступны.");
+}
+// A folder that cannot be read, with the system's reason, as a detail of another box.
+inline QString folderWithReason(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Папка «%1»: %2").arg(path, reason);
+}
 // A regular expression of the replace command that does not compile: PCRE2's reason and
 // the offset in the expression where it found the fault.
 inline QString invalidExpression(qsizetype offset, const QString &reason)

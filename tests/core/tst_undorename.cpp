@@ -118,6 +118,8 @@ private slots:
     void missingFilesOfAnotherFolderAreToldInOneBox_data();
     void missingFilesOfAnotherFolderAreToldInOneBox();
     void recoveryLeavesAReplacedFileAlone();
+    void journalNamingAFileElsewhereIsRefused_data();
+    void journalNamingAFileElsewhereIsRefused();
 };
 
 void TestUndoRename::undo_data()
@@ -593,6 +595,49 @@ void TestUndoRename::recoveryLeavesAReplacedFileAlone()
                  Kind::Warning, Messages::undoDoneWithErrors(1, 2), Messages::pairsLeftAlone(1),
                  Messages::pairLeftAlone(u"y.mp3"_s, u"b.mp3"_s, Messages::fileReplaced())}));
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"y.mp3<-b.mp3"_s}));
+}
+
+void TestUndoRename::journalNamingAFileElsewhereIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("oldName"); // as the journal writes it
+    // Taken as it reads, the first would give the file the name "a", the second move it
+    // into the folder "sub".
+    QTest::newRow("a NUL in the name") << QByteArray("a%00b.mp3");
+    QTest::newRow("a slash in the name") << QByteArray("sub%2Fa.mp3");
+}
+
+// A journal edited by hand or planted: its undo is refused whole and nothing moves.
+void TestUndoRename::journalNamingAFileElsewhereIsRefused()
+{
+    QFETCH(QByteArray, oldName);
+    TempDirectory dir;
+    dir.write(u"x.mp3"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    const auto identity = TestServices::machine().identityOf(
+        platform::DirectoryHandle(), QFile::encodeName(dir.filePath(u"x.mp3"_s)));
+    QVERIFY(identity.ok());
+    const QByteArray id = RenameJournal::begin({}).batchId;
+    const QByteArray text = "kolvane-rename-journal 1\nbatch " + id + "\nstate finished\nfolder " +
+                            QFile::encodeName(dir.path()) + "\npairs 1\nD/" + oldName + "/x.mp3//" +
+                            QByteArray::number(identity.value().device) + ':' +
+                            QByteArray::number(identity.value().inode) + ':' +
+                            QByteArray::number(identity.value().size) + ':' +
+                            QByteArray::number(identity.value().modifiedNs) + "\nend\n";
+    QVERIFY(testServices().store().makeFolder().ok());
+    QVERIFY(testServices().store().writeWhole(
+        RenameJournal::journalName(id),
+        [&](const platform::FileStore::Write &write) { return write(text); }));
+
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown,
+             (QList<ScriptedDialogs::Shown>{
+                 {Kind::Error, u"Не могу прочитать журнал переименования, он пропущен."_s,
+                  u"Журнал переименования повреждён: "_s + testServices().journalPath()}}));
+    QCOMPARE(dir.entries(), (QStringList{u"sub"_s, u"x.mp3"_s}));
+    QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)
