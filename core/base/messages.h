@@ -141,6 +141,12 @@ inline QString fileReplaced()
 {
     return QStringLiteral("Файл заменён другим после переименования");
 }
+// A pair of the history whose journal does not say which file was renamed.
+inline QString fileNotKnown()
+{
+    return QStringLiteral("Журнал не знает, какой это был файл: по одному имени файл не "
+                          "переименовывается");
+}
 // The pairs an undo or a recovery left alone, told once at its end; the list is in the
 // box's details, one line per pair.
 inline QString pairsLeftAlone(qsizetype count)

@@ -120,6 +120,8 @@ private slots:
     void recoveryLeavesAReplacedFileAlone();
     void journalNamingAFileElsewhereIsRefused_data();
     void journalNamingAFileElsewhereIsRefused();
+    void pairTheJournalDoesNotKnowIsLeftAlone_data();
+    void pairTheJournalDoesNotKnowIsLeftAlone();
 };
 
 void TestUndoRename::undo_data()
@@ -638,6 +640,56 @@ void TestUndoRename::journalNamingAFileElsewhereIsRefused()
     QCOMPARE(dir.entries(), (QStringList{u"sub"_s, u"x.mp3"_s}));
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+void TestUndoRename::pairTheJournalDoesNotKnowIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("pair"); // in the journal, without the file's identity
+    QTest::addColumn<QString>("name");    // the file in the folder
+    QTest::addColumn<QList<ScriptedDialogs::Shown>>("closing");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("a pair by its names alone: left alone")
+        << QByteArray("D/a.mp3/b.mp3/") << u"b.mp3"_s
+        << QList<
+               ScriptedDialogs::
+                   Shown>{{Kind::Warning,
+                           u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 0 из 1."_s,
+                           u"Файлов, оставленных как есть: 1. Их список — в подробностях."_s,
+                           u"b.mp3 → a.mp3: Журнал не знает, какой это был файл: по одному имени "
+                           u"файл не "
+                           u"переименовывается"_s}}
+        << QStringList{u"b.mp3<-b.mp3"_s};
+    // Only the batch gives a file its temporary name.
+    QTest::newRow("a file under the batch's temporary name: back")
+        << QByteArray("D/a.mp3/A.mp3/.kolvane-rename-00000000000000cd.tmp")
+        << u".kolvane-rename-00000000000000cd.tmp"_s
+        << QList<ScriptedDialogs::Shown>{{Kind::Information,
+                                          u"Прежние имена возвращены. Файлов: 1."_s}}
+        << QStringList{u"a.mp3<-.kolvane-rename-00000000000000cd.tmp"_s};
+}
+
+// Journals of earlier versions hold no identities: a pair is not taken back by its names.
+void TestUndoRename::pairTheJournalDoesNotKnowIsLeftAlone()
+{
+    QFETCH(QByteArray, pair);
+    QFETCH(QString, name);
+    QFETCH(QList<ScriptedDialogs::Shown>, closing);
+    QFETCH(QStringList, after);
+    TempDirectory dir;
+    dir.write(name);
+    const QByteArray id = RenameJournal::begin({}).batchId;
+    const QByteArray text = "kolvane-rename-journal 1\nbatch " + id + "\nstate finished\nfolder " +
+                            QFile::encodeName(dir.path()) + "\npairs 1\n" + pair + "\nend\n";
+    QVERIFY(testServices().store().makeFolder().ok());
+    QVERIFY(testServices().store().writeWhole(
+        RenameJournal::journalName(id),
+        [&](const platform::FileStore::Write &write) { return write(text); }));
+
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.mid(1), closing);
+    QCOMPARE(dir.traced(), after);
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)

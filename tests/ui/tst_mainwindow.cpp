@@ -76,6 +76,16 @@ void clearProgramStore()
     }
 }
 
+// The identity a batch records of a file of dir.
+platform::FileIdentity identityOf(const TempDirectory &dir, const QString &name)
+{
+    const auto identity = TestServices::machine().identityOf(platform::DirectoryHandle(),
+                                                             QFile::encodeName(dir.filePath(name)));
+    if (!identity)
+        qFatal("no file %s", qPrintable(name));
+    return identity.value();
+}
+
 // The program as it starts in a working directory laid out for one test.
 struct StartedProgram : StartedWindow {
     explicit StartedProgram(const QStringList &mp3s, const QStringList &folders = {})
@@ -1129,7 +1139,8 @@ void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
-    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
+    journal.pairs = {
+        {"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown, identityOf(album, u"b.mp3"_s)}};
     QVERIFY(journal.save(programStore()).ok());
     leaveMarks(journal);
 
@@ -1164,7 +1175,8 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
-    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
+    journal.pairs = {
+        {"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done, identityOf(album, u"b.mp3"_s)}};
     QVERIFY(journal.settle(state, programStore()).ok());
     if (state == RenameJournal::State::Running)
         leaveMarks(journal);
