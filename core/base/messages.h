@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The program's own texts that the core shows, as the user reads them.
 namespace Messages {
@@ -174,6 +175,44 @@ inline QString askRecover(const QString &folder)
     return QStringLiteral("Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
                           "прежние имена?")
         .arg(folder);
+}
+// The one question at start-up after several such batches, which it lists, one line each.
+inline QString askRecoverSeveral(qsizetype batches)
+{
+    return QStringLiteral("Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во "
+                          "всех?")
+        .arg(batches);
+}
+inline QString interruptedBatch(const QString &folder, const QString &when, qsizetype done,
+                                qsizetype planned)
+{
+    return QStringLiteral("«%1», %2: переименовано файлов %3 из %4")
+        .arg(folder, when)
+        .arg(done)
+        .arg(planned);
+}
+// Below a list cut short in a box: where the rest is.
+inline QString restInDetails(qsizetype more)
+{
+    return QStringLiteral("…и ещё %1, весь список — в подробностях.").arg(more);
+}
+// Journals passed over at start-up, told in one box that lists why, one line each.
+inline QString journalsNotRead(qsizetype journals)
+{
+    return QStringLiteral("Не могу прочитать журналы переименования: %1. Они пропущены, по ним "
+                          "ничего не переименовано.")
+        .arg(journals);
+}
+// The folders of interrupted batches that did not answer at start-up: the batches wait.
+inline QString foldersNotAnswering(const QStringList &folders)
+{
+    if (folders.size() == 1)
+        return QStringLiteral("Папка «%1» не отвечает: прерванное переименование в ней будет "
+                              "предложено при следующем запуске.")
+            .arg(folders.first());
+    return QStringLiteral("Папки «%1» не отвечают: прерванные переименования в них будут "
+                          "предложены при следующем запуске.")
+        .arg(folders.join(QStringLiteral("», «")));
 }
 // The tag command's hint about files whose only tags are ID3v2 or APE.
 inline QString otherTagsOnly(qsizetype files)
