@@ -24,7 +24,8 @@ struct Looks {
     std::mutex mutex;
     std::condition_variable changed;
     QList<std::optional<FolderLook>> found;
-    qsizetype left = 0;
+    qsizetype left = 0;    // the folders whose look has not ended
+    qsizetype reading = 0; // those of them that have answered and are being read
 };
 
 // The look at one folder for each of its journals.
@@ -34,16 +35,28 @@ void look(const std::shared_ptr<Looks> &looks, QList<RenameJournal> journals,
     // One reading of the folder says whether it can be read at all and which temporary
     // names it holds; countDone reads it again for the names, and where it cannot counts
     // only the pairs the marks know.
+    // The folder has answered once its first entries come, or its reading ends.
+    bool answered = false;
+    const auto answer = [&] {
+        if (answered)
+            return;
+        answered = true;
+        const std::lock_guard lock(looks->mutex);
+        ++looks->reading;
+        looks->changed.notify_all();
+    };
     QSet<QByteArray> temporary;
     const bool readable = fileSystem
                               .readDirectory(journals.first().folder,
                                              [&](QByteArrayView name) {
+                                                 answer();
                                                  if (RenameJournal::isTemporaryName(name))
                                                      temporary.insert(name.toByteArray());
                                                  return false;
                                              },
                                              {})
                               .ok();
+    answer();
     QList<FolderLook> found;
     for (RenameJournal &journal : journals) {
         const bool underTemporaryName = std::any_of(
@@ -57,6 +70,7 @@ void look(const std::shared_ptr<Looks> &looks, QList<RenameJournal> journals,
     for (qsizetype i = 0; i < indices.size(); ++i)
         looks->found[indices.at(i)] = found.at(i);
     --looks->left;
+    --looks->reading;
     looks->changed.notify_all();
 }
 
@@ -87,12 +101,16 @@ QList<FolderLook> lookAtFolders(const QList<RenameJournal> &journals,
         std::thread(look, looks, std::move(own), indices, std::cref(fileSystem)).detach();
     }
 
+    // Past the deadline only for folders that have answered: a large folder on a slow disk
+    // is read to its end, one that never answered is let go.
     std::unique_lock lock(looks->mutex);
-    while (looks->left > 0 && std::chrono::steady_clock::now() < until) {
-        looks->changed.wait_until(
-            lock, std::min(std::chrono::steady_clock::now() + reportInterval, until),
-            [&] { return looks->left == 0; });
-        if (looks->left == 0)
+    const auto waitedEnough = [&] {
+        return looks->left == 0 ||
+               (std::chrono::steady_clock::now() >= until && looks->reading == 0);
+    };
+    while (!waitedEnough()) {
+        looks->changed.wait_for(lock, reportInterval);
+        if (waitedEnough())
             break;
         lock.unlock();
         dialogs.keepResponsive();

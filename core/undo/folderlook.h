@@ -26,13 +26,15 @@ struct FolderLook {
 };
 
 // Looks at the folder of each journal, every folder on a thread of its own and all at once,
-// and waits for them at most until the deadline, calling dialogs.keepResponsive() about
-// every 20 ms meanwhile: so the window keeps itself painted and never waits on a folder that
-// does not answer (a FUSE daemon stopped, a network share gone), as the drive list does not
-// (platform::VolumeProbe). A look not ended by then counts as not answered; its thread is
-// let go and may wait for as long as the folder hangs, holding its own copies of the
-// journals, and what it finds then is dropped. fileSystem must outlive such a thread: the
-// program's own lives to the program's end. The looks come in the journals' order.
+// calling dialogs.keepResponsive() about every 20 ms while it waits: so the window keeps
+// itself painted, and never waits past the deadline on a folder that does not answer (a
+// FUSE daemon stopped, a network share gone), as the drive list does not
+// (platform::VolumeProbe). A folder has answered once its first entries come; one that has
+// is read to its end, however long a large folder on a slow disk takes. A look that has
+// not answered by the deadline counts as not answered: its thread is let go and may wait
+// for as long as the folder hangs, holding its own copies of the journals, and what it
+// finds then is dropped. fileSystem must outlive such a thread: the program's own lives
+// to the program's end. The looks come in the journals' order.
 QList<FolderLook> lookAtFolders(const QList<RenameJournal> &journals,
                                 const platform::FileSystem &fileSystem, UserDialogs &dialogs,
                                 std::chrono::milliseconds deadline);

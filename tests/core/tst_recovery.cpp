@@ -31,7 +31,9 @@
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using Kind = ScriptedDialogs::Kind;
@@ -84,12 +86,37 @@ public:
         return m_waiting;
     }
     int callsOnOwnThread() const { return m_onOwnThread; }
+    // The next reading of folder pauses for pause after its first entry, as a large folder
+    // on a slow disk that has answered takes its time.
+    void slowDown(const QByteArray &folder, std::chrono::milliseconds pause)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_slow = folder;
+        m_pause = pause;
+    }
 
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override
     {
         const Call call(*this, path);
-        return PosixFileSystem::readDirectory(path, wanted, add);
+        std::chrono::milliseconds pause{0};
+        {
+            const std::lock_guard lock(m_mutex);
+            if (path == m_slow) {
+                pause = m_pause;
+                m_slow.clear();
+            }
+        }
+        bool first = true;
+        return PosixFileSystem::readDirectory(
+            path,
+            [&](QByteArrayView name) {
+                const bool taken = wanted(name);
+                if (std::exchange(first, false))
+                    std::this_thread::sleep_for(pause);
+                return taken;
+            },
+            add);
     }
     platform::DirectoryHandle openDirectory(const QByteArray &path) const override
     {
@@ -150,6 +177,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QByteArray m_held;
+    mutable QByteArray m_slow;
+    std::chrono::milliseconds m_pause{0};
     mutable int m_inside = 0;
     mutable int m_waiting = 0;
     mutable std::atomic<int> m_onOwnThread = 0;
@@ -280,6 +309,7 @@ private slots:
     void interruptedBatchesAreAskedAboutInOneBox();
     void batchesThatRenamedNothingAreSettledWithoutAQuestion();
     void folderThatDoesNotAnswerLeavesItsBatchForALaterStart();
+    void folderThatAnswersIsReadToItsEndPastTheDeadline();
     void stoppedFuseDaemonDoesNotHoldTheStart();
     void journalsFolderThatCannotBeReadIsSaidOnce_data();
     void journalsFolderThatCannotBeReadIsSaidOnce();
@@ -406,8 +436,7 @@ void TestRecovery::folderThatDoesNotAnswerLeavesItsBatchForALaterStart()
     const int callsBefore = fileSystem.callsOnOwnThread();
     const platform::Services services{fileSystem, testServices().store(), clock};
     ScriptedDialogs dialogs;
-    QCOMPARE(recoverInterruptedRenames(dialogs, services, 100ms),
-             QFile::encodeName(answering.path()));
+    QCOMPARE(recoverInterruptedRenames(dialogs, services), QFile::encodeName(answering.path()));
     QCOMPARE(dialogs.shown,
              (QList<Shown>{{Kind::Ask,
                             u"Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
@@ -432,6 +461,27 @@ void TestRecovery::folderThatDoesNotAnswerLeavesItsBatchForALaterStart()
              u"Прошлое переименование в папке «%1» было прервано. Вернуть файлам прежние "
              u"имена?"_s.arg(hanging.path()));
     QCOMPARE(hanging.entries(), QStringList{u"a.mp3"_s});
+}
+
+// A folder whose first entries came in time is waited for until it is read, however slow.
+void TestRecovery::folderThatAnswersIsReadToItsEndPastTheDeadline()
+{
+    const SteadyClock clock;
+    TempDirectory slow;
+    slow.writeAll({u"a.mp3"_s});
+    StubWorkLists lists(slow.path());
+    renameAll(lists, u"x.mp3"_s, clock);
+    markInterrupted();
+
+    HoldingFileSystem &fileSystem = holdingFileSystem();
+    fileSystem.slowDown(QFile::encodeName(slow.path()), 600ms);
+    ScriptedDialogs dialogs;
+    dialogs.askAnswer = false;
+    QCOMPARE(recoverInterruptedRenames(dialogs, {fileSystem, testServices().store(), clock}, 200ms),
+             QFile::encodeName(slow.path()));
+    QCOMPARE(dialogs.hints, QStringList());
+    QCOMPARE(dialogs.texts(), QStringList{u"Прошлое переименование в папке «%1» было прервано. "
+                                          u"Вернуть файлам прежние имена?"_s.arg(slow.path())});
 }
 
 // The same on a real mount that stops answering: a FAT image through FUSE whose daemon is
