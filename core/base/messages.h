@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The program's own texts that the core shows, as the user reads them.
 namespace Messages {
@@ -141,6 +142,12 @@ inline QString fileReplaced()
 {
     return QStringLiteral("Файл заменён другим после переименования");
 }
+// A pair of the history whose journal does not say which file was renamed.
+inline QString fileNotKnown()
+{
+    return QStringLiteral("Журнал не знает, какой это был файл: по одному имени файл не "
+                          "переименовывается");
+}
 // The pairs an undo or a recovery left alone, told once at its end; the list is in the
 // box's details, one line per pair.
 inline QString pairsLeftAlone(qsizetype count)
@@ -168,6 +175,44 @@ inline QString askRecover(const QString &folder)
     return QStringLiteral("Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
                           "прежние имена?")
         .arg(folder);
+}
+// The one question at start-up after several such batches, which it lists, one line each.
+inline QString askRecoverSeveral(qsizetype batches)
+{
+    return QStringLiteral("Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во "
+                          "всех?")
+        .arg(batches);
+}
+inline QString interruptedBatch(const QString &folder, const QString &when, qsizetype done,
+                                qsizetype planned)
+{
+    return QStringLiteral("«%1», %2: переименовано файлов %3 из %4")
+        .arg(folder, when)
+        .arg(done)
+        .arg(planned);
+}
+// Below a list cut short in a box: where the rest is.
+inline QString restInDetails(qsizetype more)
+{
+    return QStringLiteral("…и ещё %1, весь список — в подробностях.").arg(more);
+}
+// Journals passed over at start-up, told in one box that lists why, one line each.
+inline QString journalsNotRead(qsizetype journals)
+{
+    return QStringLiteral("Не могу прочитать журналы переименования: %1. Они пропущены, по ним "
+                          "ничего не переименовано.")
+        .arg(journals);
+}
+// The folders of interrupted batches that did not answer at start-up: the batches wait.
+inline QString foldersNotAnswering(const QStringList &folders)
+{
+    if (folders.size() == 1)
+        return QStringLiteral("Папка «%1» не отвечает: прерванное переименование в ней будет "
+                              "предложено при следующем запуске.")
+            .arg(folders.first());
+    return QStringLiteral("Папки «%1» не отвечают: прерванные переименования в них будут "
+                          "предложены при следующем запуске.")
+        .arg(folders.join(QStringLiteral("», «")));
 }
 // The tag command's hint about files whose only tags are ID3v2 or APE.
 inline QString otherTagsOnly(qsizetype files)
@@ -270,6 +315,45 @@ inline QString cannotCreateFolder(const QString &path)
 inline QString journalDamaged(const QString &path)
 {
     return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
+}
+// Why the folder of the rename journals or one of its files is not used: it is not the
+// user's alone.
+inline QString folderIsLink(const QString &path)
+{
+    return QStringLiteral("Вместо папки «%1» — символическая ссылка.").arg(path);
+}
+inline QString folderOfOther(const QString &path)
+{
+    return QStringLiteral("Папка «%1» принадлежит другому пользователю.").arg(path);
+}
+inline QString folderOpenToOthers(const QString &path)
+{
+    return QStringLiteral("Папку «%1» могут изменять другие пользователи, и закрыть её для них "
+                          "не удалось.")
+        .arg(path);
+}
+inline QString fileIsLink(const QString &path)
+{
+    return QStringLiteral("Вместо файла «%1» — символическая ссылка.").arg(path);
+}
+inline QString fileOfOther(const QString &path)
+{
+    return QStringLiteral("Файл «%1» принадлежит другому пользователю.").arg(path);
+}
+inline QString fileOpenToOthers(const QString &path)
+{
+    return QStringLiteral("Файл «%1» могут изменять другие пользователи.").arg(path);
+}
+// The folder of the rename journals cannot be read at start-up; the details say why.
+inline QString journalsFolderNotRead()
+{
+    return QStringLiteral("Не могу прочитать журналы переименования. Отмена и восстановление "
+                          "переименований недоступны.");
+}
+// A folder that cannot be read, with the system's reason, as a detail of another box.
+inline QString folderWithReason(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Папка «%1»: %2").arg(path, reason);
 }
 // A regular expression of the replace command that does not compile: PCRE2's reason and
 // the offset in the expression where it found the fault.

@@ -39,6 +39,7 @@ Windows startWindows(const StartOptions &start)
 {
     Windows windows = createWindows(start.folder);
     windows.FmMain->show();
+    windows.FmMain->recoverInterruptedBatches();
     const QString shown = QDir::toNativeSeparators(windows.FmMain->workLists().currentDirectory());
     if (!start.missing.isEmpty()) {
         windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),
