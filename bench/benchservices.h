@@ -5,8 +5,6 @@
 #include "core/platform/posixfilesystem.h"
 #include "core/platform/services.h"
 
-#include <cerrno>
-
 // A store that keeps nothing: every write succeeds and nothing is ever there to read. With
 // it the rename runs without a journal, which shows what the journal costs.
 class NullFileStore : public platform::FileStore {
@@ -20,10 +18,6 @@ public:
         return startAppending(name);
     }
     Outcome<QByteArray> read(const QByteArray &, qsizetype) const override;
-    Outcome<qint64> modifiedAt(const QByteArray &) const override
-    {
-        return Failure::fromErrno(ENOENT);
-    }
     Outcome<QList<QByteArray>> list() const override { return QList<QByteArray>(); }
     void remove(const QByteArray &) override {}
 };

@@ -42,6 +42,7 @@ double timeStart(const QString &folder)
     return timeMs([&] {
         Windows windows = createWindows(QFile::encodeName(folder));
         windows.FmMain->show();
+        windows.FmMain->recoverInterruptedBatches();
         QApplication::processEvents();
     });
 }

@@ -85,6 +85,10 @@ Arguments:
         <source>Открыта папка «%1».</source>
         <translation>The folder &quot;%1&quot; is open.</translation>
     </message>
+    <message>
+        <source>Папка «%1»: %2</source>
+        <translation>Folder &quot;%1&quot;: %2</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -107,6 +111,38 @@ Arguments:
     <message>
         <source>Журнал переименования повреждён: %1</source>
         <translation>The rename journal is damaged: %1</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журналы переименования: %1. Они пропущены, по ним ничего не переименовано.</source>
+        <translation>Cannot read rename journals: %1. They are skipped; nothing was renamed by them.</translation>
+    </message>
+    <message>
+        <source>Вместо папки «%1» — символическая ссылка.</source>
+        <translation>In place of the folder &quot;%1&quot; there is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» принадлежит другому пользователю.</source>
+        <translation>The folder &quot;%1&quot; belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Папку «%1» могут изменять другие пользователи, и закрыть её для них не удалось.</source>
+        <translation>Other users can change the folder &quot;%1&quot;, and it could not be closed to them.</translation>
+    </message>
+    <message>
+        <source>Вместо файла «%1» — символическая ссылка.</source>
+        <translation>In place of the file &quot;%1&quot; there is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» принадлежит другому пользователю.</source>
+        <translation>The file &quot;%1&quot; belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» могут изменять другие пользователи.</source>
+        <translation>Other users can change the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журналы переименования. Отмена и восстановление переименований недоступны.</source>
+        <translation>Cannot read the rename journals. Undo and recovery of renames are not available.</translation>
     </message>
 </context>
 <context>
@@ -735,6 +771,35 @@ Time: %2</translation>
     <message>
         <source>Прошлое переименование в папке «%1» было прервано. Вернуть файлам прежние имена?</source>
         <translation>The last rename in the folder &quot;%1&quot; was interrupted. Give the files back their old names?</translation>
+    </message>
+    <message>
+        <source>Журнал не знает, какой это был файл: по одному имени файл не переименовывается</source>
+        <translation>The journal does not know which file it was: a file is not renamed by its name alone</translation>
+    </message>
+    <message>
+        <source>Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во всех?</source>
+        <translation>Earlier renames were interrupted: %1. Give the files back their old names in all of them?</translation>
+    </message>
+    <message>
+        <source>«%1», %2: переименовано файлов %3 из %4</source>
+        <translation>&quot;%1&quot;, %2: files renamed %3 of %4</translation>
+    </message>
+    <message>
+        <source>…и ещё %1, весь список — в подробностях.</source>
+        <translation>…and %1 more; the whole list is in the details.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не отвечает: прерванное переименование в ней будет предложено при следующем запуске.</source>
+        <translation>The folder &quot;%1&quot; does not answer: the interrupted rename in it will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>Папки «%1» не отвечают: прерванные переименования в них будут предложены при следующем запуске.</source>
+        <translation>The folders &quot;%1&quot; do not answer: the interrupted renames in them will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>», «</source>
+        <comment>between two folders&apos; names, each in the quotation marks above</comment>
+        <translation>&quot;, &quot;</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -171,6 +172,13 @@ inline QString fileReplaced()
 {
     return QCoreApplication::translate("Undo", "Файл заменён другим после переименования");
 }
+// A pair of the history whose journal does not say which file was renamed.
+inline QString fileNotKnown()
+{
+    return QCoreApplication::translate(
+        "Undo", "Журнал не знает, какой это был файл: по одному имени файл не "
+                "переименовывается");
+}
 // The pairs an undo or a recovery left alone, told once at its end; the list is in the
 // box's details, one line per pair.
 inline QString pairsLeftAlone(qsizetype count)
@@ -203,6 +211,50 @@ inline QString askRecover(const QString &folder)
                "Undo", "Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
                        "прежние имена?")
         .arg(folder);
+}
+// The one question at start-up after several such batches, which it lists, one line each.
+inline QString askRecoverSeveral(qsizetype batches)
+{
+    return QCoreApplication::translate(
+               "Undo", "Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во "
+                       "всех?")
+        .arg(batches);
+}
+inline QString interruptedBatch(const QString &folder, const QString &when, qsizetype done,
+                                qsizetype planned)
+{
+    return QCoreApplication::translate("Undo", "«%1», %2: переименовано файлов %3 из %4")
+        .arg(folder, when)
+        .arg(done)
+        .arg(planned);
+}
+// Below a list cut short in a box: where the rest is.
+inline QString restInDetails(qsizetype more)
+{
+    return QCoreApplication::translate("Undo", "…и ещё %1, весь список — в подробностях.")
+        .arg(more);
+}
+// Journals passed over at start-up, told in one box that lists why, one line each.
+inline QString journalsNotRead(qsizetype journals)
+{
+    return QCoreApplication::translate(
+               "Journal", "Не могу прочитать журналы переименования: %1. Они пропущены, по ним "
+                          "ничего не переименовано.")
+        .arg(journals);
+}
+// The folders of interrupted batches that did not answer at start-up: the batches wait.
+inline QString foldersNotAnswering(const QStringList &folders)
+{
+    if (folders.size() == 1)
+        return QCoreApplication::translate(
+                   "Undo", "Папка «%1» не отвечает: прерванное переименование в ней будет "
+                           "предложено при следующем запуске.")
+            .arg(folders.first());
+    return QCoreApplication::translate(
+               "Undo", "Папки «%1» не отвечают: прерванные переименования в них будут "
+                       "предложены при следующем запуске.")
+        .arg(folders.join(QCoreApplication::translate(
+            "Undo", "», «", "between two folders' names, each in the quotation marks above")));
 }
 // The tag command's hint about files whose only tags are ID3v2 or APE.
 inline QString otherTagsOnly(qsizetype files)
@@ -319,6 +371,52 @@ inline QString cannotCreateFolder(const QString &path)
 inline QString journalDamaged(const QString &path)
 {
     return QCoreApplication::translate("Journal", "Журнал переименования повреждён: %1").arg(path);
+}
+// Why the folder of the rename journals or one of its files is not used: it is not the
+// user's alone.
+inline QString folderIsLink(const QString &path)
+{
+    return QCoreApplication::translate("Journal", "Вместо папки «%1» — символическая ссылка.")
+        .arg(path);
+}
+inline QString folderOfOther(const QString &path)
+{
+    return QCoreApplication::translate("Journal", "Папка «%1» принадлежит другому пользователю.")
+        .arg(path);
+}
+inline QString folderOpenToOthers(const QString &path)
+{
+    return QCoreApplication::translate(
+               "Journal", "Папку «%1» могут изменять другие пользователи, и закрыть её для них "
+                          "не удалось.")
+        .arg(path);
+}
+inline QString fileIsLink(const QString &path)
+{
+    return QCoreApplication::translate("Journal", "Вместо файла «%1» — символическая ссылка.")
+        .arg(path);
+}
+inline QString fileOfOther(const QString &path)
+{
+    return QCoreApplication::translate("Journal", "Файл «%1» принадлежит другому пользователю.")
+        .arg(path);
+}
+inline QString fileOpenToOthers(const QString &path)
+{
+    return QCoreApplication::translate("Journal", "Файл «%1» могут изменять другие пользователи.")
+        .arg(path);
+}
+// The folder of the rename journals cannot be read at start-up; the details say why.
+inline QString journalsFolderNotRead()
+{
+    return QCoreApplication::translate(
+        "Journal", "Не могу прочитать журналы переименования. Отмена и восстановление "
+                   "переименований недоступны.");
+}
+// A folder that cannot be read, with the system's reason, as a detail of another box.
+inline QString folderWithReason(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("Folders", "Папка «%1»: %2").arg(path, reason);
 }
 // A regular expression of the replace command that does not compile: PCRE2's reason and
 // the offset in the expression where it found the fault.

@@ -45,6 +45,14 @@ public:
         Q_UNUSED(details);
         warning(text, informative);
     }
+    // A question box with Yes and No and details the user may unfold; true only for Yes.
+    // The default asks without the details.
+    virtual bool askWithDetails(const QString &text, const QString &informative,
+                                const QString &details)
+    {
+        Q_UNUSED(details);
+        return ask(text, informative);
+    }
     // The open dialog for a names text file; an empty result means the user cancelled.
     virtual QString chooseTextFile(const FileFilter &filter) = 0;
 

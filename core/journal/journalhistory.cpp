@@ -11,12 +11,12 @@ namespace JournalHistory {
 
 namespace {
 
-QList<QByteArray> idsOf(const platform::FileStore &store, bool markedOnly)
+Outcome<QList<QByteArray>> idsOf(const platform::FileStore &store, bool markedOnly)
 {
-    QList<QByteArray> ids;
     const Outcome<QList<QByteArray>> names = store.list();
     if (!names)
-        return ids;
+        return names.failure();
+    QList<QByteArray> ids;
     const QSet<QByteArray> all(names.value().cbegin(), names.value().cend());
     for (const QByteArray &name : names.value()) {
         QByteArray id = RenameJournal::batchIdOf(name);
@@ -31,10 +31,10 @@ QList<QByteArray> idsOf(const platform::FileStore &store, bool markedOnly)
 
 QList<QByteArray> batchIds(const platform::FileStore &store)
 {
-    return idsOf(store, false);
+    return idsOf(store, false).valueOr({});
 }
 
-QList<QByteArray> markedBatchIds(const platform::FileStore &store)
+Outcome<QList<QByteArray>> markedBatchIds(const platform::FileStore &store)
 {
     return idsOf(store, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -14,12 +16,14 @@ namespace JournalHistory {
 // How many batches the history keeps; older journals are removed.
 inline constexpr qsizetype kept = 50;
 
-// The batch ids of the journals in the store, oldest first.
+// The batch ids of the journals in the store, oldest first; none where the store's folder
+// cannot be read.
 QList<QByteArray> batchIds(const platform::FileStore &store);
 // Those of them that still have their marks file, oldest first: the only ones that can be
 // under way or cut short, since a batch makes its marks before its journal and removes them
-// only once the journal is settled. One listing of the store, no journal read.
-QList<QByteArray> markedBatchIds(const platform::FileStore &store);
+// only once the journal is settled. One listing of the store, no journal read; fails where
+// the store's folder cannot be read or is not the user's alone.
+Outcome<QList<QByteArray>> markedBatchIds(const platform::FileStore &store);
 
 // Removes the journals older than the last kept ones, except those of a batch still under
 // way or waiting to be recovered (state running or undoing).

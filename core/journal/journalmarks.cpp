@@ -1,15 +1,17 @@
 #include "core/journal/journalmarks.h"
 
+#include "core/journal/storerefusal.h"
+
 Outcome<void> JournalMarks::open(platform::FileStore &store, const QByteArray &batchId)
 {
     close();
     m_pending.clear();
     if (Outcome<void> made = store.makeFolder(); !made)
-        return made;
+        return wordStoreRefusal(made.failure(), store, {});
     Outcome<std::unique_ptr<platform::AppendedFile>> file =
         store.startAppending(RenameJournal::marksName(batchId));
     if (!file)
-        return file.failure();
+        return wordStoreRefusal(file.failure(), store, RenameJournal::marksName(batchId));
     m_file = std::move(file).value();
     if (Outcome<void> written = m_file->append(batchId + '\n'); !written) {
         m_file.reset();

@@ -1,6 +1,7 @@
 #include "core/journal/renamejournal.h"
 
 #include "core/base/messages.h"
+#include "core/journal/storerefusal.h"
 #include "core/platform/filestore.h"
 
 #include <QDir>
@@ -138,6 +139,36 @@ QString shownPath(const QByteArray &path)
     return QDir::toNativeSeparators(QFile::decodeName(path));
 }
 
+// The longest name a Linux file system takes (NAME_MAX), in bytes.
+constexpr qsizetype maxNameBytes = 255;
+// The random part of a temporary name: 16 hex digits, as temporaryName() writes them.
+constexpr qsizetype temporaryDigits = 16;
+
+// Whether a name read back from a journal can name a file within its folder, and only
+// there: not empty, not "." or "..", no "/" and no NUL (which would cut the name short),
+// at most maxNameBytes. The program never writes another; a journal holding one was
+// written by someone else, or by hand.
+bool isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && name.size() <= maxNameBytes && name != "." && name != ".." &&
+           !name.contains('/') && !name.contains('\0');
+}
+
+// Whether a folder read back from a journal is one the program writes: absolute and clean
+// (no "." or ".." steps, no empty ones from doubled or trailing slashes, no NUL), so that
+// the journal cannot lead the renames anywhere its text does not plainly say.
+bool isCleanAbsoluteFolder(const QByteArray &folder)
+{
+    if (folder == "/")
+        return true;
+    if (!folder.startsWith('/') || folder.endsWith('/') || folder.contains('\0'))
+        return false;
+    const QList<QByteArray> steps = folder.mid(1).split('/');
+    return std::none_of(steps.cbegin(), steps.cend(), [](const QByteArray &step) {
+        return step.isEmpty() || step == "." || step == "..";
+    });
+}
+
 } // namespace
 
 RenameJournal RenameJournal::begin(const QByteArray &folder,
@@ -171,13 +202,18 @@ QByteArray RenameJournal::temporaryName()
 {
     return tempPrefix +
            QByteArray::number(QRandomGenerator::global()->generate64(), 16)
-               .rightJustified(16, '0') +
+               .rightJustified(temporaryDigits, '0') +
            tempSuffix;
 }
 
-bool RenameJournal::isTemporaryName(const QByteArray &name)
+bool RenameJournal::isTemporaryName(QByteArrayView name)
 {
-    return name.startsWith(tempPrefix) && name.endsWith(tempSuffix);
+    if (name.size() != tempPrefix.size() + temporaryDigits + tempSuffix.size() ||
+        !name.startsWith(tempPrefix) || !name.endsWith(tempSuffix))
+        return false;
+    const QByteArrayView digits = name.sliced(tempPrefix.size(), temporaryDigits);
+    return std::all_of(digits.cbegin(), digits.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 QByteArray RenameJournal::journalName(const QByteArray &batchId)
@@ -286,6 +322,8 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
     journal.batchId = *batch;
     journal.state = *knownState;
     journal.folder = decoded(*folder);
+    if (!isCleanAbsoluteFolder(journal.folder))
+        return std::nullopt;
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QList<QByteArray> fields = lines.at(5 + i).split('/');
@@ -296,7 +334,10 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
             return std::nullopt;
         Pair pair{decoded(fields.at(1)), decoded(fields.at(2)), decoded(fields.at(3)),
                   PairOutcome(outcome)};
-        if (pair.oldName.isEmpty() || pair.newName.isEmpty())
+        // Each name is held to what the program writes, after its decoding: "%2F" and "%00"
+        // are a "/" and a NUL.
+        if (!isPlainName(pair.oldName) || !isPlainName(pair.newName) ||
+            (!pair.temporaryName.isEmpty() && !isTemporaryName(pair.temporaryName)))
             return std::nullopt;
         if (fields.size() == 5) {
             pair.identity = identityOfField(fields.at(4));
@@ -331,12 +372,18 @@ qsizetype RenameJournal::countOutcome(PairOutcome outcome) const
 
 Outcome<void> RenameJournal::save(platform::FileStore &store) const
 {
-    if (const Outcome<void> made = store.makeFolder(); !made)
+    if (const Outcome<void> made = store.makeFolder(); !made) {
+        if (isStoreRefusal(made.failure()))
+            return wordStoreRefusal(made.failure(), store, {});
         return Failure{made.failure().systemError,
                        Messages::cannotCreateFolder(shownPath(store.pathOf({})))};
-    return store.writeWhole(journalName(batchId), [this](const platform::FileStore::Write &write) {
-        return writeTo(write);
-    });
+    }
+    const QByteArray name = journalName(batchId);
+    const Outcome<void> written = store.writeWhole(
+        name, [this](const platform::FileStore::Write &write) { return writeTo(write); });
+    if (!written)
+        return wordStoreRefusal(written.failure(), store, name);
+    return written;
 }
 
 Outcome<RenameJournal> RenameJournal::load(const platform::FileStore &store,
@@ -346,6 +393,8 @@ Outcome<RenameJournal> RenameJournal::load(const platform::FileStore &store,
     const Outcome<QByteArray> text = store.read(journalName(batchId), maxJournalBytes + 1);
     if (!text) {
         Failure failure = text.failure();
+        if (isStoreRefusal(failure))
+            return wordStoreRefusal(failure, store, journalName(batchId));
         if (failure.systemError != ENOENT)
             failure.reason = Messages::journalDamaged(journalPath(store, batchId)) +
                              QStringLiteral("\n") + failure.reason;
@@ -356,8 +405,13 @@ Outcome<RenameJournal> RenameJournal::load(const platform::FileStore &store,
         journal = parse(text.value());
     if (!journal || journal->batchId != batchId)
         return Failure{0, Messages::journalDamaged(journalPath(store, batchId))};
-    if (const Outcome<QByteArray> marks = store.read(marksName(batchId), maxJournalBytes); marks)
+    // Marks that are not the user's alone would decide what the batch did: the batch is
+    // refused with them. Marks that cannot be read otherwise only narrow less.
+    const Outcome<QByteArray> marks = store.read(marksName(batchId), maxJournalBytes);
+    if (marks)
         journal->applyMarks(marks.value());
+    else if (isStoreRefusal(marks.failure()))
+        return wordStoreRefusal(marks.failure(), store, marksName(batchId));
     return *std::move(journal);
 }
 

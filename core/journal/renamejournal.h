@@ -46,8 +46,13 @@ class FileStore;
 //
 // The fifth field, where there is one, is the file's identity as the batch found it before
 // renaming: device, inode, size and modification time in ns, in decimal, parted by ":".
-// Journals without it (those of earlier versions) read as before: their pairs are taken
-// back by name alone.
+// Journals without it (those of earlier versions) still read, but a pair without an
+// identity is never taken back by its names alone.
+//
+// A journal is read back only as the program writes it: every name a plain file name (not
+// empty, no "/" or NUL once decoded, not "." or "..", at most 255 bytes), every temporary
+// name of the exact form temporaryName() makes, the folder absolute and clean. One that is
+// not is refused whole, and never written again.
 //
 // Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"
 // the rename was done, "F" it failed. The marks file is the batch id and a line feed, then
@@ -76,9 +81,11 @@ public:
     static RenameJournal
     begin(const QByteArray &folder,
           std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
-    // A temporary name for a letter-case-only change, unlikely to exist anywhere.
+    // A temporary name for a letter-case-only change, unlikely to exist anywhere:
+    // ".kolvane-rename-", 16 lower-case hex digits, ".tmp".
     static QByteArray temporaryName();
-    static bool isTemporaryName(const QByteArray &name);
+    // Whether name has exactly that form.
+    static bool isTemporaryName(QByteArrayView name);
 
     // The names of a batch's files within the store; the batch id of a journal's name
     // (empty for another file).
@@ -95,8 +102,9 @@ public:
     Outcome<void> save(platform::FileStore &store) const;
     // Reads a batch's journal with the outcomes of its marks applied where the journal does
     // not know them. Fails with ENOENT when there is none; with the reason, naming the
-    // journal, when it cannot be read as one (cut short, edited, not a regular file, over
-    // the size limit).
+    // journal, when it cannot be read as one (cut short, edited, holding a name the program
+    // never writes, not a regular file, over the size limit), or when it or its marks are
+    // not the user's alone (the store's refusals, storerefusal.h).
     static Outcome<RenameJournal> load(const platform::FileStore &store, const QByteArray &batchId);
     // The state of a batch's saved journal without reading its pairs; empty when there is
     // none or it cannot be read.

@@ -46,6 +46,13 @@ Failure worded(const Failure &failure)
         return {failure.systemError, Messages::notARegularFile(SpecialFile::Socket)};
     case platform::Refusal::TooLarge:
         return {failure.systemError, Messages::fileTooLarge(namesFileMaxBytes)};
+    case platform::Refusal::FolderIsLink: // the journal store's own, never a names file's
+    case platform::Refusal::FolderOfOther:
+    case platform::Refusal::FolderOpenToOthers:
+    case platform::Refusal::FileIsLink:
+    case platform::Refusal::FileOfOther:
+    case platform::Refusal::FileOpenToOthers:
+        break;
     }
     return failure;
 }

@@ -14,6 +14,14 @@
 // folder is and hands the store to the core; tests hand in one over a folder of their own,
 // or one that fails as a full or read-only disk would. Failures carry the system's error
 // number and text, never a text of the program.
+//
+// The files name the user's folders and say what to rename there, so the store trusts only
+// what the user alone can have written, as careful programs trust their own state: every
+// call opens the folder without following a link and goes on only where it belongs to the
+// user, closing it to everyone else (0700) where it was open to them; a file is used only
+// where it is a regular file of the user's that no one else may write, opened without
+// following a link. Anything else fails with one of the store's refusals
+// (platform::Refusal), and nothing is read, written or removed through it.
 namespace platform {
 
 // A file of the store opened for appending and held locked (flock, exclusive) until it
@@ -51,12 +59,11 @@ public:
     // while another holds its lock.
     virtual Outcome<std::unique_ptr<AppendedFile>> lock(const QByteArray &name) = 0;
     // The file's first maxBytes bytes, or all of a shorter one; fails with ENOENT where
-    // there is no such file, and with a refusal where it is not a regular file.
+    // there is no such file, and with a refusal where it is not a regular file or not the
+    // user's alone.
     virtual Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const = 0;
-    // When the file was last modified, in ms since 1970; fails with ENOENT where there is
-    // no such file.
-    virtual Outcome<qint64> modifiedAt(const QByteArray &name) const = 0;
     // The names of the files in the store's folder, in no order; none while it is missing.
+    // Fails where the folder cannot be read or is not the user's alone.
     virtual Outcome<QList<QByteArray>> list() const = 0;
     // Removes the file where there is one.
     virtual void remove(const QByteArray &name) = 0;

@@ -24,6 +24,13 @@ enum class Refusal {
     Device,    // a device
     Socket,    // a socket
     TooLarge,  // a file larger than the limit it was read with
+    // The store's folder and files (filestore.h) are the user's alone, or they are not used:
+    FolderIsLink,       // a symbolic link in place of the store's folder
+    FolderOfOther,      // the store's folder belongs to another user
+    FolderOpenToOthers, // others may change the store's folder, and it could not be closed
+    FileIsLink,         // a symbolic link in place of a file of the store
+    FileOfOther,        // a file of the store belongs to another user
+    FileOpenToOthers,   // others may write a file of the store
 };
 
 // What a directory entry is, a symbolic link taken for what it leads to; a broken link, a

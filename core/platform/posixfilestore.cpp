@@ -52,14 +52,21 @@ private:
     int m_fd;
 };
 
-// A fresh file beside the one it will replace, created with the usual permissions (the
-// umask applies, as for any file the program creates).
-int createBeside(const QByteArray &path, QByteArray &temporaryPath)
+Failure refused(int error, Refusal refusal)
+{
+    Failure failure = Failure::fromErrno(error);
+    failure.refusal = int(refusal);
+    return failure;
+}
+
+// A fresh file beside the one it will replace, in the store's folder, readable and
+// writable by the user alone.
+int createBeside(const DirectoryHandle &folder, const QByteArray &name, QByteArray &temporaryName)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporaryPath = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::open(temporaryPath.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        temporaryName = name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        const int fd = ::openat(folder.descriptor(), temporaryName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -68,34 +75,36 @@ int createBeside(const QByteArray &path, QByteArray &temporaryPath)
 
 // The store's own files are opened as a careful program opens its state: never through a
 // symbolic link (O_NOFOLLOW), never waiting on a named pipe put in their place
-// (O_NONBLOCK), and only when they are regular files.
-Outcome<int> openOwnFile(const QByteArray &path, int flags)
+// (O_NONBLOCK), and only when they are regular files of the user's that no one else may
+// write, as the open file itself tells (fstat), so nothing can be swapped in between.
+Outcome<int> openOwnFile(const DirectoryHandle &folder, const QByteArray &name, int flags)
 {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder.descriptor(), name.constData(),
+                            flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
-        return Failure::fromErrno(errno);
+        return errno == ELOOP ? refused(ELOOP, Refusal::FileIsLink) : Failure::fromErrno(errno);
+    auto closeUnlessKept = qScopeGuard([fd] { ::close(fd); });
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failure::fromErrno(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        Failure failure = Failure::fromErrno(EINVAL);
-        failure.refusal = int(S_ISDIR(info.st_mode)    ? Refusal::Directory
-                              : S_ISFIFO(info.st_mode) ? Refusal::Pipe
-                              : S_ISSOCK(info.st_mode) ? Refusal::Socket
-                                                       : Refusal::Device);
-        return failure;
-    }
+    if (::fstat(fd, &info) != 0)
+        return Failure::fromErrno(errno);
+    if (!S_ISREG(info.st_mode))
+        return refused(EINVAL, S_ISDIR(info.st_mode)    ? Refusal::Directory
+                               : S_ISFIFO(info.st_mode) ? Refusal::Pipe
+                               : S_ISSOCK(info.st_mode) ? Refusal::Socket
+                                                        : Refusal::Device);
+    if (info.st_uid != ::geteuid())
+        return refused(EPERM, Refusal::FileOfOther);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refused(EPERM, Refusal::FileOpenToOthers);
+    closeUnlessKept.dismiss();
     return fd;
 }
 
 // An own file for appending, locked: the lock says the batch it belongs to is under way.
-Outcome<std::unique_ptr<AppendedFile>> openLocked(const QByteArray &path, bool afresh)
+Outcome<std::unique_ptr<AppendedFile>> openLocked(const DirectoryHandle &folder,
+                                                  const QByteArray &name, bool afresh)
 {
-    const Outcome<int> opened = openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    const Outcome<int> opened = openOwnFile(folder, name, O_WRONLY | O_APPEND | O_CREAT);
     if (!opened)
         return opened.failure();
     auto file = std::make_unique<PosixAppendedFile>(opened.value());
@@ -116,6 +125,30 @@ QByteArray PosixFileStore::pathOf(const QByteArray &name) const
     return name.isEmpty() ? m_folder : joinPath(m_folder, name);
 }
 
+Outcome<DirectoryHandle> PosixFileStore::openFolder() const
+{
+    const int fd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if ((error == ELOOP || error == ENOTDIR) && ::lstat(m_folder.constData(), &info) == 0 &&
+            S_ISLNK(info.st_mode))
+            return refused(error, Refusal::FolderIsLink);
+        return Failure::fromErrno(error);
+    }
+    DirectoryHandle folder(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return Failure::fromErrno(errno);
+    if (info.st_uid != ::geteuid())
+        return refused(EPERM, Refusal::FolderOfOther);
+    // Widened by hand or by an older version: whatever others put in meanwhile is theirs,
+    // and each file is refused on its own.
+    if ((info.st_mode & 0077) != 0 && ::fchmod(fd, 0700) != 0)
+        return refused(errno, Refusal::FolderOpenToOthers);
+    return folder;
+}
+
 Outcome<void> PosixFileStore::makeFolder()
 {
     // Each missing folder from the top down, as mkdir -p makes them.
@@ -127,13 +160,9 @@ Outcome<void> PosixFileStore::makeFolder()
         if (slash < 0)
             break;
     }
-    struct stat info {};
-    if (::lstat(m_folder.constData(), &info) != 0)
-        return Failure::fromErrno(errno);
-    if (!S_ISDIR(info.st_mode))
-        return Failure::fromErrno(ENOTDIR);
-    if ((info.st_mode & 0077) != 0)
-        (void)::chmod(m_folder.constData(), 0700); // a folder made before, by an older version
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder)
+        return folder.failure();
     return {};
 }
 
@@ -141,15 +170,18 @@ Outcome<void> PosixFileStore::makeFolder()
 // its rename failed, not the system's error number, and ignores a failed sync.
 Outcome<void> PosixFileStore::writeWhole(const QByteArray &name, const Pieces &pieces)
 {
-    const QByteArray path = pathOf(name);
-    QByteArray temporaryPath;
-    const int fd = createBeside(path, temporaryPath);
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder)
+        return folder.failure();
+    const int dirfd = folder.value().descriptor();
+    QByteArray temporaryName;
+    const int fd = createBeside(folder.value(), name, temporaryName);
     if (fd < 0)
         return Failure::fromErrno(errno);
     bool committed = false;
     const auto cleanUp = qScopeGuard([&] {
         if (!committed)
-            ::unlink(temporaryPath.constData());
+            ::unlinkat(dirfd, temporaryName.constData(), 0);
     });
     Outcome<void> written;
     const bool complete = pieces([&](QByteArrayView piece) {
@@ -164,26 +196,35 @@ Outcome<void> PosixFileStore::writeWhole(const QByteArray &name, const Pieces &p
         written = Failure::fromErrno(errno);
     if (!written)
         return written;
-    if (::rename(temporaryPath.constData(), path.constData()) != 0)
+    if (::renameat(dirfd, temporaryName.constData(), dirfd, name.constData()) != 0)
         return Failure::fromErrno(errno);
     committed = true;
     // The rename that put the file in place is durable once its folder is synced.
-    return syncDirectory(m_folder);
+    return syncFile(dirfd);
 }
 
 Outcome<std::unique_ptr<AppendedFile>> PosixFileStore::startAppending(const QByteArray &name)
 {
-    return openLocked(pathOf(name), true);
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder)
+        return folder.failure();
+    return openLocked(folder.value(), name, true);
 }
 
 Outcome<std::unique_ptr<AppendedFile>> PosixFileStore::lock(const QByteArray &name)
 {
-    return openLocked(pathOf(name), false);
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder)
+        return folder.failure();
+    return openLocked(folder.value(), name, false);
 }
 
 Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBytes) const
 {
-    const Outcome<int> opened = openOwnFile(pathOf(name), O_RDONLY);
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder)
+        return folder.failure();
+    const Outcome<int> opened = openOwnFile(folder.value(), name, O_RDONLY);
     if (!opened)
         return opened.failure();
     const int fd = opened.value();
@@ -191,21 +232,22 @@ Outcome<QByteArray> PosixFileStore::read(const QByteArray &name, qsizetype maxBy
     return readAtMost(fd, maxBytes);
 }
 
-Outcome<qint64> PosixFileStore::modifiedAt(const QByteArray &name) const
-{
-    struct stat status {};
-    if (::lstat(pathOf(name).constData(), &status) != 0)
-        return Failure::fromErrno(errno);
-    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-}
-
 Outcome<QList<QByteArray>> PosixFileStore::list() const
 {
-    DIR *dir = ::opendir(m_folder.constData());
-    if (!dir) {
-        if (errno == ENOENT)
+    const Outcome<DirectoryHandle> folder = openFolder();
+    if (!folder) {
+        if (folder.failure().systemError == ENOENT && folder.failure().refusal == 0)
             return QList<QByteArray>();
-        return Failure::fromErrno(errno);
+        return folder.failure();
+    }
+    // The listing gets a descriptor of its own, which closedir closes.
+    const int listed = ::dup(folder.value().descriptor());
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        const int error = errno;
+        if (listed >= 0)
+            ::close(listed);
+        return Failure::fromErrno(error);
     }
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     QList<QByteArray> names;
@@ -219,7 +261,8 @@ Outcome<QList<QByteArray>> PosixFileStore::list() const
 
 void PosixFileStore::remove(const QByteArray &name)
 {
-    ::unlink(pathOf(name).constData());
+    if (const Outcome<DirectoryHandle> folder = openFolder())
+        ::unlinkat(folder.value().descriptor(), name.constData(), 0);
 }
 
 } // namespace platform

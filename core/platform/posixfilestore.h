@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/filestore.h"
+#include "core/platform/filesystem.h"
 
 namespace platform {
 
@@ -16,11 +17,14 @@ public:
     Outcome<std::unique_ptr<AppendedFile>> startAppending(const QByteArray &name) override;
     Outcome<std::unique_ptr<AppendedFile>> lock(const QByteArray &name) override;
     Outcome<QByteArray> read(const QByteArray &name, qsizetype maxBytes) const override;
-    Outcome<qint64> modifiedAt(const QByteArray &name) const override;
     Outcome<QList<QByteArray>> list() const override;
     void remove(const QByteArray &name) override;
 
 private:
+    // The folder, opened without following a link, where it is the user's; closed to
+    // everyone else where it was open to them.
+    Outcome<DirectoryHandle> openFolder() const;
+
     QByteArray m_folder;
 };
 

@@ -57,7 +57,12 @@ JournalReplay::Result JournalReplay::run(const RenameJournal &journal, Mode mode
             continue;
         }
         // Only the file the batch renamed goes back: another one put under its name since
-        // stays where it is.
+        // stays where it is, and so does one the journal does not know, unless it is under
+        // the batch's own temporary name, which nothing but the batch gives a file.
+        if (!pair.identity && step.from != pair.temporaryName) {
+            result.leftAlone.append(leftAloneLine(step, Messages::fileNotKnown()));
+            continue;
+        }
         if (pair.identity && !identity.stillIs(step.from, *pair.identity)) {
             result.leftAlone.append(leftAloneLine(step, Messages::fileReplaced()));
             continue;

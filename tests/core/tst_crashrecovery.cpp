@@ -1,4 +1,3 @@
-#include "core/base/messages.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
@@ -123,27 +122,43 @@ void TestCrashRecovery::killedBatchesAreRecovered()
         QVERIFY(child.waitForFinished());
     }
 
-    // Which batches were cut short, by their folders.
+    // Which batches were cut short, by their folders, and which of them renamed a file.
     QSet<QString> interrupted;
+    QSet<QString> renamedSome;
     for (const QByteArray &id : JournalHistory::batchIds(store)) {
-        if (RenameJournal::savedState(store, id) == RenameJournal::State::Running)
-            interrupted.insert(QFile::decodeName(RenameJournal::load(store, id).value().folder));
+        if (RenameJournal::savedState(store, id) != RenameJournal::State::Running)
+            continue;
+        const QString folder = QFile::decodeName(RenameJournal::load(store, id).value().folder);
+        interrupted.insert(folder);
+        for (const TempDirectory &dir : dirs) {
+            if (dir.path() == folder && dir.entries() != before)
+                renamedSome.insert(folder);
+        }
     }
     ScriptedDialogs dialogs;
     dialogs.askAnswer = yes;
     recoverInterruptedRenames(dialogs, testServices());
+    // One question at most, naming every batch that renamed something: alone, in its text;
+    // with the other, in its list.
     QSet<QString> asked;
+    const auto questions = std::count_if(
+        dialogs.shown.cbegin(), dialogs.shown.cend(),
+        [](const ScriptedDialogs::Shown &box) { return box.kind == ScriptedDialogs::Kind::Ask; });
+    QVERIFY(questions <= 1);
     for (const ScriptedDialogs::Shown &box : std::as_const(dialogs.shown)) {
         if (box.kind != ScriptedDialogs::Kind::Ask)
             continue;
         for (const QString &folder : std::as_const(interrupted)) {
-            if (box.text == Messages::askRecover(QDir::toNativeSeparators(folder)))
+            const QString shown = QDir::toNativeSeparators(folder);
+            if (box.text.contains(u"«"_s + shown + u"»"_s) ||
+                box.informative.contains(u"«"_s + shown + u"»"_s))
                 asked.insert(folder);
         }
     }
-    QCOMPARE(asked, interrupted);
+    QCOMPARE(asked, renamedSome);
     QCOMPARE(dialogs.errors(), QStringList());
-    qInfo("batches cut short: %lld of 2", qlonglong(interrupted.size()));
+    qInfo("batches cut short: %lld of 2, %lld of them after a rename",
+          qlonglong(interrupted.size()), qlonglong(renamedSome.size()));
 
     for (TempDirectory &dir : dirs) {
         const QMap<QString, QByteArray> after = dir.contents();

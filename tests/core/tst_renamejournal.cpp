@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,8 @@ private slots:
     void unreadableJournalIsRefused_data();
     void unreadableJournalIsRefused();
     void marksInPlaceOfALinkOrPipe();
+    void storeTrustsOnlyWhatIsTheUsersAlone_data();
+    void storeTrustsOnlyWhatIsTheUsersAlone();
     void runningBatchHoldsItsLock();
     void largeBatchSavedInPiecesReadsBackWhole();
     void journalThatCannotBeWrittenFails();
@@ -95,6 +98,11 @@ void TestRenameJournal::roundTripKeepsEveryByte()
     }
     QVERIFY(RenameJournal::isTemporaryName(RenameJournal::temporaryName()));
     QVERIFY(!RenameJournal::isTemporaryName("song.mp3"));
+    // The root and a name of 255 bytes are as the program writes them.
+    RenameJournal edge = sample();
+    edge.folder = "/";
+    edge.pairs.first().newName = QByteArray(255, 'n');
+    QCOMPARE(RenameJournal::parse(edge.serialize()), edge);
 }
 
 void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
@@ -133,7 +141,8 @@ void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
 void TestRenameJournal::damagedTextIsRefused_data()
 {
     QTest::addColumn<QByteArray>("text");
-    const QByteArray good = sample().serialize();
+    const RenameJournal journal = sample();
+    const QByteArray good = journal.serialize();
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut before the end line") << good.left(good.indexOf("end\n"));
     QTest::newRow("cut in a pair") << good.left(good.size() / 2);
@@ -147,6 +156,36 @@ void TestRenameJournal::damagedTextIsRefused_data()
     QTest::newRow("an identity that is not a number")
         << QByteArray(good).replace("//2049:1835:4096:", "//2049:x:4096:");
     QTest::newRow("unknown outcome") << QByteArray(good).replace("\nD/a.mp3", "\nX/a.mp3");
+    // Names and folders the program never writes: each would lead a rename elsewhere than
+    // to a file of the batch's folder, or cut its name short.
+    const auto pairNames = [&](const QByteArray &names) {
+        return QByteArray(good).replace("\nD/a.mp3/01 - Intro.mp3/", "\nD/" + names + "/");
+    };
+    QTest::newRow("an old name ..") << pairNames("../01 - Intro.mp3");
+    QTest::newRow("a new name .") << pairNames("a.mp3/.");
+    QTest::newRow("a new name /, encoded") << pairNames("a.mp3/%2F");
+    QTest::newRow("an old name holding /, encoded") << pairNames("sub%2Fa.mp3/01 - Intro.mp3");
+    QTest::newRow("an old name holding NUL, encoded") << pairNames("a%00b.mp3/01 - Intro.mp3");
+    QTest::newRow("a new name holding NUL, encoded") << pairNames("a.mp3/x%00.mp3");
+    QTest::newRow("a new name of 256 bytes") << pairNames("a.mp3/" + QByteArray(256, 'n'));
+    const QByteArray temporary = journal.pairs.at(2).temporaryName;
+    QTest::newRow("a temporary name /, encoded") << QByteArray(good).replace(temporary, "%2F");
+    QTest::newRow("a temporary name leading out of the folder, encoded")
+        << QByteArray(good).replace(temporary, ".kolvane-rename-%2F..%2F..%2Fx.tmp");
+    QTest::newRow("a temporary name of another length")
+        << QByteArray(good).replace(temporary, ".kolvane-rename-0.tmp");
+    QTest::newRow("a temporary name with upper-case digits")
+        << QByteArray(good).replace(temporary, ".kolvane-rename-0123456789ABCDEF.tmp");
+    QTest::newRow("a relative folder")
+        << QByteArray(good).replace("folder /music/", "folder music/");
+    QTest::newRow("a folder with ..")
+        << QByteArray(good).replace("folder /music/", "folder /music/../");
+    QTest::newRow("a folder with .")
+        << QByteArray(good).replace("folder /music/", "folder /./music/");
+    QTest::newRow("a folder with a doubled slash")
+        << QByteArray(good).replace("folder /music/", "folder /music//");
+    QTest::newRow("a folder ending in a slash")
+        << QByteArray(good).replace("%25\npairs", "%25/\npairs");
 }
 
 void TestRenameJournal::damagedTextIsRefused()
@@ -295,6 +334,103 @@ void TestRenameJournal::marksInPlaceOfALinkOrPipe()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), "keep me");
     testServices().clearJournals();
+}
+
+void TestRenameJournal::storeTrustsOnlyWhatIsTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<mode_t>("mode");    // for a chmod
+    QTest::addColumn<QString>("reason"); // %1 the folder, %2 the journal, %3 its marks; none: read
+    QTest::newRow("folder open to all: closed again") << u"folder"_s << mode_t(0777) << QString();
+    QTest::newRow("folder the group may enter: closed again")
+        << u"folder"_s << mode_t(0750) << QString();
+    QTest::newRow("journal others may read") << u"journal"_s << mode_t(0644) << QString();
+    QTest::newRow("journal the group may write")
+        << u"journal"_s << mode_t(0620) << u"Файл «%2» могут изменять другие пользователи."_s;
+    QTest::newRow("marks others may write")
+        << u"marks"_s << mode_t(0666) << u"Файл «%3» могут изменять другие пользователи."_s;
+    QTest::newRow("journal of another user")
+        << u"journal owner"_s << mode_t(0) << u"Файл «%2» принадлежит другому пользователю."_s;
+    QTest::newRow("marks a symbolic link")
+        << u"marks link"_s << mode_t(0) << u"Вместо файла «%3» — символическая ссылка."_s;
+    QTest::newRow("folder of another user")
+        << u"folder owner"_s << mode_t(0) << u"Папка «%1» принадлежит другому пользователю."_s;
+    QTest::newRow("folder a symbolic link")
+        << u"folder link"_s << mode_t(0) << u"Вместо папки «%1» — символическая ссылка."_s;
+}
+
+// The store reads, writes and lists only what the user alone can have written; a folder
+// others could change is closed to them before anything in it is read.
+void TestRenameJournal::storeTrustsOnlyWhatIsTheUsersAlone()
+{
+    QFETCH(QString, change);
+    QFETCH(mode_t, mode);
+    QFETCH(QString, reason);
+    if (change.endsWith(u" owner"_s) && ::geteuid() != 0)
+        QSKIP("only root can give files to another user");
+    testServices().clearJournals();
+    platform::FileStore &store = testServices().store();
+    RenameJournal journal = sample();
+    QVERIFY(journal.save(store).ok());
+    QVERIFY(JournalMarks().open(store, journal.batchId).ok());
+    const QByteArray folder = store.pathOf({});
+    const QByteArray journalFile = store.pathOf(RenameJournal::journalName(journal.batchId));
+    const QByteArray marks = store.pathOf(RenameJournal::marksName(journal.batchId));
+    const QByteArray aside = folder + ".aside";
+    const auto restore = qScopeGuard([&] {
+        (void)!::chown(folder.constData(), ::geteuid(), ::getegid());
+        if (QFileInfo(QFile::decodeName(folder)).isSymLink()) {
+            QFile::remove(QFile::decodeName(folder));
+            QFile::rename(QFile::decodeName(aside), QFile::decodeName(folder));
+        }
+        testServices().clearJournals();
+    });
+    if (change == u"folder"_s) {
+        QCOMPARE(::chmod(folder.constData(), mode), 0);
+    } else if (change == u"journal"_s) {
+        QCOMPARE(::chmod(journalFile.constData(), mode), 0);
+    } else if (change == u"marks"_s) {
+        QCOMPARE(::chmod(marks.constData(), mode), 0);
+    } else if (change == u"journal owner"_s) {
+        QCOMPARE(::chown(journalFile.constData(), 4242, 4242), 0);
+    } else if (change == u"folder owner"_s) {
+        QCOMPARE(::chown(folder.constData(), 4242, 4242), 0);
+    } else if (change == u"marks link"_s) {
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::remove(QFile::decodeName(marks)));
+        QVERIFY(QFile::link(elsewhere.filePath(u"marks"_s), QFile::decodeName(marks)));
+    } else {
+        QVERIFY(QFile::rename(QFile::decodeName(folder), QFile::decodeName(aside)));
+        QVERIFY(QFile::link(QFile::decodeName(aside), QFile::decodeName(folder)));
+    }
+
+    const Outcome<RenameJournal> loaded = RenameJournal::load(store, journal.batchId);
+    const auto shown = [](const QByteArray &path) {
+        return QDir::toNativeSeparators(QFile::decodeName(path));
+    };
+    const QString expected = QString(reason)
+                                 .replace(u"%1"_s, shown(folder))
+                                 .replace(u"%2"_s, shown(journalFile))
+                                 .replace(u"%3"_s, shown(marks));
+    if (reason.isEmpty()) {
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded.value().pairs, journal.pairs);
+        struct stat info {};
+        QCOMPARE(::stat(folder.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        return;
+    }
+    QVERIFY(!loaded.ok());
+    QCOMPARE(loaded.failure().reason, expected);
+    if (change.startsWith(u"folder"_s)) {
+        // Nothing is listed, written or removed there either.
+        QVERIFY(!store.list().ok());
+        const Outcome<void> saved = journal.save(store);
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.failure().reason, expected);
+        store.remove(RenameJournal::journalName(journal.batchId));
+        QVERIFY(QFile::exists(QFile::decodeName(journalFile)));
+    }
 }
 
 // The lock of a running batch: another opening of the store, or another process, sees it

@@ -1,7 +1,6 @@
 #include "core/base/messages.h"
 #include "core/base/outcome.h"
 #include "core/journal/journalhistory.h"
-#include "core/journal/legacyjournal.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
@@ -119,8 +118,10 @@ private slots:
     void missingFilesOfAnotherFolderAreToldInOneBox_data();
     void missingFilesOfAnotherFolderAreToldInOneBox();
     void recoveryLeavesAReplacedFileAlone();
-    void previousVersionsJournalJoinsTheHistoryAtItsTime_data();
-    void previousVersionsJournalJoinsTheHistoryAtItsTime();
+    void journalNamingAFileElsewhereIsRefused_data();
+    void journalNamingAFileElsewhereIsRefused();
+    void pairTheJournalDoesNotKnowIsLeftAlone_data();
+    void pairTheJournalDoesNotKnowIsLeftAlone();
 };
 
 void TestUndoRename::undo_data()
@@ -598,73 +599,97 @@ void TestUndoRename::recoveryLeavesAReplacedFileAlone()
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"y.mp3<-b.mp3"_s}));
 }
 
-void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime_data()
+void TestUndoRename::journalNamingAFileElsewhereIsRefused_data()
 {
-    QTest::addColumn<bool>("cutShort");
-    QTest::newRow("cut short: offered at the start") << true;
-    QTest::newRow("finished: undone after the newer batch") << false;
+    QTest::addColumn<QByteArray>("oldName"); // as the journal writes it
+    // Taken as it reads, the first would give the file the name "a", the second move it
+    // into the folder "sub".
+    QTest::newRow("a NUL in the name") << QByteArray("a%00b.mp3");
+    QTest::newRow("a slash in the name") << QByteArray("sub%2Fa.mp3");
 }
 
-// The previous version kept one journal, "rename.journal" with a 16-hex batch id and its
-// marks, in the data folder itself.
-void TestUndoRename::previousVersionsJournalJoinsTheHistoryAtItsTime()
+// A journal edited by hand or planted: its undo is refused whole and nothing moves.
+void TestUndoRename::journalNamingAFileElsewhereIsRefused()
 {
-    QFETCH(bool, cutShort);
+    QFETCH(QByteArray, oldName);
+    TempDirectory dir;
+    dir.write(u"x.mp3"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    const auto identity = TestServices::machine().identityOf(
+        platform::DirectoryHandle(), QFile::encodeName(dir.filePath(u"x.mp3"_s)));
+    QVERIFY(identity.ok());
+    const QByteArray id = RenameJournal::begin({}).batchId;
+    const QByteArray text = "kolvane-rename-journal 1\nbatch " + id + "\nstate finished\nfolder " +
+                            QFile::encodeName(dir.path()) + "\npairs 1\nD/" + oldName + "/x.mp3//" +
+                            QByteArray::number(identity.value().device) + ':' +
+                            QByteArray::number(identity.value().inode) + ':' +
+                            QByteArray::number(identity.value().size) + ':' +
+                            QByteArray::number(identity.value().modifiedNs) + "\nend\n";
+    QVERIFY(testServices().store().makeFolder().ok());
+    QVERIFY(testServices().store().writeWhole(
+        RenameJournal::journalName(id),
+        [&](const platform::FileStore::Write &write) { return write(text); }));
 
-    TempDirectory old;
-    old.writeAll({u"a.mp3"_s});
-    StubWorkLists lists(old.path());
-    renameAll(lists, u"x.mp3"_s);
-    std::optional<RenameJournal> journal = testServices().newestJournal();
-    QVERIFY(journal);
-    testServices().clearJournals();
-    journal->batchId = "00c0ffee12345678";
-    if (cutShort) {
-        journal->state = RenameJournal::State::Running;
-        journal->pairs[0].outcome = RenameJournal::PairOutcome::Unknown;
-    }
-    TempDirectory dataFolder;
-    dataFolder.write(u"rename.journal"_s, journal->serialize());
-    dataFolder.write(u"rename.marks"_s, journal->batchId + "\nD");
-    const QDateTime changed = QDateTime::fromSecsSinceEpoch(1600000000);
-    QFile legacyFile(dataFolder.filePath(u"rename.journal"_s));
-    QVERIFY(legacyFile.open(QIODevice::ReadWrite));
-    QVERIFY(legacyFile.setFileTime(changed, QFileDevice::FileModificationTime));
-    legacyFile.close();
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown,
+             (QList<ScriptedDialogs::Shown>{
+                 {Kind::Error, u"Не могу прочитать журнал переименования, он пропущен."_s,
+                  u"Журнал переименования повреждён: "_s + testServices().journalPath()}}));
+    QCOMPARE(dir.entries(), (QStringList{u"sub"_s, u"x.mp3"_s}));
+    QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+}
 
-    TempDirectory newer;
-    newer.writeAll({u"b.mp3"_s});
-    lists.setDirectory(newer.path());
-    renameAll(lists, u"y.mp3"_s);
+void TestUndoRename::pairTheJournalDoesNotKnowIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("pair"); // in the journal, without the file's identity
+    QTest::addColumn<QString>("name");    // the file in the folder
+    QTest::addColumn<QList<ScriptedDialogs::Shown>>("closing");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("a pair by its names alone: left alone")
+        << QByteArray("D/a.mp3/b.mp3/") << u"b.mp3"_s
+        << QList<
+               ScriptedDialogs::
+                   Shown>{{Kind::Warning,
+                           u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 0 из 1."_s,
+                           u"Файлов, оставленных как есть: 1. Их список — в подробностях."_s,
+                           u"b.mp3 → a.mp3: Журнал не знает, какой это был файл: по одному имени "
+                           u"файл не "
+                           u"переименовывается"_s}}
+        << QStringList{u"b.mp3<-b.mp3"_s};
+    // Only the batch gives a file its temporary name.
+    QTest::newRow("a file under the batch's temporary name: back")
+        << QByteArray("D/a.mp3/A.mp3/.kolvane-rename-00000000000000cd.tmp")
+        << u".kolvane-rename-00000000000000cd.tmp"_s
+        << QList<ScriptedDialogs::Shown>{{Kind::Information,
+                                          u"Прежние имена возвращены. Файлов: 1."_s}}
+        << QStringList{u"a.mp3<-.kolvane-rename-00000000000000cd.tmp"_s};
+}
 
-    platform::PosixFileStore legacy(QFile::encodeName(dataFolder.path()));
-    QVERIFY(adoptLegacyJournal(legacy, testServices().store()));
-    QCOMPARE(dataFolder.entries(), QStringList());
-    QVERIFY(!adoptLegacyJournal(legacy, testServices().store()));
-    const QList<QByteArray> ids = JournalHistory::batchIds(testServices().store());
-    QCOMPARE(ids.size(), 2);
-    const Outcome<RenameJournal> adopted = RenameJournal::load(testServices().store(), ids.first());
-    QVERIFY(adopted.ok());
-    QCOMPARE(adopted.value().folder, QFile::encodeName(old.path()));
-    QCOMPARE(adopted.value().startedAt(), changed);
-    QCOMPARE(adopted.value().pairs.first().outcome, RenameJournal::PairOutcome::Done);
+// Journals of earlier versions hold no identities: a pair is not taken back by its names.
+void TestUndoRename::pairTheJournalDoesNotKnowIsLeftAlone()
+{
+    QFETCH(QByteArray, pair);
+    QFETCH(QString, name);
+    QFETCH(QList<ScriptedDialogs::Shown>, closing);
+    QFETCH(QStringList, after);
+    TempDirectory dir;
+    dir.write(name);
+    const QByteArray id = RenameJournal::begin({}).batchId;
+    const QByteArray text = "kolvane-rename-journal 1\nbatch " + id + "\nstate finished\nfolder " +
+                            QFile::encodeName(dir.path()) + "\npairs 1\n" + pair + "\nend\n";
+    QVERIFY(testServices().store().makeFolder().ok());
+    QVERIFY(testServices().store().writeWhole(
+        RenameJournal::journalName(id),
+        [&](const platform::FileStore::Write &write) { return write(text); }));
 
-    if (cutShort) {
-        ScriptedDialogs dialogs;
-        QCOMPARE(recoverInterruptedRenames(dialogs, testServices()), QFile::encodeName(old.path()));
-        QCOMPARE(dialogs.shown.first(),
-                 (ScriptedDialogs::Shown{Kind::Ask, Messages::askRecover(old.path()),
-                                         Messages::renamedOf(1, 1)}));
-    } else {
-        ScriptedDialogs first;
-        undoLastRename(lists, first, testServices());
-        QCOMPARE(newer.traced(), (QStringList{u"b.mp3<-b.mp3"_s}));
-        ScriptedDialogs second;
-        undoLastRename(lists, second, testServices());
-        QCOMPARE(second.shown.first().informative,
-                 Messages::undoDetails(old.path(), Messages::batchTime(changed), 1));
-    }
-    QCOMPARE(old.traced(), (QStringList{u"a.mp3<-a.mp3"_s}));
+    StubWorkLists lists(dir.path());
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.mid(1), closing);
+    QCOMPARE(dir.traced(), after);
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)

@@ -1,25 +1,39 @@
 #include "tests/support/scripteddialogs.h"
 
+#include <QtGlobal>
+
 bool ScriptedDialogs::confirm(const QString &text, const QString &informative)
 {
+    onOwnThread();
     shown.append({Kind::Confirm, text, informative});
     return confirmAnswer;
 }
 
 bool ScriptedDialogs::ask(const QString &text, const QString &informative)
 {
+    onOwnThread();
     shown.append({Kind::Ask, text, informative});
+    return askAnswer;
+}
+
+bool ScriptedDialogs::askWithDetails(const QString &text, const QString &informative,
+                                     const QString &details)
+{
+    onOwnThread();
+    shown.append({Kind::Ask, text, informative, details});
     return askAnswer;
 }
 
 void ScriptedDialogs::error(const QString &text, const QString &informative)
 {
+    onOwnThread();
     shown.append({Kind::Error, text, informative});
 }
 
 bool ScriptedDialogs::errorOfSeries(const QString &text, const QString &informative,
                                     const QString &checkBoxText)
 {
+    onOwnThread();
     shown.append({Kind::Error, text, informative});
     checkBoxes.append(checkBoxText);
     return checkBoxes.size() - 1 == tickCheckBoxAt;
@@ -28,27 +42,32 @@ bool ScriptedDialogs::errorOfSeries(const QString &text, const QString &informat
 void ScriptedDialogs::warningWithDetails(const QString &text, const QString &informative,
                                          const QString &details)
 {
+    onOwnThread();
     shown.append({Kind::Warning, text, informative, details});
 }
 
 void ScriptedDialogs::warning(const QString &text, const QString &informative)
 {
+    onOwnThread();
     shown.append({Kind::Warning, text, informative});
 }
 
 void ScriptedDialogs::information(const QString &text, const QString &informative)
 {
+    onOwnThread();
     shown.append({Kind::Information, text, informative});
 }
 
 QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
+    onOwnThread();
     lastFilter = filter;
     return nextTextFile;
 }
 
 void ScriptedDialogs::progress(qsizetype done, qsizetype total)
 {
+    onOwnThread();
     lastProgress = done;
     progressTotal = total;
 }
@@ -69,4 +88,10 @@ QStringList ScriptedDialogs::texts() const
     for (const Shown &s : shown)
         result.append(s.text);
     return result;
+}
+
+void ScriptedDialogs::onOwnThread() const
+{
+    if (QThread::currentThread() != m_thread)
+        qFatal("a dialog was called from another thread than its own");
 }

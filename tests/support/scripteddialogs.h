@@ -4,8 +4,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <QThread>
 
-// Answers the core's questions from a script and records every box it was shown.
+// Answers the core's questions from a script and records every box it was shown. Like the
+// window's boxes, it may be used only on the thread it was made on: a call from another
+// thread ends the test run.
 class ScriptedDialogs : public UserDialogs {
 public:
     enum class Kind { Confirm, Ask, Error, Warning, Information };
@@ -19,6 +22,9 @@ public:
 
     bool confirm(const QString &text, const QString &informative) override;
     bool ask(const QString &text, const QString &informative) override;
+    // Recorded as a question with its details.
+    bool askWithDetails(const QString &text, const QString &informative,
+                        const QString &details) override;
     void error(const QString &text, const QString &informative) override;
     // Recorded as an error box; its check box text goes to checkBoxes.
     bool errorOfSeries(const QString &text, const QString &informative,
@@ -30,8 +36,21 @@ public:
     void information(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
-    bool stopRequested() const override { return stopAfter >= 0 && lastProgress >= stopAfter; }
-    void hint(const QString &text) override { hints.append(text); }
+    bool stopRequested() const override
+    {
+        onOwnThread();
+        return stopAfter >= 0 && lastProgress >= stopAfter;
+    }
+    void hint(const QString &text) override
+    {
+        onOwnThread();
+        hints.append(text);
+    }
+    void keepResponsive() override
+    {
+        onOwnThread();
+        ++keptResponsive;
+    }
 
     bool confirmAnswer = true;
     bool askAnswer = true;
@@ -44,8 +63,14 @@ public:
     QStringList hints; // the hints, which are no boxes
     qsizetype lastProgress = -1;
     qsizetype progressTotal = -1;
+    qsizetype keptResponsive = 0; // the calls to keepResponsive()
 
     QStringList errors() const;
     // The texts of every box in order, for compact comparisons.
     QStringList texts() const;
+
+private:
+    void onOwnThread() const;
+
+    QThread *m_thread = QThread::currentThread();
 };

@@ -7,6 +7,8 @@
 #include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
+#include "ui/app/commandline.h"
 #include "ui/windows/programsettings.h"
 
 #include <QLabel>
@@ -38,19 +40,24 @@ void clearProgramStore()
     }
 }
 
-// A journal of the history for a.mp3 renamed b.mp3 in folder, begun at 12:34:56 on 9 May
-// 2036 (the suite's clock is UTC; a time to come, since a batch never begins before the one
+// A journal of the history for a.mp3 renamed b.mp3 (which is there) in folder, begun at 12:34:56 on
+// 9 May 2036 (the suite's clock is UTC; a time to come, since a batch never begins before the one
 // before it): finished, or cut short before its end.
 void leaveBatch(const QString &folder, bool interrupted)
 {
     using namespace std::chrono;
     const sys_seconds when = sys_days{year{2036} / May / 9} + hours{12} + minutes{34} + seconds{56};
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(folder), when);
+    // The identity the batch recorded of the file it renamed.
+    const auto identity = TestServices::machine().identityOf(
+        platform::DirectoryHandle(), QFile::encodeName(folder + u"/b.mp3"_s));
+    QVERIFY(identity.ok());
     journal.pairs = {
         {"a.mp3",
          "b.mp3",
          {},
-         interrupted ? RenameJournal::PairOutcome::Unknown : RenameJournal::PairOutcome::Done}};
+         interrupted ? RenameJournal::PairOutcome::Unknown : RenameJournal::PairOutcome::Done,
+         identity.value()}};
     if (!interrupted) {
         QVERIFY(journal.settle(RenameJournal::State::Finished, programStore()).ok());
         return;
@@ -247,7 +254,8 @@ void TestBoxTexts::boxesSayTheirWords()
         leaveBatch(folder, scenario == u"recovery"_s);
         if (scenario == u"recovery"_s)
             boxes->answerNext(QMessageBox::Yes);
-        s.start();
+        // As the program starts: the window shown, then the batches a crash cut short.
+        s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(folder)}));
         if (scenario == u"undo"_s) {
             boxes->answerNext(QMessageBox::Ok);
             s.action("UNDORENAME")->trigger();

@@ -43,6 +43,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -75,14 +76,36 @@ void clearProgramStore()
     }
 }
 
-// The program as it starts in a working directory laid out for one test.
+// The identity a batch records of a file of dir.
+platform::FileIdentity identityOf(const TempDirectory &dir, const QString &name)
+{
+    const auto identity = TestServices::machine().identityOf(platform::DirectoryHandle(),
+                                                             QFile::encodeName(dir.filePath(name)));
+    if (!identity)
+        qFatal("no file %s", qPrintable(name));
+    return identity.value();
+}
+
+// Whether the program's main window is on the screen.
+bool mainWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return qobject_cast<const TFmMain *>(window) && window->isVisible();
+    });
+}
+
+// The program as it starts in a working directory laid out for one test; without started,
+// the test starts it itself.
 struct StartedProgram : StartedWindow {
-    explicit StartedProgram(const QStringList &mp3s, const QStringList &folders = {})
+    explicit StartedProgram(const QStringList &mp3s, const QStringList &folders = {},
+                            bool started = true)
     {
         for (const QString &folder : folders)
             QDir(dir.path()).mkpath(folder);
         dir.writeAll(mp3s);
-        start();
+        if (started)
+            start();
     }
 
     WorkLists &lists() const { return main()->workLists(); }
@@ -218,7 +241,7 @@ private slots:
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
     void failureBoxesOfferToHideTheRest();
     void undoRenameThroughTheWindow();
-    void interruptedBatchIsAskedAboutBeforeTheWindowShows();
+    void interruptedBatchIsAskedAboutOnceTheWindowShows();
     void previousRunsBatchCanBeUndoneFromTheStart_data();
     void previousRunsBatchCanBeUndoneFromTheStart();
     void errorEscapingACommandShowsTheStandardBox_data();
@@ -1106,23 +1129,31 @@ void TestMainWindow::undoRenameThroughTheWindow()
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
 }
 
-void TestMainWindow::interruptedBatchIsAskedAboutBeforeTheWindowShows()
+void TestMainWindow::interruptedBatchIsAskedAboutOnceTheWindowShows()
 {
     clearProgramStore();
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
-    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown}};
+    journal.pairs = {
+        {"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Unknown, identityOf(album, u"b.mp3"_s)}};
     QVERIFY(journal.save(programStore()).ok());
     leaveMarks(journal);
 
+    // The question comes once the window is there: the batch's folder might not answer.
+    bool windowShown = false;
+    boxes->whenShown([&](const ModalBoxes::Shown &) { windowShown = mainWindowShown(); });
     boxes->answerNext(QMessageBox::Yes);
-    const StartedProgram s({u"c.mp3"_s});
+    StartedProgram s({u"c.mp3"_s}, {}, false);
+    s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}));
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.first(),
              (ModalBoxes::Shown{QMessageBox::Question, u"Kolvane 1.0"_s,
-                                Messages::askRecover(album.path()), Messages::renamedOf(1, 1)}));
+                                u"Прошлое переименование в папке «%1» было прервано. Вернуть "
+                                u"файлам прежние имена?"_s.arg(album.path()),
+                                u"Переименовано файлов: 1 из 1"_s}));
+    QVERIFY(windowShown);
     QCOMPARE(album.entries(), QStringList{u"a.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
     // The window shows the folder it recovered.
@@ -1147,14 +1178,16 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
     TempDirectory album;
     album.write(u"b.mp3"_s, "a.mp3");
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(album.path()));
-    journal.pairs = {{"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done}};
+    journal.pairs = {
+        {"a.mp3", "b.mp3", {}, RenameJournal::PairOutcome::Done, identityOf(album, u"b.mp3"_s)}};
     QVERIFY(journal.settle(state, programStore()).ok());
     if (state == RenameJournal::State::Running)
         leaveMarks(journal);
 
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
-    const StartedProgram s({u"c.mp3"_s});
+    StartedProgram s({u"c.mp3"_s}, {}, false);
+    s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}));
     QCOMPARE(album.entries(), QStringList{u"b.mp3"_s});
     QVERIFY(s.action("UNDORENAME")->isEnabled());
     QCOMPARE(boxes->takeShown().size(), state == RenameJournal::State::Running ? 1 : 0);

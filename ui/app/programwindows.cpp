@@ -22,7 +22,7 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QByteArray &startFolder)
 {
     Windows windows;
-    // Installed first: the main window may ask about an interrupted batch as it is built.
+    // Installed first, so that every window is built in its language.
     windows.translations = std::make_unique<ProgramTranslations>();
     windows.translations->use(LanguageMenu::rememberedLanguage());
     windows.services = std::make_unique<ProgramServices>();
@@ -48,6 +48,7 @@ Windows startWindows(const StartOptions &start)
 {
     Windows windows = createWindows(start.folder);
     windows.FmMain->show();
+    windows.FmMain->recoverInterruptedBatches();
     const QString shown = QDir::toNativeSeparators(windows.FmMain->workLists().currentDirectory());
     if (!start.missing.isEmpty()) {
         windows.FmMain->dialogs().warning(Messages::startPathMissing(start.missing),

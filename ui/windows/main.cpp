@@ -157,15 +157,11 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     m_languages = new LanguageMenu(ui->menuLanguage, this);
     connect(m_languages, &LanguageMenu::chosen, this, &TFmMain::languageChosen);
 
-    // Batches cut short by a crash are settled before the first folder is read; the
-    // window then shows the folder of the last one recovered.
-    const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
     // shows one that exists. The start-up tells of a start folder it could not open.
-    if ((recovered.isEmpty() || !m_folder.open(recovered)) &&
-        (startFolder.isEmpty() || !m_folder.open(startFolder)) &&
+    if ((startFolder.isEmpty() || !m_folder.open(startFolder)) &&
         !m_folder.open(CurrentFolder::workingDirectory()))
         (void)m_folder.open(QFile::encodeName(QDir::homePath()));
     applyAvailability(BothChanged);
@@ -183,6 +179,18 @@ WorkLists &TFmMain::workLists()
 UserDialogs &TFmMain::dialogs()
 {
     return *m_dialogs;
+}
+
+void TFmMain::recoverInterruptedBatches()
+{
+    runCommand(this, [this] {
+        const BusyCursor busy;
+        const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
+        const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
+        if (!recovered.isEmpty())
+            (void)m_folder.open(recovered);
+        updateUndoAvailability();
+    });
 }
 
 void TFmMain::setCompanions(TAboutDlg *about, TFmHelp *help)

@@ -41,6 +41,10 @@ public:
 
     // The About dialog and the help window, created after the main window.
     void setCompanions(TAboutDlg *about, TFmHelp *help);
+    // Settles the rename batches a crash cut short (recovery.h), once the window is shown:
+    // their folders may not answer. The window then shows the folder of the newest one
+    // recovered.
+    void recoverInterruptedBatches();
 
     // The work lists over the controls, and the dialogs the commands show.
     WorkLists &workLists();

@@ -24,6 +24,14 @@ bool WindowDialogs::ask(const QString &text, const QString &informative)
                               QMessageBox::Yes | QMessageBox::No, informative) == QMessageBox::Yes;
 }
 
+bool WindowDialogs::askWithDetails(const QString &text, const QString &informative,
+                                   const QString &details)
+{
+    return MessageBoxes::show(&m_window, QMessageBox::Question, m_window.windowTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No, informative,
+                              {details, {}, nullptr}) == QMessageBox::Yes;
+}
+
 void WindowDialogs::error(const QString &text, const QString &informative)
 {
     MessageBoxes::show(&m_window, QMessageBox::Critical, m_window.windowTitle(), text,

@@ -15,6 +15,8 @@ public:
 
     bool confirm(const QString &text, const QString &informative) override;
     bool ask(const QString &text, const QString &informative) override;
+    bool askWithDetails(const QString &text, const QString &informative,
+                        const QString &details) override;
     void error(const QString &text, const QString &informative) override;
     bool errorOfSeries(const QString &text, const QString &informative,
                        const QString &checkBoxText) override;
