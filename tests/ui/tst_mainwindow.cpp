@@ -227,7 +227,9 @@ private slots:
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
-    void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorKeepsTextAndUndoesEachWrite();
+    void namesCommandsAreUndoStepsAmongTheTypedOnes_data();
+    void namesCommandsAreUndoStepsAmongTheTypedOnes();
     void namesEditorShowsWhatANameLeavesOut_data();
     void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
@@ -1283,7 +1285,7 @@ void TestMainWindow::typicalRunThroughTheMenu()
     QCOMPARE(boxes->takeShown(), {});
 }
 
-void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
+void TestMainWindow::namesEditorKeepsTextAndUndoesEachWrite()
 {
     const StartedProgram s({});
     const QString text = u"a\u00a0b\n\nc\n"_s; // a no-break space stays one
@@ -1295,11 +1297,52 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
     QCOMPARE(s.names(), u"1"_s);
-    // Only the last command stays undoable: the steps before it are forgotten, so long
-    // lists do not pile up in the undo history.
-    QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
-    QCOMPARE(s.lists().namesText(), u"before"_s);
+    QCOMPARE(s.lists().namesText(), QString());
+    QCOMPARE(s.names(), u"0"_s);
+    QVERIFY(!s.editor()->isUndoAvailable());
+}
+
+// Each command that rewrites the names is one step among the typed ones: Ctrl+Z gives the
+// typed lines back, Ctrl+Shift+Z the command's, and the typing before stays undoable.
+void TestMainWindow::namesCommandsAreUndoStepsAmongTheTypedOnes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("file names") << u"READFILENAME"_s << u"a.mp3\nb.mp3\n"_s;
+    QTest::newRow("tags") << u"READMP3TAG"_s << u"Artist - Title\nArtist - Title\n"_s;
+    QTest::newRow("numbers") << u"ADDNUMER"_s << u"01 - x.mp3  \n02 -  "_s;
+    QTest::newRow("extensions") << u"ADDEXTENSIONS"_s << u"x.mp3  .mp3\n .mp3"_s;
+    QTest::newRow("a names file") << u"READFROMFILE"_s << u"one\ntwo\n"_s;
+    // The rename trims each name before it checks them, and stops at the empty one.
+    QTest::newRow("the rename's trimming") << u"RENAME"_s << u"x.mp3\n\n"_s;
+}
+
+void TestMainWindow::namesCommandsAreUndoStepsAmongTheTypedOnes()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, made);
+    StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.dir.write(u"names.txt"_s, QByteArray("one\ntwo\n"));
+    s.show();
+    s.editor()->setFocus();
+    QTest::keyClicks(s.editor(), u"x.mp3  "_s);
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QTest::keyClicks(s.editor(), u" "_s);
+    const QString typed = u"x.mp3  \n "_s;
+    QCOMPARE(s.lists().namesText(), typed);
+    boxes->chooseNextFile(s.dir.filePath(u"names.txt"_s));
+    boxes->answerNext(QMessageBox::Ok);
+    s.action(action.toLatin1().constData())->trigger();
+    QCOMPARE(s.lists().namesText(), made);
+    s.editor()->setFocus();
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.lists().namesText(), typed);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.lists().namesText(), made);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.lists().namesText(), u"x.mp3  \n"_s);
 }
 
 void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()

@@ -114,6 +114,7 @@ private slots:
     void findTextAndOptionsAreRemembered();
     void menuToolsChangeTheNamesInOneUndoStep_data();
     void menuToolsChangeTheNamesInOneUndoStep();
+    void toolsInARowAreTakenBackAndDoneAgainOneByOne();
 
 private:
     std::optional<ModalBoxes> boxes;
@@ -344,6 +345,37 @@ void TestReplaceNames::menuToolsChangeTheNamesInOneUndoStep()
     QCOMPARE(s.main()->workLists().namesText(), after);
     s.editor()->undo();
     QCOMPARE(s.main()->workLists().namesText(), before);
+}
+
+// Replace, letter case, transliteration, swap and numbering one after the other: Ctrl+Z
+// walks back through each list they made to the first, Ctrl+Shift+Z forward to the last.
+void TestReplaceNames::toolsInARowAreTakenBackAndDoneAgainOneByOne()
+{
+    const StartedProgram s;
+    const QString first = u"кино_-_звезда.mp3\nддт_-_осень.mp3\n"_s;
+    s.main()->workLists().setNamesText(first);
+    QStringList made{first};
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"_"_s);
+        type(dialog, "EdReplace", u" "_s);
+        QTRY_VERIFY(dialog->finished());
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    }));
+    made.append(s.main()->workLists().namesText());
+    for (const char *tool : {"CASETITLE", "TRANSLITNAMES", "SWAPPARTS", "ADDNUMER"}) {
+        s.action(tool)->trigger();
+        made.append(s.main()->workLists().namesText());
+    }
+    QCOMPARE(made.constLast(), u"01 - Zvezda - Kino.mp3\n02 - Osen - Ddt.mp3\n"_s);
+    s.editor()->setFocus();
+    for (qsizetype i = made.size() - 2; i >= 0; --i) {
+        QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.main()->workLists().namesText(), made.at(i));
+    }
+    for (qsizetype i = 1; i < made.size(); ++i) {
+        QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.main()->workLists().namesText(), made.at(i));
+    }
 }
 
 QTEST_MAIN(TestReplaceNames)
