@@ -160,8 +160,10 @@ void runSteps(int count, int runs)
             swapNameParts(lists, fileSystem);
             addNumbers(lists);
         });
-        if (r == 0)
+        if (r == 0) {
             std::printf("chain_kb %ld\n", residentKb() - before);
+            std::printf("history_kb %lld\n", qlonglong(editor->historyBytes() / 1024));
+        }
         const QString last = lists.namesText();
         step(QStringLiteral("undo"), [&] {
             for (int i = 0; i < 5; ++i)
@@ -184,8 +186,10 @@ void runSteps(int count, int runs)
                               QStringLiteral("Artist %1 ").arg(i)},
                              LineRange::all());
         });
-        if (r == 0)
+        if (r == 0) {
             std::printf("few_kb %ld\n", residentKb() - beforeFew);
+            std::printf("fewhistory_kb %lld\n", qlonglong(editor->historyBytes() / 1024));
+        }
     }
 }
 
@@ -309,16 +313,16 @@ int runEditorBench(const QList<int> &sizes, int runs)
         }
     }
     // The undo steps of the names tools in a row in the window.
-    std::printf("\n%-8s %12s %12s %12s %12s %10s %10s %10s %10s\n", "lines", "5 commands",
-                "5 undos", "5 redos", "20 one-line", "steps MB", "20 one MB", "peak MB",
+    std::printf("\n%-8s %12s %12s %12s %12s %10s %10s %10s %10s %10s\n", "lines", "5 commands",
+                "5 undos", "5 redos", "20 one-line", "steps MB", "history MB", "then MB", "peak MB",
                 "undo/redo exact");
     for (const int n : sizes) {
         const ChildReport report = runChild(QStringLiteral("steps"), n, runs);
-        std::printf("%-8d %12s %12s %12s %12s %10.0f %10.1f %10.0f %6s/%s\n", n,
+        std::printf("%-8d %12s %12s %12s %12s %10.0f %10.1f %10.1f %10.0f %6s/%s\n", n,
                     qPrintable(report.cell("commands")), qPrintable(report.cell("undo")),
                     qPrintable(report.cell("redo")), qPrintable(report.cell("few")),
-                    report.mb("chain"), report.mb("few"), report.mb("peak_rss"),
-                    report.yesNo("undone"), report.yesNo("redone"));
+                    report.mb("chain"), report.mb("history"), report.mb("fewhistory"),
+                    report.mb("peak_rss"), report.yesNo("undone"), report.yesNo("redone"));
         std::fflush(stdout);
     }
     return 0;

@@ -237,6 +237,11 @@ void NamesEditor::clearHistory()
     m_history->clear();
 }
 
+qsizetype NamesEditor::historyBytes() const
+{
+    return m_history->cost();
+}
+
 bool NamesEditor::isRedoAvailable() const
 {
     return m_history->canRedo();

@@ -95,6 +95,8 @@ public:
     void setHistoryBudget(qsizetype bytes, int wholeTextSteps);
     // Forgets every step: undo and redo have nothing left to take back or do again.
     void clearHistory();
+    // The bytes the undo history's steps hold.
+    qsizetype historyBytes() const;
     // The context menu as the editor offers it; the caller owns it.
     QMenu *createStandardContextMenu();
 
