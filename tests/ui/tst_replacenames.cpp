@@ -1,10 +1,12 @@
 #include "core/base/messages.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/nameseditor/namelinesmodel.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
+#include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
 #include "ui/windows/replacenamesdlg.h"
@@ -110,11 +112,14 @@ private slots:
     void selectionOnlyNeedsASelectionOfLines();
     void cancelChangesNothing();
     void runawayExpressionEndsWithTheMessage();
-    void okWhileCountingAppliesWhenTheCountEnds();
+    void okAppliesAtOnceWhileThePreviewCounts_data();
+    void okAppliesAtOnceWhileThePreviewCounts();
     void findTextAndOptionsAreRemembered();
     void menuToolsChangeTheNamesInOneUndoStep_data();
     void menuToolsChangeTheNamesInOneUndoStep();
     void toolsInARowAreTakenBackAndDoneAgainOneByOne();
+    void dialogGrowsWithThePreviewAndKeepsItsSize();
+    void everyCheckBoxHasAMnemonicOfItsOwn();
 
 private:
     std::optional<ModalBoxes> boxes;
@@ -272,19 +277,47 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
     QCOMPARE(s.main()->workLists().namesText(), before);
 }
 
-void TestReplaceNames::okWhileCountingAppliesWhenTheCountEnds()
+// OK closes the dialog at once, also while the preview still counts: the lines are
+// replaced once it is gone, and an expression that runs away there changes nothing and
+// says so.
+void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts_data()
 {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("error");
+    const QStringList many(200000, u"song_name"_s);
+    QTest::newRow("many lines") << u"_"_s << false << many.join(u'\n')
+                                << QStringList(200000, u"songname"_s).join(u'\n') << QString();
+    const QString runaway = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
+    QTest::newRow("a runaway expression")
+        << u"(a+)+$"_s << true << runaway << runaway
+        << u"Выражение слишком сложное: поиск остановлен на строке 2. Ничего не изменено."_s;
+}
+
+void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts()
+{
+    QFETCH(QString, find);
+    QFETCH(bool, regExp);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, error);
     const StartedProgram s;
-    QStringList lines(200000, u"song_name"_s);
-    s.main()->workLists().setNamesText(lines.join(u'\n'));
-    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
-        control<QComboBox>(dialog, "EdFind")->setEditText(u"_"_s);
-        QTest::mouseClick(ok(dialog), Qt::LeftButton); // most likely still counting
-        QTRY_VERIFY(!dialog->isVisible());
+    s.main()->workLists().setNamesText(before);
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        control<QCheckBox>(dialog, "CbRegExp")->setChecked(regExp);
+        control<QComboBox>(dialog, "EdFind")->setEditText(find);
+        QVERIFY(!dialog->finished()); // its run reports through the event loop
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), QDialog::Accepted);
     }));
-    lines.fill(u"songname"_s);
-    QCOMPARE(s.main()->workLists().namesText(), lines.join(u'\n'));
+    QCOMPARE(s.main()->workLists().namesText(), after);
+    QStringList shown;
+    for (const ModalBoxes::Shown &box : boxes->takeShown())
+        shown.append(box.text);
+    QCOMPARE(shown, error.isEmpty() ? QStringList() : QStringList{error});
 }
 
 void TestReplaceNames::findTextAndOptionsAreRemembered()
@@ -376,6 +409,68 @@ void TestReplaceNames::toolsInARowAreTakenBackAndDoneAgainOneByOne()
         QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(s.main()->workLists().namesText(), made.at(i));
     }
+}
+
+// The dialog opens at its layout's size and never gets smaller; made larger, the fields
+// and the preview take the added width, the preview the added height, the count and the
+// buttons go down with the bottom edge. Its size comes back the next time.
+void TestReplaceNames::dialogGrowsWithThePreviewAndKeepsItsSize()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_b\n"_s);
+    QSize grown;
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        QCOMPARE(dialog->size(), Forms::scaled(dialog, QSize(560, 464)));
+        QCOMPARE(dialog->minimumSize(), dialog->size());
+        QMap<QString, QRect> designed;
+        for (const QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            designed[control->objectName()] = control->geometry();
+        grown = dialog->size() + QSize(300, 200);
+        dialog->resize(grown);
+        const auto moved = [&](const char *name) {
+            const QRect now = control<QWidget>(dialog, name)->geometry();
+            const QRect was = designed.value(QLatin1String(name));
+            return QRect(now.x() - was.x(), now.y() - was.y(), now.width() - was.width(),
+                         now.height() - was.height());
+        };
+        QCOMPARE(moved("LvPreview"), QRect(0, 0, 300, 200));
+        for (const char *name : {"EdFind", "EdReplace", "LbFindError", "CbSelectionOnly"})
+            QCOMPARE(moved(name), QRect(0, 0, 300, 0));
+        for (const char *name : {"OKButton", "CancelButton"})
+            QCOMPARE(moved(name), QRect(300, 200, 0, 0));
+        QCOMPARE(moved("LbCount"), QRect(0, 200, 0, 0));
+        for (const char *name : {"LbFind", "LbReplace", "CbCaseSensitive", "CbRegExp", "LbPreview"})
+            QCOMPARE(moved(name), QRect());
+        dialog->reject();
+    }));
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        QCOMPARE(dialog->size(), grown);
+        dialog->reject();
+    }));
+}
+
+// Alt and a letter ticks each check box; no two controls share a letter.
+void TestReplaceNames::everyCheckBoxHasAMnemonicOfItsOwn()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2\n"_s);
+    selectLines(s.editor(), 0, 1);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        QStringList texts;
+        for (const QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            texts.append(box->text());
+        texts.sort();
+        QCOMPARE(texts, (QStringList{u"&Регулярное выражение"_s, u"&Только выделенные строки"_s,
+                                     u"&Учитывать регистр"_s}));
+        const QMultiMap<QChar, QString> marks = mnemonicsOf(dialog);
+        QCOMPARE(QSet<QChar>(marks.keyBegin(), marks.keyEnd()).size(), marks.size());
+        auto *caseSensitive = control<QCheckBox>(dialog, "CbCaseSensitive");
+        const bool was = caseSensitive->isChecked();
+        QTest::sendKeyEvent(QTest::Click, dialog, Qt::Key(QChar(u'У').unicode()), u"у"_s,
+                            Qt::AltModifier);
+        QTRY_COMPARE(caseSensitive->isChecked(), !was); // a click shown for a moment
+        dialog->reject();
+    }));
 }
 
 QTEST_MAIN(TestReplaceNames)
