@@ -4,6 +4,7 @@
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
 #include "core/rename/renamefailure.h"
+#include "tests/support/keyqueue.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
@@ -246,6 +247,7 @@ private slots:
     void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
+    void stopTakesEscapeButNoKeyMeantForTheQuestion();
     void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
@@ -1561,6 +1563,40 @@ void TestMainWindow::onlyAStoppableCommandOffersToStop()
         }
         progress.finish();
     }
+}
+
+// A second Enter after the question, or a key held down since, does not stop the batch;
+// Esc does.
+void TestMainWindow::stopTakesEscapeButNoKeyMeantForTheQuestion()
+{
+    struct Owner : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent *) override { ++keys; }
+    } owner;
+    owner.show();
+    qint64 now = 0;
+    BatchProgress progress(&owner, [&] { return now; });
+    progress.setStoppable(true);
+    progress.report(0, 10);
+    now += 600;
+    // Pressed while the batch started, before the window appeared.
+    KeyQueue::post(&owner, Qt::Key_Return, u"\r"_s);
+    KeyQueue::post(&owner, Qt::Key_Escape);
+    progress.report(1, 10);
+    auto *bar = owner.findChild<QProgressDialog *>();
+    QVERIFY(bar);
+    QApplication::processEvents();
+    QCOMPARE(owner.keys, 0);
+    QVERIFY(!progress.stopRequested());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
+        KeyQueue::repeat(bar, key);
+    QVERIFY(!progress.stopRequested());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(bar, key);
+    QVERIFY(!progress.stopRequested());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(progress.stopRequested());
+    progress.finish();
 }
 
 void TestMainWindow::progressClosesBeforeAnErrorBox()

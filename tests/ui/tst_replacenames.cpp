@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "tests/support/keyqueue.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
@@ -119,6 +120,7 @@ private slots:
     void menuToolsChangeTheNamesInOneUndoStep();
     void toolsInARowAreTakenBackAndDoneAgainOneByOne();
     void dialogGrowsWithThePreviewAndKeepsItsSize();
+    void keysMeantForTheDialogDoNotReachTheNames();
     void everyCheckBoxHasAMnemonicOfItsOwn();
 
 private:
@@ -447,6 +449,31 @@ void TestReplaceNames::dialogGrowsWithThePreviewAndKeepsItsSize()
         QCOMPARE(dialog->size(), grown);
         dialog->reject();
     }));
+}
+
+// A second Enter typed while the dialog closes, and the repeats of an Enter held down in
+// it, were meant for the dialog: the names get no empty line from them.
+void TestReplaceNames::keysMeantForTheDialogDoNotReachTheNames()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2"_s);
+    s.editor()->setFocus();
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"_"_s);
+        QTRY_VERIFY(dialog->finished());
+        KeyQueue::post(s.editor(), Qt::Key_Return, u"\r"_s);
+        KeyQueue::post(s.editor(), Qt::Key_X, u"x"_s);
+        QTest::keyClick(control<QComboBox>(dialog, "EdFind")->lineEdit(), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+    }));
+    QApplication::processEvents();
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2"_s);
+    s.editor()->setFocus();
+    KeyQueue::repeat(s.editor(), Qt::Key_Return, u"\r"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2"_s);
+    // A key pressed in the editor itself types as ever.
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2\n"_s);
 }
 
 // Alt and a letter ticks each check box; no two controls share a letter.

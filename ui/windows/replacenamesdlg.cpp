@@ -5,6 +5,7 @@
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/stalekeys.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/programsettings.h"
 #include "ui/windows/rememberedsize.h"
@@ -227,6 +228,8 @@ void TReplaceNamesDlg::done(int result)
 {
     RememberedSize::remember(this, sizeKey);
     QDialog::done(result);
+    // Keys typed while the dialog was still there were meant for it, not for the names.
+    StaleKeys::dropQueued();
 }
 
 void TReplaceNamesDlg::remember() const

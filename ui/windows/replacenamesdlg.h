@@ -54,7 +54,7 @@ public:
     // Closes the dialog; a run still counting is stopped.
     void accept() override;
     void reject() override;
-    // Keeps the dialog's size for the next time.
+    // Keeps the dialog's size for the next time; what was typed while it closed is dropped.
     void done(int result) override;
 
     // The whole REPLACENAMES command: shows the dialog over the names list and, on OK,
