@@ -178,17 +178,20 @@ void runSteps(int count, int runs)
         if (r == 0)
             std::printf("redone %d\n", int(lists.namesText() == last));
         giveBackFreedMemory();
+        const QString beforeFewText = lists.namesText();
         const long beforeFew = residentKb();
         step(QStringLiteral("few"), [&] {
             for (int i = 0; i < 20; ++i)
                 replaceNames(lists, fileSystem,
-                             {QStringLiteral("Ispolnitel %1 ").arg(count / 2 + i),
-                              QStringLiteral("Artist %1 ").arg(i)},
+                             {QStringLiteral("Nomer %1 - ").arg(count / 2 + i),
+                              QStringLiteral("No. %1 - ").arg(count / 2 + i)},
                              LineRange::all());
         });
         if (r == 0) {
             std::printf("few_kb %ld\n", residentKb() - beforeFew);
             std::printf("fewhistory_kb %lld\n", qlonglong(editor->historyBytes() / 1024));
+            if (lists.namesText() == beforeFewText)
+                throw std::runtime_error("the one-line replacements changed nothing");
         }
     }
 }
