@@ -94,9 +94,9 @@ double ProgramSteps::timeCommand(const QString &action, bool withProgress)
 
 // The benchmark keeps no second copy of the long texts it checks, only their hashes: the
 // process's peak memory is meant to be the program's. The texts it sets up between the
-// commands go in as the editor's whole new text (setUpNames), not as a command's undoable
-// step: QTextDocument keeps every text an undoable step replaced in its buffer until the
-// next setPlainText, so a dozen set-ups per pass would count as the program's memory.
+// commands go in as the editor's whole new text with its undo history cleared
+// (setUpNames): the history would keep each set-up as a step, and a dozen set-ups per pass
+// would count as the program's memory.
 QMap<QString, double> ProgramSteps::run(Cache cache)
 {
     const bool cold = cache == Cache::Cold;

@@ -167,4 +167,5 @@ void WindowDriver::setPlainText(const QString &text)
 void WindowDriver::setUpNames(const QString &text)
 {
     m_editor->setPlainText(text);
+    m_editor->clearHistory();
 }

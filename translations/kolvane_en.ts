@@ -601,26 +601,6 @@ Reason: %3</translation>
         <translation>Replace</translation>
     </message>
     <message>
-        <source>Найти</source>
-        <translation>Find</translation>
-    </message>
-    <message>
-        <source>Заменить на</source>
-        <translation>Replace with</translation>
-    </message>
-    <message>
-        <source>Учитывать регистр</source>
-        <translation>Match case</translation>
-    </message>
-    <message>
-        <source>Регулярное выражение</source>
-        <translation>Regular expression</translation>
-    </message>
-    <message>
-        <source>Только выделенные строки</source>
-        <translation>Selected lines only</translation>
-    </message>
-    <message>
         <source>Первые строки, которые изменятся:</source>
         <translation>The first lines that will change:</translation>
     </message>
@@ -631,6 +611,26 @@ Reason: %3</translation>
     <message>
         <source>Изменится строк: %1</source>
         <translation>Lines to change: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Найти</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить на</source>
+        <translation>Replace &amp;with</translation>
+    </message>
+    <message>
+        <source>&amp;Учитывать регистр</source>
+        <translation>Match &amp;case</translation>
+    </message>
+    <message>
+        <source>&amp;Регулярное выражение</source>
+        <translation>Regular e&amp;xpression</translation>
+    </message>
+    <message>
+        <source>&amp;Только выделенные строки</source>
+        <translation>&amp;Selected lines only</translation>
     </message>
 </context>
 <context>

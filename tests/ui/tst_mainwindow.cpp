@@ -4,6 +4,8 @@
 #include "core/listing/directoryscan.h"
 #include "core/platform/posixfilestore.h"
 #include "core/rename/renamefailure.h"
+#include "tests/support/keyqueue.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
@@ -20,6 +22,7 @@
 #include "ui/windows/commandboundary.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programsettings.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 
@@ -35,8 +38,10 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +123,12 @@ struct StartedProgram : StartedWindow {
     }
     QAction *action(const char *name) const { return control<QAction>(name); }
     NamesEditor *editor() const { return control<NamesEditor>("MmNewName"); }
+    // Where a control stands in the window's client area.
+    QRect place(const char *name) const
+    {
+        const auto *widget = control<QWidget>(name);
+        return {widget->mapTo(control<QWidget>("centralwidget"), QPoint()), widget->size()};
+    }
     QString names() const { return control<QLabel>("LbColNames")->text(); }
     QString filesShown() const { return control<QLabel>("LbColFiles")->text(); }
     QStringList fileItems() const
@@ -224,7 +235,9 @@ private slots:
     void folderThatCannotBeEnteredIsToldAndLeftAlone();
     void controlsActionsAndMenusAreTheDesigned();
     void fileKindsMenuListsEverySoundFileAndRemembersIt();
-    void cannotBeResizedOrMaximized();
+    void growsBeyondItsLayoutAndTheListsTakeTheRoom();
+    void sizeAndMaximizedStateAreRemembered();
+    void aLargerWindowShowsLongNamesWhole();
     void shortcutsTriggerTheirActions_data();
     void shortcutsTriggerTheirActions();
     void f10OpensTheMenu();
@@ -248,11 +261,14 @@ private slots:
     void errorEscapingACommandShowsTheStandardBox();
     void typicalRunThroughTheMenu();
     void tagCommandHintsAtThePatternCommandWithoutABox();
-    void namesEditorKeepsTextAndOneUndoStep();
+    void namesEditorKeepsTextAndUndoesEachWrite();
+    void namesCommandsAreUndoStepsAmongTheTypedOnes_data();
+    void namesCommandsAreUndoStepsAmongTheTypedOnes();
     void namesEditorShowsWhatANameLeavesOut_data();
     void namesEditorShowsWhatANameLeavesOut();
     void progressAppearsOnlyForLongCommands();
     void onlyAStoppableCommandOffersToStop();
+    void stopTakesEscapeButNoKeyMeantForTheQuestion();
     void progressClosesBeforeAnErrorBox();
     void waitCursorWhileACommandRuns();
     void f1OpensHelpAndBringsItToFront();
@@ -570,10 +586,8 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     QCOMPARE(s.control<QLabel>("LbTitle")->text(),
              u"Программа \"Kolvane\" предназначена для быстрого переименования файлов в формате "
              "MP3 по заданному шаблону."_s);
-    QCOMPARE(s.control<QWidget>("MmNewName")->geometry(),
-             Forms::scaled(s.main(), QRect(9, 184, 340, 268)));
-    QCOMPARE(s.control<QWidget>("FileList")->geometry(),
-             Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
+    QCOMPARE(s.place("MmNewName"), Forms::scaled(s.main(), QRect(9, 184, 340, 268)));
+    QCOMPARE(s.place("FileList"), Forms::scaled(s.main(), QRect(352, 184, 340, 268)));
 
     // Tab goes through the controls as they are laid out: the drive, the folder tree, the
     // files, the names.
@@ -817,18 +831,133 @@ void TestMainWindow::escapeClosesHelpAndAbout()
     QVERIFY(!s.windows.AboutDlg->isVisible());
 }
 
-void TestMainWindow::cannotBeResizedOrMaximized()
+// The window opens at its layout's size and never gets smaller; made larger, the two lists
+// share the added width and take the added height, the splitter between them moves the
+// room from one to the other, and the other controls keep their places beside them.
+void TestMainWindow::growsBeyondItsLayoutAndTheListsTakeTheRoom()
 {
     const StartedProgram s({});
     s.show();
-    const QSize size = s.main()->size();
+    const QSize least = s.main()->size();
     QCOMPARE(s.control<QWidget>("centralwidget")->size(), Forms::scaled(s.main(), QSize(702, 478)));
-    QCOMPARE(s.main()->minimumSize(), size);
-    QCOMPARE(s.main()->maximumSize(), size);
-    QVERIFY(!s.main()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(s.main()->minimumSize(), least);
+    QVERIFY(s.main()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(s.main()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    s.main()->resize(size * 2);
-    QCOMPARE(s.main()->size(), size);
+    s.main()->resize(least / 2);
+    QCOMPARE(s.main()->size(), least);
+
+    const char *names[] = {"Bevel1",    "LbTitle",       "Label1",   "Label2",
+                           "Label3",    "LbColNames",    "Label4",   "LbColFiles",
+                           "MmNewName", "DirectoryList", "FileList", "DriveComboBox1"};
+    QMap<QString, QRect> designed;
+    for (const char *name : names)
+        designed[QLatin1String(name)] = s.place(name);
+    const auto moved = [&](const char *name) {
+        const QRect now = s.place(name);
+        const QRect was = designed.value(QLatin1String(name));
+        return QRect(now.x() - was.x(), now.y() - was.y(), now.width() - was.width(),
+                     now.height() - was.height());
+    };
+    s.main()->resize(least + QSize(400, 300));
+    QTRY_COMPARE(s.place("MmNewName").width() + s.place("FileList").width(),
+                 designed.value(u"MmNewName"_s).width() + designed.value(u"FileList"_s).width() +
+                     400);
+    QVERIFY(std::abs(moved("MmNewName").width() - moved("FileList").width()) <= 1);
+    QCOMPARE(moved("MmNewName"), QRect(0, 0, moved("MmNewName").width(), 300));
+    const int shift = moved("FileList").x();
+    QCOMPARE(moved("FileList"), QRect(shift, 0, 400 - shift, 300));
+    QCOMPARE(moved("Bevel1"), QRect(0, 0, 400, 300));
+    QCOMPARE(moved("LbTitle"), QRect());
+    for (const char *name : {"Label3", "LbColNames"})
+        QCOMPARE(moved(name), QRect(0, 300, 0, 0));
+    for (const char *name : {"Label4", "LbColFiles"})
+        QCOMPARE(moved(name), QRect(shift, 300, 0, 0));
+    // The drive selector and the folder tree stand over the file list.
+    for (const char *name : {"DriveComboBox1", "DirectoryList"}) {
+        QCOMPARE(s.place(name).left(), s.place("FileList").left());
+        QCOMPARE(s.place(name).right(), s.place("FileList").right());
+        QCOMPARE(moved(name).top(), 0);
+    }
+    // Each heading stays over the middle of its list.
+    QVERIFY(std::abs(moved("Label1").x() - moved("MmNewName").width() / 2) <= 1);
+    QVERIFY(std::abs(moved("Label2").x() - (shift + moved("FileList").width() / 2)) <= 1);
+
+    // The splitter gives the names the room of the files; the folder tree stays right of
+    // the title.
+    auto *splitter = s.control<QSplitter>("ListsSplitter");
+    const int both = splitter->sizes().at(0) + splitter->sizes().at(1);
+    splitter->setSizes({both - 200, 200});
+    QTRY_COMPARE(s.place("FileList").width(), 200);
+    QCOMPARE(s.place("Label4").x() - s.place("FileList").x(),
+             designed.value(u"Label4"_s).x() - designed.value(u"FileList"_s).x());
+    splitter->setSizes({100, both - 100});
+    QTRY_VERIFY(s.place("MmNewName").width() < designed.value(u"MmNewName"_s).width());
+    QCOMPARE(s.place("DirectoryList").left(), designed.value(u"DirectoryList"_s).left());
+    QCOMPARE(s.place("DirectoryList").right(), s.place("FileList").right());
+}
+
+// Its size and whether it was maximized come back at the next start; it opens centred.
+void TestMainWindow::sizeAndMaximizedStateAreRemembered()
+{
+    const auto cleanUp = qScopeGuard([] { ProgramSettings().remove(u"window"_s); });
+    QSize least;
+    {
+        const StartedProgram s({});
+        s.show();
+        least = s.main()->size();
+        s.main()->resize(least + QSize(50, 40));
+        QTRY_COMPARE(s.main()->size(), least + QSize(50, 40));
+        s.main()->close();
+    }
+    {
+        const StartedProgram s({});
+        QCOMPARE(s.main()->size(), least + QSize(50, 40));
+        QVERIFY(!s.main()->isMaximized());
+        const QRect area = s.main()->screen()->availableGeometry();
+        const QRect frame(s.main()->pos(), WindowPlacement::frameSize(s.main()));
+        QCOMPARE(frame, WindowPlacement::placeWithin(frame.size(), area));
+        s.show();
+        s.main()->showMaximized();
+        QTRY_VERIFY(s.main()->isMaximized());
+        s.main()->close();
+    }
+    {
+        const StartedProgram s({});
+        QVERIFY(s.main()->windowState().testFlag(Qt::WindowMaximized));
+        // A size larger than the screen is not given back whole.
+        ProgramSettings().setValue(u"window/size"_s, QSize(100000, 100000));
+        ProgramSettings().setValue(u"window/maximized"_s, false);
+    }
+    const StartedProgram s({});
+    const QSize room = s.main()->screen()->availableGeometry().size();
+    QVERIFY(s.main()->width() <= std::max(room.width(), least.width()));
+    QVERIFY(s.main()->height() <= std::max(room.height(), least.height()));
+}
+
+// Maximized on a screen of 1920 by 1080 pixels, each list shows a name of 90 characters
+// whole, which at the layout's own size it cuts.
+void TestMainWindow::aLargerWindowShowsLongNamesWhole()
+{
+    const QString name = u"Ансамбль песни и пляски Российской Армии имени Александрова - "
+                         "Священная война (1941 г).mp3"_s;
+    QCOMPARE(name.size(), 90);
+    const StartedProgram s({name});
+    s.lists().setNamesText(name);
+    s.show();
+    const auto shownWhole = [&] {
+        QApplication::processEvents();
+        QList<bool> whole;
+        for (const char *list : {"MmNewName", "FileList"}) {
+            const auto *area = s.control<QAbstractScrollArea>(list);
+            whole.append(area->fontMetrics().horizontalAdvance(name) < area->viewport()->width());
+        }
+        return whole;
+    };
+    QCOMPARE(shownWhole(), (QList<bool>{false, false}));
+    // The screen's area less a panel and the window's title bar.
+    s.main()->resize(1920, 1080 - 32 - 30);
+    QTRY_COMPARE(s.main()->width(), 1920);
+    QCOMPARE(shownWhole(), (QList<bool>{true, true}));
 }
 
 void TestMainWindow::availabilityFollowsTyping()
@@ -1041,11 +1170,26 @@ void TestMainWindow::failureBoxesOfferToHideTheRest()
     s.show();
     s.lists().setNamesText(u"x/a.mp3\nx/b.mp3"_s);
     boxes->answerNext(QMessageBox::Ok);
+    // Its check box has an Alt+letter of its own in the box.
+    QList<QMultiMap<QChar, QString>> marks;
+    boxes->whenShown([&](const ModalBoxes::Shown &shown) {
+        if (shown.checkBox.isEmpty())
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                marks.append(mnemonicsOf(w));
+        }
+    });
     s.action("RENAME")->trigger();
 
     const QString title = u"Kolvane 1.0"_s;
     const QString plain = Messages::notAPlainFileName();
-    const QString hide = Messages::hideFurtherRenameFailures();
+    const QString hide = u"&Не показывать остальные ошибки этого переименования"_s;
+    QCOMPARE(marks.size(), 2);
+    for (const QMultiMap<QChar, QString> &box : marks) {
+        QCOMPARE(box.values(u'н'), QStringList{hide});
+        QCOMPARE(QSet<QChar>(box.keyBegin(), box.keyEnd()).size(), box.size());
+    }
     QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QCOMPARE(shown.size(), 4);
     shown.first().informative.clear();
@@ -1300,7 +1444,7 @@ void TestMainWindow::typicalRunThroughTheMenu()
     QCOMPARE(boxes->takeShown(), {});
 }
 
-void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
+void TestMainWindow::namesEditorKeepsTextAndUndoesEachWrite()
 {
     const StartedProgram s({});
     const QString text = u"a\u00a0b\n\nc\n"_s; // a no-break space stays one
@@ -1312,11 +1456,52 @@ void TestMainWindow::namesEditorKeepsTextAndOneUndoStep()
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), u"before"_s);
     QCOMPARE(s.names(), u"1"_s);
-    // Only the last command stays undoable: the steps before it are forgotten, so long
-    // lists do not pile up in the undo history.
-    QVERIFY(!s.editor()->isUndoAvailable());
     s.editor()->undo();
-    QCOMPARE(s.lists().namesText(), u"before"_s);
+    QCOMPARE(s.lists().namesText(), QString());
+    QCOMPARE(s.names(), u"0"_s);
+    QVERIFY(!s.editor()->isUndoAvailable());
+}
+
+// Each command that rewrites the names is one step among the typed ones: Ctrl+Z gives the
+// typed lines back, Ctrl+Shift+Z the command's, and the typing before stays undoable.
+void TestMainWindow::namesCommandsAreUndoStepsAmongTheTypedOnes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("file names") << u"READFILENAME"_s << u"a.mp3\nb.mp3\n"_s;
+    QTest::newRow("tags") << u"READMP3TAG"_s << u"Artist - Title\nArtist - Title\n"_s;
+    QTest::newRow("numbers") << u"ADDNUMER"_s << u"01 - x.mp3  \n02 -  "_s;
+    QTest::newRow("extensions") << u"ADDEXTENSIONS"_s << u"x.mp3  .mp3\n .mp3"_s;
+    QTest::newRow("a names file") << u"READFROMFILE"_s << u"one\ntwo\n"_s;
+    // The rename trims each name before it checks them, and stops at the empty one.
+    QTest::newRow("the rename's trimming") << u"RENAME"_s << u"x.mp3\n\n"_s;
+}
+
+void TestMainWindow::namesCommandsAreUndoStepsAmongTheTypedOnes()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, made);
+    StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.dir.write(u"names.txt"_s, QByteArray("one\ntwo\n"));
+    s.show();
+    s.editor()->setFocus();
+    QTest::keyClicks(s.editor(), u"x.mp3  "_s);
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QTest::keyClicks(s.editor(), u" "_s);
+    const QString typed = u"x.mp3  \n "_s;
+    QCOMPARE(s.lists().namesText(), typed);
+    boxes->chooseNextFile(s.dir.filePath(u"names.txt"_s));
+    boxes->answerNext(QMessageBox::Ok);
+    s.action(action.toLatin1().constData())->trigger();
+    QCOMPARE(s.lists().namesText(), made);
+    s.editor()->setFocus();
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.lists().namesText(), typed);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.lists().namesText(), made);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.lists().namesText(), u"x.mp3  \n"_s);
 }
 
 void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
@@ -1395,6 +1580,40 @@ void TestMainWindow::onlyAStoppableCommandOffersToStop()
         }
         progress.finish();
     }
+}
+
+// A second Enter after the question, or a key held down since, does not stop the batch;
+// Esc does.
+void TestMainWindow::stopTakesEscapeButNoKeyMeantForTheQuestion()
+{
+    struct Owner : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent *) override { ++keys; }
+    } owner;
+    owner.show();
+    qint64 now = 0;
+    BatchProgress progress(&owner, [&] { return now; });
+    progress.setStoppable(true);
+    progress.report(0, 10);
+    now += 600;
+    // Pressed while the batch started, before the window appeared.
+    KeyQueue::post(&owner, Qt::Key_Return, u"\r"_s);
+    KeyQueue::post(&owner, Qt::Key_Escape);
+    progress.report(1, 10);
+    auto *bar = owner.findChild<QProgressDialog *>();
+    QVERIFY(bar);
+    QApplication::processEvents();
+    QCOMPARE(owner.keys, 0);
+    QVERIFY(!progress.stopRequested());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
+        KeyQueue::repeat(bar, key);
+    QVERIFY(!progress.stopRequested());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(bar, key);
+    QVERIFY(!progress.stopRequested());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(progress.stopRequested());
+    progress.finish();
 }
 
 void TestMainWindow::progressClosesBeforeAnErrorBox()

@@ -81,8 +81,11 @@ private slots:
     void keysMoveTheCaret();
     void shiftArrowsSelectAcrossLinesForTheClipboard();
     void undoTakesBackOneStepAtATime();
-    void aWriteOfAsManyLinesUndoesExactly();
-    void aWriteOfTheWholeTextIsTheOnlyStepKept();
+    void aWriteOfTheWholeListUndoesExactly_data();
+    void aWriteOfTheWholeListUndoesExactly();
+    void writesOfTheWholeTextAreStepsAmongTheTypedOnes();
+    void theHistoryKeepsTheNewestStepsWithinItsBudget_data();
+    void theHistoryKeepsTheNewestStepsWithinItsBudget();
     void inputMethodsComposeAndCommit();
     void mouseSelectsByDragAndWordByDoubleClick();
     void droppedTextGoesWhereItIsDropped();
@@ -276,62 +279,91 @@ void TestNamesEditor::undoTakesBackOneStepAtATime()
     QCOMPARE(e.text(), u"Astart one\n"_s);
 }
 
-// A write that keeps the number of lines is kept in the undo history as its differences:
-// every kind of line edit comes back exactly, also after typing on top and back and forth.
-void TestNamesEditor::aWriteOfAsManyLinesUndoesExactly()
+// A write of the whole list is kept in the undo history as its differences from the lines
+// shown: every kind of change comes back exactly, also after typing on top and back and
+// forth.
+void TestNamesEditor::aWriteOfTheWholeListUndoesExactly_data()
 {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("as many lines, every kind of line edit")
+        << QStringList{u"Кино - Группа крови"_s,
+                       u"same"_s,
+                       u"abcabc"_s,
+                       u"x"_s,
+                       u"tail 🎵"_s,
+                       u""_s,
+                       u"Intro.mp3"_s}
+        << QStringList{u"01 - Кино - Группа крови"_s,
+                       u"same"_s,
+                       u"abc"_s,
+                       u""_s,
+                       u"tail 🎶"_s,
+                       u"new"_s,
+                       u"intro.MP3"_s};
+    QTest::newRow("one line of many") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}
+                                      << QStringList{u"a"_s, u"b"_s, u"C!"_s, u"d"_s, u"e"_s};
+    QTest::newRow("lines put in the middle") << QStringList{u"a"_s, u"b"_s, u"e"_s}
+                                             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
+    QTest::newRow("lines taken from the start")
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"c"_s};
+    QTest::newRow("lines that moved")
+        << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s} << QStringList{u"2"_s, u"1"_s, u"4"_s};
+    QTest::newRow("a list and an empty one") << QStringList{u"a"_s, u"b"_s} << QStringList{};
+    QTest::newRow("lines repeated")
+        << QStringList{u"x"_s, u"x"_s} << QStringList{u"x"_s, u"x"_s, u"x"_s};
+}
+
+void TestNamesEditor::aWriteOfTheWholeListUndoesExactly()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    // The editor always holds a line, empty where the list is.
+    const QStringList shownBefore = before.isEmpty() ? QStringList{QString()} : before;
+    const QStringList shownAfter = after.isEmpty() ? QStringList{QString()} : after;
     ShownEditor e;
-    const QStringList before{u"Кино - Группа крови"_s,
-                             u"same"_s,
-                             u"abcabc"_s,
-                             u"x"_s,
-                             u"tail 🎵"_s,
-                             u""_s,
-                             u"Intro.mp3"_s};
-    const QStringList after{u"01 - Кино - Группа крови"_s,
-                            u"same"_s,
-                            u"abc"_s,
-                            u""_s,
-                            u"tail 🎶"_s,
-                            u"new"_s,
-                            u"intro.MP3"_s};
     e.editor.setLines(before);
     e.editor.setLines(after);
-    QCOMPARE(e.editor.lines()->lines(), after);
+    QCOMPARE(e.editor.lines()->lines(), shownAfter);
     for (int round = 0; round < 2; ++round) {
         e.editor.undo();
-        QCOMPARE(e.editor.lines()->lines(), before);
+        QCOMPARE(e.editor.lines()->lines(), shownBefore);
         e.editor.redo();
-        QCOMPARE(e.editor.lines()->lines(), after);
+        QCOMPARE(e.editor.lines()->lines(), shownAfter);
     }
     e.press(u"Ctrl+Home"_s);
     QTest::keyClicks(&e.editor, u"typed "_s);
     e.editor.undo();
     e.editor.undo();
-    QCOMPARE(e.editor.lines()->lines(), before);
+    QCOMPARE(e.editor.lines()->lines(), shownBefore);
     e.editor.redo();
-    QCOMPARE(e.editor.lines()->lines(), after);
+    QCOMPARE(e.editor.lines()->lines(), shownAfter);
 }
 
-void TestNamesEditor::aWriteOfTheWholeTextIsTheOnlyStepKept()
+void TestNamesEditor::writesOfTheWholeTextAreStepsAmongTheTypedOnes()
 {
     ShownEditor e;
     QTest::keyClicks(&e.editor, u"typed"_s);
     QSignalSpy changes(&e.editor, &NamesEditor::textChanged);
     e.editor.setLines({u"01 - a"_s, u"02 - b"_s, u""_s});
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(e.text(), u"01 - a\n02 - b\n"_s);
-    QVERIFY(e.editor.isUndoAvailable());
-    e.editor.undo();
-    QCOMPARE(e.text(), u"typed"_s);
+    QTest::keyClicks(&e.editor, u"c"_s);
+    e.editor.setLines({u"one"_s});
+    // The same list again changes nothing that could be taken back.
+    e.editor.setLines({u"one"_s});
+    const QStringList walk{u"one"_s, u"01 - a\n02 - b\nc"_s, u"01 - a\n02 - b\n"_s, u"typed"_s,
+                           u""_s};
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        e.press(u"Ctrl+Z"_s);
+        QCOMPARE(e.text(), walk.at(i));
+    }
     QVERIFY(!e.editor.isUndoAvailable());
-    e.editor.redo();
-    QCOMPARE(e.text(), u"01 - a\n02 - b\n"_s);
-    // Typing after it is undone first, then the write.
-    QTest::keyClicks(&e.editor, u"x"_s);
-    e.editor.undo();
-    e.editor.undo();
-    QCOMPARE(e.text(), u"typed"_s);
+    for (qsizetype i = walk.size() - 2; i >= 0; --i) {
+        e.press(u"Ctrl+Shift+Z"_s);
+        QCOMPARE(e.text(), walk.at(i));
+    }
+    QVERIFY(!e.editor.isRedoAvailable());
 
     // A new list leaves the view where the user reads; the caret goes to its end.
     QStringList many;
@@ -347,6 +379,59 @@ void TestNamesEditor::aWriteOfTheWholeTextIsTheOnlyStepKept()
     e.editor.undo();
     QCOMPARE(e.editor.cursorPosition(), (TextPosition{199, 3}));
     QVERIFY(e.editor.firstVisibleLine() > 150);
+}
+
+// The history keeps the newest steps within its budget, the oldest going first; what came
+// before a step it let go can no longer be reached. Five lists of a thousand lines are
+// written, each line new, with typing on the first line after each; undo goes back as far
+// as it can.
+namespace {
+QString nameOfList(int list, int line)
+{
+    return QString(30, QChar(u'a' + list)) + u" %1"_s.arg(line);
+}
+} // namespace
+
+void TestNamesEditor::theHistoryKeepsTheNewestStepsWithinItsBudget_data()
+{
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<int>("wholeTextSteps");
+    QTest::addColumn<QString>("oldestFirstLine");
+
+    const qsizetype plenty = qsizetype(1) << 30;
+    QTest::newRow("all within it") << plenty << 20 << u""_s;
+    // The typing before the oldest write kept stays.
+    QTest::newRow("three writes of the whole text") << plenty << 3 << nameOfList(1, 0);
+    // A write of a thousand new lines keeps the thousand lines it replaced, some 76 KB.
+    QTest::newRow("two writes' bytes") << qsizetype(200'000) << 20 << nameOfList(2, 0);
+    // The newest write stays undoable, even below newer typing.
+    QTest::newRow("the newest write, whatever its size")
+        << qsizetype(1000) << 20 << u"typed 3"_s + nameOfList(3, 0);
+}
+
+void TestNamesEditor::theHistoryKeepsTheNewestStepsWithinItsBudget()
+{
+    QFETCH(qsizetype, bytes);
+    QFETCH(int, wholeTextSteps);
+    QFETCH(QString, oldestFirstLine);
+    ShownEditor e;
+    e.editor.setHistoryBudget(bytes, wholeTextSteps);
+    for (int list = 0; list < 5; ++list) {
+        QStringList lines;
+        for (int i = 0; i < 1000; ++i)
+            lines.append(nameOfList(list, i));
+        e.editor.setLines(lines);
+        e.press(u"Ctrl+Home"_s);
+        QTest::keyClicks(&e.editor, u"typed %1"_s.arg(list));
+    }
+    while (e.editor.isUndoAvailable())
+        e.editor.undo();
+    QCOMPARE(e.editor.lines()->line(0), oldestFirstLine);
+    // Every step it kept comes back.
+    while (e.editor.isRedoAvailable())
+        e.editor.redo();
+    QCOMPARE(e.editor.lines()->line(0), u"typed 4"_s + nameOfList(4, 0));
+    QCOMPARE(e.editor.lines()->line(999), nameOfList(4, 999));
 }
 
 void TestNamesEditor::inputMethodsComposeAndCommit()

@@ -1,10 +1,13 @@
 #include "core/base/messages.h"
+#include "tests/support/keyqueue.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tempdirectory.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/nameseditor/namelinesmodel.h"
 #include "ui/widgets/nameseditor/nameseditor.h"
+#include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
 #include "ui/windows/replacenamesdlg.h"
@@ -110,10 +113,15 @@ private slots:
     void selectionOnlyNeedsASelectionOfLines();
     void cancelChangesNothing();
     void runawayExpressionEndsWithTheMessage();
-    void okWhileCountingAppliesWhenTheCountEnds();
+    void okAppliesAtOnceWhileThePreviewCounts_data();
+    void okAppliesAtOnceWhileThePreviewCounts();
     void findTextAndOptionsAreRemembered();
     void menuToolsChangeTheNamesInOneUndoStep_data();
     void menuToolsChangeTheNamesInOneUndoStep();
+    void toolsInARowAreTakenBackAndDoneAgainOneByOne();
+    void dialogGrowsWithThePreviewAndKeepsItsSize();
+    void keysMeantForTheDialogDoNotReachTheNames();
+    void everyCheckBoxHasAMnemonicOfItsOwn();
 
 private:
     std::optional<ModalBoxes> boxes;
@@ -271,19 +279,47 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
     QCOMPARE(s.main()->workLists().namesText(), before);
 }
 
-void TestReplaceNames::okWhileCountingAppliesWhenTheCountEnds()
+// OK closes the dialog at once, also while the preview still counts: the lines are
+// replaced once it is gone, and an expression that runs away there changes nothing and
+// says so.
+void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts_data()
 {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("error");
+    const QStringList many(200000, u"song_name"_s);
+    QTest::newRow("many lines") << u"_"_s << false << many.join(u'\n')
+                                << QStringList(200000, u"songname"_s).join(u'\n') << QString();
+    const QString runaway = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
+    QTest::newRow("a runaway expression")
+        << u"(a+)+$"_s << true << runaway << runaway
+        << u"Выражение слишком сложное: поиск остановлен на строке 2. Ничего не изменено."_s;
+}
+
+void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts()
+{
+    QFETCH(QString, find);
+    QFETCH(bool, regExp);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, error);
     const StartedProgram s;
-    QStringList lines(200000, u"song_name"_s);
-    s.main()->workLists().setNamesText(lines.join(u'\n'));
-    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
-        control<QComboBox>(dialog, "EdFind")->setEditText(u"_"_s);
-        QTest::mouseClick(ok(dialog), Qt::LeftButton); // most likely still counting
-        QTRY_VERIFY(!dialog->isVisible());
+    s.main()->workLists().setNamesText(before);
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        control<QCheckBox>(dialog, "CbRegExp")->setChecked(regExp);
+        control<QComboBox>(dialog, "EdFind")->setEditText(find);
+        QVERIFY(!dialog->finished()); // its run reports through the event loop
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), QDialog::Accepted);
     }));
-    lines.fill(u"songname"_s);
-    QCOMPARE(s.main()->workLists().namesText(), lines.join(u'\n'));
+    QCOMPARE(s.main()->workLists().namesText(), after);
+    QStringList shown;
+    for (const ModalBoxes::Shown &box : boxes->takeShown())
+        shown.append(box.text);
+    QCOMPARE(shown, error.isEmpty() ? QStringList() : QStringList{error});
 }
 
 void TestReplaceNames::findTextAndOptionsAreRemembered()
@@ -344,6 +380,124 @@ void TestReplaceNames::menuToolsChangeTheNamesInOneUndoStep()
     QCOMPARE(s.main()->workLists().namesText(), after);
     s.editor()->undo();
     QCOMPARE(s.main()->workLists().namesText(), before);
+}
+
+// Replace, letter case, transliteration, swap and numbering one after the other: Ctrl+Z
+// walks back through each list they made to the first, Ctrl+Shift+Z forward to the last.
+void TestReplaceNames::toolsInARowAreTakenBackAndDoneAgainOneByOne()
+{
+    const StartedProgram s;
+    const QString first = u"кино_-_звезда.mp3\nддт_-_осень.mp3\n"_s;
+    s.main()->workLists().setNamesText(first);
+    QStringList made{first};
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"_"_s);
+        type(dialog, "EdReplace", u" "_s);
+        QTRY_VERIFY(dialog->finished());
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    }));
+    made.append(s.main()->workLists().namesText());
+    for (const char *tool : {"CASETITLE", "TRANSLITNAMES", "SWAPPARTS", "ADDNUMER"}) {
+        s.action(tool)->trigger();
+        made.append(s.main()->workLists().namesText());
+    }
+    QCOMPARE(made.constLast(), u"01 - Zvezda - Kino.mp3\n02 - Osen - Ddt.mp3\n"_s);
+    s.editor()->setFocus();
+    for (qsizetype i = made.size() - 2; i >= 0; --i) {
+        QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.main()->workLists().namesText(), made.at(i));
+    }
+    for (qsizetype i = 1; i < made.size(); ++i) {
+        QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.main()->workLists().namesText(), made.at(i));
+    }
+}
+
+// The dialog opens at its layout's size and never gets smaller; made larger, the fields
+// and the preview take the added width, the preview the added height, the count and the
+// buttons go down with the bottom edge. Its size comes back the next time.
+void TestReplaceNames::dialogGrowsWithThePreviewAndKeepsItsSize()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_b\n"_s);
+    QSize grown;
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        QCOMPARE(dialog->size(), Forms::scaled(dialog, QSize(560, 464)));
+        QCOMPARE(dialog->minimumSize(), dialog->size());
+        QMap<QString, QRect> designed;
+        for (const QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            designed[control->objectName()] = control->geometry();
+        grown = dialog->size() + QSize(300, 200);
+        dialog->resize(grown);
+        const auto moved = [&](const char *name) {
+            const QRect now = control<QWidget>(dialog, name)->geometry();
+            const QRect was = designed.value(QLatin1String(name));
+            return QRect(now.x() - was.x(), now.y() - was.y(), now.width() - was.width(),
+                         now.height() - was.height());
+        };
+        QCOMPARE(moved("LvPreview"), QRect(0, 0, 300, 200));
+        for (const char *name : {"EdFind", "EdReplace", "LbFindError", "CbSelectionOnly"})
+            QCOMPARE(moved(name), QRect(0, 0, 300, 0));
+        for (const char *name : {"OKButton", "CancelButton"})
+            QCOMPARE(moved(name), QRect(300, 200, 0, 0));
+        QCOMPARE(moved("LbCount"), QRect(0, 200, 0, 0));
+        for (const char *name : {"LbFind", "LbReplace", "CbCaseSensitive", "CbRegExp", "LbPreview"})
+            QCOMPARE(moved(name), QRect());
+        dialog->reject();
+    }));
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        QCOMPARE(dialog->size(), grown);
+        dialog->reject();
+    }));
+}
+
+// A second Enter typed while the dialog closes, and the repeats of an Enter held down in
+// it, were meant for the dialog: the names get no empty line from them.
+void TestReplaceNames::keysMeantForTheDialogDoNotReachTheNames()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2"_s);
+    s.editor()->setFocus();
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
+        type(dialog, "EdFind", u"_"_s);
+        QTRY_VERIFY(dialog->finished());
+        KeyQueue::post(s.editor(), Qt::Key_Return, u"\r"_s);
+        KeyQueue::post(s.editor(), Qt::Key_X, u"x"_s);
+        QTest::keyClick(control<QComboBox>(dialog, "EdFind")->lineEdit(), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+    }));
+    QApplication::processEvents();
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2"_s);
+    s.editor()->setFocus();
+    KeyQueue::repeat(s.editor(), Qt::Key_Return, u"\r"_s);
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2"_s);
+    // A key pressed in the editor itself types as ever.
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QCOMPARE(s.main()->workLists().namesText(), u"a1\na2\n"_s);
+}
+
+// Alt and a letter ticks each check box; no two controls share a letter.
+void TestReplaceNames::everyCheckBoxHasAMnemonicOfItsOwn()
+{
+    const StartedProgram s;
+    s.main()->workLists().setNamesText(u"a_1\na_2\n"_s);
+    selectLines(s.editor(), 0, 1);
+    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+        QStringList texts;
+        for (const QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            texts.append(box->text());
+        texts.sort();
+        QCOMPARE(texts, (QStringList{u"&Регулярное выражение"_s, u"&Только выделенные строки"_s,
+                                     u"&Учитывать регистр"_s}));
+        const QMultiMap<QChar, QString> marks = mnemonicsOf(dialog);
+        QCOMPARE(QSet<QChar>(marks.keyBegin(), marks.keyEnd()).size(), marks.size());
+        auto *caseSensitive = control<QCheckBox>(dialog, "CbCaseSensitive");
+        const bool was = caseSensitive->isChecked();
+        QTest::sendKeyEvent(QTest::Click, dialog, Qt::Key(QChar(u'У').unicode()), u"у"_s,
+                            Qt::AltModifier);
+        QTRY_COMPARE(caseSensitive->isChecked(), !was); // a click shown for a moment
+        dialog->reject();
+    }));
 }
 
 QTEST_MAIN(TestReplaceNames)

@@ -12,6 +12,8 @@ private slots:
     void placeWithinTheScreen();
     void helpBesideTheMainWindow_data();
     void helpBesideTheMainWindow();
+    void rememberedSizeWithinTheScreen_data();
+    void rememberedSizeWithinTheScreen();
 };
 
 void TestWindowPlacement::placeWithinTheScreen_data()
@@ -93,6 +95,32 @@ void TestWindowPlacement::helpBesideTheMainWindow()
     // Either beside the owner, or the owner's title bar stays clear where the screen lets it.
     QVERIFY(!place.intersects(owner) || place.top() >= owner.top() + 30 ||
             place.bottom() == available.bottom());
+}
+
+// The size a window had when it was closed comes back within the screen's room, never below
+// the window's least size.
+void TestWindowPlacement::rememberedSizeWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("expected");
+    // The main window's least size at 96 dpi; a 1366×768 laptop less panel and frame.
+    const QSize least(562, 399);
+    const QSize laptop(1366, 712);
+    QTest::newRow("larger, and fits") << QSize(900, 600) << laptop << QSize(900, 600);
+    QTest::newRow("none kept") << QSize() << laptop << least;
+    QTest::newRow("wider than the screen") << QSize(1920, 600) << laptop << QSize(1366, 600);
+    QTest::newRow("taller than the screen") << QSize(900, 1050) << laptop << QSize(900, 712);
+    QTest::newRow("smaller than the least") << QSize(300, 200) << laptop << least;
+    QTest::newRow("a screen smaller than the least") << QSize(900, 600) << QSize(500, 350) << least;
+}
+
+void TestWindowPlacement::rememberedSizeWithinTheScreen()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, room);
+    QFETCH(QSize, expected);
+    QCOMPARE(sizeWithin(wanted, QSize(562, 399), room), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWindowPlacement)

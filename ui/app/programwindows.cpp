@@ -4,6 +4,7 @@
 #include "core/listing/folderpath.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programservices.h"
+#include "ui/widgets/stalekeys.h"
 #include "ui/windows/about.h"
 #include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
@@ -34,6 +35,8 @@ Windows createWindows(const QByteArray &startFolder)
                 .count());
     };
     windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed);
+    // A key held down in a dialog or a menu does not go on typing in the main window.
+    StaleKeys::ignoreHeldKeys(windows.FmMain.get());
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);

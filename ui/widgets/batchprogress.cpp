@@ -1,6 +1,9 @@
 #include "ui/widgets/batchprogress.h"
 
+#include "ui/widgets/stalekeys.h"
+
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <climits>
 
@@ -37,10 +40,20 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_owner);
         m_dialog->setWindowTitle(m_owner ? m_owner->windowTitle() : QString());
-        if (m_stoppable)
+        if (m_stoppable) {
+            // The dialog's own button, which Esc presses too. Enter and Space do not: it
+            // takes no focus and is no default, since a second Enter after the question
+            // would land on it.
             m_dialog->setCancelButtonText(tr("Остановить"));
-        else
+            for (QPushButton *stop : m_dialog->findChildren<QPushButton *>()) {
+                stop->setAutoDefault(false);
+                stop->setDefault(false);
+                stop->setFocusPolicy(Qt::NoFocus);
+            }
+        } else {
             m_dialog->setCancelButton(nullptr);
+        }
+        StaleKeys::ignoreHeldKeys(m_dialog);
         // The command looks at the request after its current item and then ends.
         QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog,
                          [this] { m_stopRequested = true; });
@@ -50,6 +63,10 @@ void BatchProgress::report(qsizetype done, qsizetype total)
         m_dialog->setMinimumDuration(0);
         m_dialog->setRange(0, toInt(total));
         m_dialog->show();
+        // What was pressed before the window appeared was not meant for it.
+        StaleKeys::dropQueued();
+        if (!m_dialog)
+            return;
     } else if (m_lastDrawn && now - *m_lastDrawn < redrawEveryMs) {
         return;
     }

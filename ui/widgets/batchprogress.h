@@ -11,7 +11,8 @@ class QWidget;
 
 // The progress of a long command: a modal progress bar with a stop button that appears only
 // once the command has run for half a second, so short commands never flash a window.
-// The stop button asks the command to end after the current item.
+// The stop button asks the command to end after the current item; Esc does too. Keys
+// pressed before the window appeared, and the repeats of a key held since, do not.
 // Reports come once per item; the bar is redrawn at most every 50 ms, because each redraw
 // of a modal progress dialog runs the event loop.
 // Milliseconds on a clock that never goes back; only the differences between two readings

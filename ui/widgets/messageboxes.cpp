@@ -1,6 +1,7 @@
 #include "ui/widgets/messageboxes.h"
 
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/stalekeys.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -23,6 +24,8 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
         box.setCheckBox(new QCheckBox(extras.checkBoxText, &box));
     box.setWindowModality(Qt::ApplicationModal);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    // A second press of the key that answered the box was meant for the box too.
+    StaleKeys::dropQueued();
     if (extras.ticked)
         *extras.ticked = box.checkBox() && box.checkBox()->isChecked();
     return pressed;

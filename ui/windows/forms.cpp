@@ -1,7 +1,9 @@
 #include "ui/windows/forms.h"
 
+#include "ui/windows/anchoredcontrols.h"
 #include "ui/windows/windowplacement.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -149,14 +151,32 @@ void prepareFixedDialog(QWidget *dialog)
     dialog->setWindowIcon(programIcon());
 }
 
+void prepareGrowingDialog(QWidget *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    applyLayout(dialog);
+    dialog->setMinimumSize(dialog->size());
+    if (auto *asDialog = qobject_cast<QDialog *>(dialog))
+        asDialog->setSizeGripEnabled(true);
+    new AnchoredControls(dialog);
+    dialog->setWindowIcon(programIcon());
+}
+
 void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen();
     if (!screen)
         return;
+    // A move takes a maximized window out of its state: it is moved as it will stand once
+    // the user restores it, and maximized again.
+    const Qt::WindowStates state = window->windowState();
     window->move(WindowPlacement::placeWithin(WindowPlacement::frameSize(window),
                                               screen->availableGeometry())
                      .topLeft());
+    if (window->windowState() != state)
+        window->setWindowState(state);
 }
 
 } // namespace Forms

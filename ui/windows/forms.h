@@ -35,8 +35,14 @@ void fitTexts(QWidget *window);
 // no minimize or maximize button, the program's icon.
 void prepareFixedDialog(QWidget *dialog);
 
+// Prepares a dialog built from its layout (applyLayout) that the user can make larger: never
+// smaller than its layout, no minimize button, a size grip in its corner, the program's
+// icon; its controls follow its edges as their "anchors" property says (AnchoredControls).
+void prepareGrowingDialog(QWidget *dialog);
+
 // Moves a window to the centre of its screen's available area, or where it does not fit, to
-// the area's top or left edge (WindowPlacement::placeWithin), so its title stays on screen.
+// the area's top or left edge (WindowPlacement::placeWithin), so its title stays on screen;
+// a maximized window stays maximized and goes there when the user restores it.
 void centreOnScreen(QWidget *window);
 
 // The program's icon, in its 16 and 32 pixel images.

@@ -24,6 +24,8 @@
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
 #include "ui/windows/languagemenu.h"
+#include "ui/windows/mainlayout.h"
+#include "ui/windows/rememberedsize.h"
 #include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
@@ -38,6 +40,9 @@
 #include <QScopeGuard>
 
 namespace {
+
+// Where the window's size and state are kept between runs.
+const QString sizeKey = QStringLiteral("window");
 
 // Which list a counter or a command follows.
 enum ListChange { FilesChanged = 1, NamesChanged = 2, BothChanged = FilesChanged | NamesChanged };
@@ -86,17 +91,15 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     ui->setupUi(this);
     m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
     m_dialogs = std::make_unique<WindowDialogs>(*this, *ui->LbColNames, std::move(clock));
-    // The layout places every control at a fixed spot, so the window keeps its size and
-    // offers no maximize button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
     setWindowIcon(Forms::programIcon());
     Forms::applyLayout(this);
-    // The layout's size is the client area, below the menu bar.
+    // The layout's size is the client area, below the menu bar, and the least the window
+    // takes; grown larger, the lists take the room (MainLayout).
     const QSize client = size();
-    ui->centralwidget->setFixedSize(client);
-    setFixedSize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
+    ui->centralwidget->setMinimumSize(client);
+    resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
+    new MainLayout(*ui, ui->centralwidget);
+    RememberedSize::restore(this, sizeKey);
     ui->centralwidget->setBackgroundRole(QPalette::Button);
     // Line i of the names beside file i: one row height, one scroll position.
     new PairedScrolling(ui->MmNewName, ui->FileList);
@@ -284,12 +287,13 @@ void TFmMain::showOwnTexts()
 
 // Another language: the layout's texts again, then those the window sets itself. The
 // counters hold numbers alone and keep them; a hint over the names counter, in the
-// language before, goes.
+// language before, goes. The labels keep their places, which MainLayout holds (the title
+// has room for its text in every language).
 void TFmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        Forms::fitTexts(this);
+        Forms::fitLabels(this);
         showOwnTexts();
         ui->LbColNames->setToolTip(QString());
     }
@@ -413,6 +417,7 @@ void TFmMain::_HELPExecute()
 
 void TFmMain::closeEvent(QCloseEvent *event)
 {
+    RememberedSize::remember(this, sizeKey);
     // The secondary windows go with the main window, which ends the program.
     if (m_help)
         m_help->close();

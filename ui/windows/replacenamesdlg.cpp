@@ -1,11 +1,14 @@
 #include "ui/windows/replacenamesdlg.h"
 
+#include "core/base/kolvaneerror.h"
 #include "core/base/messages.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/stalekeys.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/programsettings.h"
+#include "ui/windows/rememberedsize.h"
 #include "ui_replacenamesdlg.h"
 
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@ const QString replacementKey = QStringLiteral("replace/replacement");
 const QString caseSensitiveKey = QStringLiteral("replace/caseSensitive");
 const QString regExpKey = QStringLiteral("replace/regExp");
 const QString selectionOnlyKey = QStringLiteral("replace/selectionOnly");
+const QString sizeKey = QStringLiteral("replace/window");
 
 QString previewRow(const QString &before, const QString &after)
 {
@@ -32,7 +36,8 @@ TReplaceNamesDlg::TReplaceNamesDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TReplaceNamesDlg>())
 {
     ui->setupUi(this);
-    Forms::prepareFixedDialog(this);
+    Forms::prepareGrowingDialog(this);
+    RememberedSize::restore(this, sizeKey);
     // Two threads, so that a new run starts at once while the one it replaces winds down.
     m_pool.setMaxThreadCount(2);
     ui->CbSelectionOnly->setEnabled(false);
@@ -90,7 +95,6 @@ void TReplaceNamesDlg::restart()
     stopRun();
     const int run = ++m_run;
     m_finished = false;
-    m_acceptWhenFinished = false;
     m_result = {};
     ui->LvPreview->clear();
     ui->LbFindError->clear();
@@ -181,7 +185,6 @@ void TReplaceNamesDlg::showFinished(int run, ReplacedLines result, bool tooSlow)
                                          : Messages::expressionRanAway(m_result.ranAwayAt + 1));
         ui->LvPreview->clear();
         ui->OKButton->setEnabled(false);
-        m_acceptWhenFinished = false;
         showCount(0, false);
         return;
     }
@@ -193,10 +196,6 @@ void TReplaceNamesDlg::showFinished(int run, ReplacedLines result, bool tooSlow)
     ui->LvPreview->clear();
     ui->LvPreview->addItems(rows);
     showCount(m_result.changed.size(), false);
-    if (m_acceptWhenFinished) {
-        remember();
-        QDialog::accept();
-    }
 }
 
 void TReplaceNamesDlg::showCount(qsizetype count, bool counting)
@@ -221,24 +220,30 @@ void TReplaceNamesDlg::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+// The dialog closes at once: a run still counting is stopped, not waited for, and the
+// command replaces in the lines itself (execute()).
 void TReplaceNamesDlg::accept()
 {
     if (!ui->OKButton->isEnabled())
         return;
-    if (finished()) {
-        remember();
-        QDialog::accept();
-        return;
-    }
-    // Still counting: close as soon as the run ends whole; Cancel still works meanwhile.
-    m_acceptWhenFinished = true;
-    ui->OKButton->setEnabled(false);
+    if (!finished())
+        stopRun();
+    remember();
+    QDialog::accept();
 }
 
 void TReplaceNamesDlg::reject()
 {
     stopRun();
     QDialog::reject();
+}
+
+void TReplaceNamesDlg::done(int result)
+{
+    RememberedSize::remember(this, sizeKey);
+    QDialog::done(result);
+    // Keys typed while the dialog was still there were meant for it, not for the names.
+    StaleKeys::dropQueued();
 }
 
 void TReplaceNamesDlg::remember() const
@@ -281,7 +286,18 @@ void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
         answer = dialog.exec();
     }
-    if (answer != Accepted || dialog.replaced().changed.isEmpty())
+    if (answer != Accepted)
+        return;
+    if (!dialog.finished()) {
+        // The preview had not counted every line yet: the lines are replaced here, on all
+        // threads, as the menu's tools do.
+        const ReplacedLines result =
+            replaceNames(lists, fileSystem, dialog.options(), dialog.range());
+        if (result.ranAwayAt >= 0)
+            throw KolvaneError(Messages::expressionRanAway(result.ranAwayAt + 1));
+        return;
+    }
+    if (dialog.replaced().changed.isEmpty())
         return;
     names.lines = dialog.replaced().lines;
     lists.setNamesText(names.toText());

@@ -23,8 +23,9 @@ class WorkLists;
 //
 // Every change of the text or the options starts a new run of the replacement on a worker
 // thread and stops the one before: the window stays responsive however long a run takes,
-// a runaway expression ends its run with a message under the field, and OK takes the
-// finished run's lines, waiting for it first where it is still counting.
+// and a runaway expression ends its run with a message under the field. OK closes the
+// dialog at once: the command takes the finished run's lines, or, where the run was still
+// counting, stops it and replaces in the lines itself.
 class TReplaceNamesDlg : public QDialog {
     Q_OBJECT
 
@@ -50,12 +51,15 @@ public:
     // That run's lines.
     const ReplacedLines &replaced() const { return m_result; }
 
-    // Takes the finished run, or waits for the running one and closes when it ends whole.
+    // Closes the dialog; a run still counting is stopped.
     void accept() override;
     void reject() override;
+    // Keeps the dialog's size for the next time; what was typed while it closed is dropped.
+    void done(int result) override;
 
     // The whole REPLACENAMES command: shows the dialog over the names list and, on OK,
-    // hands the editor the new text in one change. Cancel changes nothing.
+    // hands the editor the new text in one change. Cancel changes nothing. An expression
+    // that runs away once the dialog is gone changes nothing and says so (KolvaneError).
     static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
                         std::optional<LineRange> selection);
 
@@ -78,7 +82,6 @@ private:
     int m_run = 0; // the run whose results are shown; results of older runs are dropped
     std::shared_ptr<std::atomic_bool> m_stop;
     bool m_finished = false;
-    bool m_acceptWhenFinished = false;
     ReplacedLines m_result;
     // The count shown below the preview, and whether the run was still counting.
     qsizetype m_shownCount = 0;

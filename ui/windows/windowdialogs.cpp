@@ -42,8 +42,9 @@ bool WindowDialogs::errorOfSeries(const QString &text, const QString &informativ
                                   const QString &checkBoxText)
 {
     bool ticked = false;
+    // Alt and the check box's first letter tick it; the box's only other control is OK.
     MessageBoxes::show(&m_window, QMessageBox::Critical, m_window.windowTitle(), text,
-                       QMessageBox::Ok, informative, {{}, checkBoxText, &ticked});
+                       QMessageBox::Ok, informative, {{}, u'&' + checkBoxText, &ticked});
     return ticked;
 }
 

@@ -29,7 +29,7 @@ public:
     void keepResponsive() override;
     bool stopRequested() const override;
     // A tool tip over the names counter: shown at once for a while, and there on hovering
-    // until the names change. A status line would take room from the fixed layout.
+    // until the names change. A status line would take room from the layout.
     void hint(const QString &text) override;
 
     // Whether the running command heeds the progress window's stop button.

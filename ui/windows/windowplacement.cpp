@@ -53,6 +53,13 @@ QRect placeBeside(QSize frame, QRect owner, QRect available, int keepVisible)
             std::min(height, available.bottom() + 1 - top)};
 }
 
+QSize sizeWithin(QSize wanted, QSize minimum, QSize room)
+{
+    if (wanted.isEmpty())
+        return minimum;
+    return wanted.boundedTo(room).expandedTo(minimum);
+}
+
 int titleBarHeight(const QWidget *window)
 {
     const int framed = window->geometry().top() - window->frameGeometry().top();

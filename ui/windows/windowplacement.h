@@ -20,6 +20,11 @@ QRect placeWithin(QSize frame, QRect available);
 // must (the caller's window can be resized). Always within available where it fits.
 QRect placeBeside(QSize frame, QRect owner, QRect available, int keepVisible);
 
+// The size a window is given back, of wanted (its size when it was last closed) within
+// room (the screen's area less the window's frame) and never below minimum, which wins
+// where room is smaller still. An empty wanted size is none: the window takes minimum.
+QSize sizeWithin(QSize wanted, QSize minimum, QSize room);
+
 // The frame size of window: its frame once the window manager has framed it, else its size
 // with a title bar's height above it.
 QSize frameSize(const QWidget *window);

@@ -55,9 +55,8 @@ QString WindowWorkLists::namesText() const
     return m_names.toPlainText();
 }
 
-// One edit step: the user can undo a whole command at once. Only the last command stays
-// undoable (the editor forgets the steps before a whole new text), so long lists do not
-// pile up in the undo history for as long as the program runs.
+// One edit step among the typed ones: the user takes a whole command back at once, and the
+// commands before it one by one, as far as the editor's history keeps them.
 void WindowWorkLists::setNamesText(const QString &text)
 {
     m_names.setPlainText(text);

@@ -22,10 +22,15 @@ void LineEdit::undo()
     m_placeCaret(m_kind == Kind::Erasing ? after : m_from, true);
 }
 
-bool LineEdit::mergeWith(const QUndoCommand *command)
+qsizetype LineEdit::cost() const
 {
-    const auto *other = static_cast<const LineEdit *>(command);
-    if (other->m_kind != m_kind || m_kind == Kind::Other)
+    return qsizetype(sizeof(LineEdit)) + 2 * (m_removed.capacity() + m_inserted.capacity());
+}
+
+bool LineEdit::mergeWith(const EditStep &next)
+{
+    const auto *other = dynamic_cast<const LineEdit *>(&next);
+    if (!other || other->m_kind != m_kind || m_kind == Kind::Other)
         return false;
     if (m_kind == Kind::Typing) {
         // Characters typed one after the other on one line.
@@ -50,20 +55,19 @@ bool LineEdit::mergeWith(const QUndoCommand *command)
 }
 
 ReplaceLines::ReplaceLines(NameLinesModel *model, PlaceCaret placeCaret, QStringList lines)
-    : m_model(model), m_placeCaret(std::move(placeCaret)), m_other(std::move(lines))
-{}
+    : m_model(model), m_placeCaret(std::move(placeCaret)), m_lines(std::move(lines))
+{
+    m_cost = qsizetype(sizeof(ReplaceLines));
+}
 
 void ReplaceLines::swap()
 {
     QStringList next = m_delta ? std::exchange(m_delta, std::nullopt)->appliedTo(m_model->lines())
-                               : std::exchange(m_other, {});
+                               : std::exchange(m_lines, {});
     QStringList shown = m_model->lines();
     // Let go of the model's reference first, so the list handed in is not shared.
     m_model->setLines(std::move(next));
-    const QStringList &now = m_model->lines();
-    if (shown.size() == now.size())
-        m_delta = LinesDelta::between(now, shown);
-    else
-        m_other = std::move(shown);
+    m_delta = LinesDelta::between(m_model->lines(), shown);
+    m_cost = qsizetype(sizeof(ReplaceLines)) + m_delta->cost();
     m_placeCaret(m_model->end(), std::exchange(m_done, true));
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/nameseditor/nameseditor.h"
 
 #include "ui/widgets/nameseditor/accessiblenameseditor.h"
+#include "ui/widgets/nameseditor/edithistory.h"
 #include "ui/widgets/nameseditor/lineedits.h"
 #include "ui/widgets/nameseditor/namelinesmodel.h"
 
@@ -17,7 +18,6 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
-#include <QUndoStack>
 
 #include <cmath>
 
@@ -103,7 +103,8 @@ QString menuText(const char *text)
 } // namespace
 
 NamesEditor::NamesEditor(QWidget *parent)
-    : QAbstractScrollArea(parent), m_model(new NameLinesModel(this)), m_undo(new QUndoStack(this))
+    : QAbstractScrollArea(parent), m_model(new NameLinesModel(this)),
+      m_history(new EditHistory(this))
 {
     AccessibleNamesEditor::install();
     setFocusPolicy(Qt::StrongFocus);
@@ -116,15 +117,15 @@ NamesEditor::NamesEditor(QWidget *parent)
     verticalScrollBar()->setSingleStep(1);
     connect(m_model, &NameLinesModel::linesChanged, this, &NamesEditor::onLinesChanged);
     connect(m_model, &NameLinesModel::reset, this, &NamesEditor::onReset);
-    connect(m_undo, &QUndoStack::canUndoChanged, this, &NamesEditor::undoAvailable);
-    connect(m_undo, &QUndoStack::canRedoChanged, this, &NamesEditor::redoAvailable);
+    connect(m_history, &EditHistory::canUndoChanged, this, &NamesEditor::undoAvailable);
+    connect(m_history, &EditHistory::canRedoChanged, this, &NamesEditor::redoAvailable);
     updateRowHeight();
 }
 
 NamesEditor::~NamesEditor()
 {
-    // The undo stack says it can no longer undo as it goes, after this editor is gone.
-    m_undo->disconnect(this);
+    // The history's steps go with it, after this editor is gone.
+    m_history->disconnect(this);
     m_model->disconnect(this);
 }
 
@@ -140,8 +141,7 @@ void NamesEditor::setPlainText(const QString &text)
 
 void NamesEditor::setLines(QStringList lines)
 {
-    m_undo->clear();
-    m_undo->push(new ReplaceLines(
+    m_history->push(std::make_unique<ReplaceLines>(
         m_model, [this](TextPosition p, bool reveal) { placeCaret(p, reveal); }, std::move(lines)));
 }
 
@@ -219,27 +219,42 @@ void NamesEditor::setCurrentLineTint(const QColor &tint)
 
 bool NamesEditor::isUndoAvailable() const
 {
-    return m_undo->canUndo();
+    return m_history->canUndo();
 }
 
 int NamesEditor::availableUndoSteps() const
 {
-    return m_undo->index();
+    return m_history->undoSteps();
+}
+
+void NamesEditor::setHistoryBudget(qsizetype bytes, int wholeTextSteps)
+{
+    m_history->setBudget({bytes, wholeTextSteps});
+}
+
+void NamesEditor::clearHistory()
+{
+    m_history->clear();
+}
+
+qsizetype NamesEditor::historyBytes() const
+{
+    return m_history->cost();
 }
 
 bool NamesEditor::isRedoAvailable() const
 {
-    return m_undo->canRedo();
+    return m_history->canRedo();
 }
 
 void NamesEditor::undo()
 {
-    m_undo->undo();
+    m_history->undo();
 }
 
 void NamesEditor::redo()
 {
-    m_undo->redo();
+    m_history->redo();
 }
 
 void NamesEditor::cut()
@@ -604,7 +619,7 @@ void NamesEditor::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     const QString text = event->mimeData()->text();
-    m_undo->beginMacro(QString());
+    m_history->beginGroup();
     // The later place first, so that the earlier one does not move.
     if (moveHere && at >= to) {
         setCursorPosition(at);
@@ -618,7 +633,7 @@ void NamesEditor::dropEvent(QDropEvent *event)
         setCursorPosition(at);
         replaceSelection(text, int(LineEdit::Kind::Other));
     }
-    m_undo->endMacro();
+    m_history->endGroup();
     setFocus(Qt::MouseFocusReason);
 }
 
@@ -791,7 +806,7 @@ void NamesEditor::replaceSelection(const QString &text, int kind)
         text.contains(QLatin1Char('\r')) || text.contains(QChar::ParagraphSeparator)
             ? NameLinesModel::splitLines(text).join(QLatin1Char('\n'))
             : text;
-    m_undo->push(new LineEdit(
+    m_history->push(std::make_unique<LineEdit>(
         m_model, [this](TextPosition p, bool reveal) { placeCaret(p, reveal); }, from,
         m_model->text(from, to), inserted, kindOf(kind)));
 }

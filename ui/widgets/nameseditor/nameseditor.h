@@ -11,10 +11,10 @@
 
 #include <functional>
 
+class EditHistory;
 class NameLinesModel;
 class QMenu;
 class QMimeData;
-class QUndoStack;
 
 // The names list: a plain-text editor over a list of lines (NameLinesModel) that paints
 // only the rows it shows, all of one height, so that a list of a million names loads,
@@ -23,8 +23,10 @@ class QUndoStack;
 // drag and drop, undo and redo, the context menu, a blinking caret. Lines never wrap; the
 // vertical scroll bar counts lines, the horizontal one pixels.
 //
-// A write of the whole text (setPlainText(), setLines()) is one undo step, and the only one
-// kept: it forgets the steps before it, so that long lists do not pile up in the history.
+// A write of the whole text (setPlainText(), setLines()) is one undo step among the typed
+// ones, kept as its differences from the text before it; the history keeps the newest steps
+// within a budget of memory and of whole-list steps (EditHistory::defaultBudget), so that
+// long lists do not pile up in it.
 class NamesEditor : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
@@ -88,6 +90,13 @@ public:
     bool isRedoAvailable() const;
     // The steps undo can take back, as QTextDocument counts them.
     int availableUndoSteps() const;
+    // The most the undo history keeps: the bytes its steps hold and the writes of the whole
+    // text among them; the oldest steps go first, the newest always stays.
+    void setHistoryBudget(qsizetype bytes, int wholeTextSteps);
+    // Forgets every step: undo and redo have nothing left to take back or do again.
+    void clearHistory();
+    // The bytes the undo history's steps hold.
+    qsizetype historyBytes() const;
     // The context menu as the editor offers it; the caller owns it.
     QMenu *createStandardContextMenu();
 
@@ -165,7 +174,7 @@ private:
     void copyToSelectionClipboard();
 
     NameLinesModel *m_model;
-    QUndoStack *m_undo;
+    EditHistory *m_history;
     TextPosition m_caret;
     TextPosition m_anchor;
     int m_preferredX = -1; // kept while moving up and down; -1: from the caret
