@@ -2,52 +2,70 @@
 
 #include "core/base/userdialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
-// The program's own texts that the core shows, as the user reads them.
+#include <algorithm>
+#include <climits>
+
+// The program's own texts that the core shows, as the user reads them: the Russian source
+// texts of Qt's translation system, each in the context of the subsystem that shows it.
+// A text that counts takes its count as %n, so that each language gives it the form its
+// grammar needs ("У 1 файла", "У 5 файлов"); a count after a colon keeps one form.
 namespace Messages {
+// The count a plural form is chosen by.
+inline int pluralCount(qsizetype count)
+{
+    return int(std::clamp<qsizetype>(count, 0, INT_MAX));
+}
 inline QString confirmRename()
 {
-    return QStringLiteral("Вы уверены, что хотите выполнить переименование?");
+    return QCoreApplication::translate("Rename",
+                                       "Вы уверены, что хотите выполнить переименование?");
 }
 inline QString countMismatch()
 {
-    return QStringLiteral("Количество имен не соответствует\nколичеству файлов!");
+    return QCoreApplication::translate("Rename",
+                                       "Количество имен не соответствует\nколичеству файлов!");
 }
 inline QString emptyName()
 {
-    return QStringLiteral("Для некоторых файлов не указано имен!");
+    return QCoreApplication::translate("Rename", "Для некоторых файлов не указано имен!");
 }
 inline QString repeatedName()
 {
-    return QStringLiteral("Имена файлов повторяются!");
+    return QCoreApplication::translate("Rename", "Имена файлов повторяются!");
 }
 inline QString renameFailed()
 {
-    return QStringLiteral("Не могу переименовать файл!");
+    return QCoreApplication::translate("Rename", "Не могу переименовать файл!");
 }
 // Below the empty-name and repeated-name boxes: where the user finds the line (counted
 // from 1, as the user counts lines).
 inline QString emptyNameLine(qsizetype line)
 {
-    return QStringLiteral("Строка %1").arg(line);
+    return QCoreApplication::translate("Rename", "Строка %1").arg(line);
 }
 inline QString repeatedNameLines(qsizetype first, qsizetype second, const QString &name)
 {
-    return QStringLiteral("Строки %1 и %2: «%3»").arg(first).arg(second).arg(name);
+    return QCoreApplication::translate("Rename", "Строки %1 и %2: «%3»")
+        .arg(first)
+        .arg(second)
+        .arg(name);
 }
 // The check box of the rename-failed box.
 inline QString hideFurtherRenameFailures()
 {
-    return QStringLiteral("Не показывать остальные ошибки этого переименования");
+    return QCoreApplication::translate("Rename",
+                                       "Не показывать остальные ошибки этого переименования");
 }
 // The confirmation's count of pairs the pass will refuse.
 inline QString refusedBeforehand(qsizetype pairs)
 {
-    return QStringLiteral("Не получат новое имя: %1").arg(pairs);
+    return QCoreApplication::translate("Rename", "Не получат новое имя: %1").arg(pairs);
 }
 // A pair that did not or will not get its new name, with the reason, in one line.
 inline QString pairWithReason(const QString &oldName, const QString &newName, const QString &reason)
@@ -56,103 +74,117 @@ inline QString pairWithReason(const QString &oldName, const QString &newName, co
 }
 inline QString renameDone()
 {
-    return QStringLiteral("Переименование успешно завершено!");
+    return QCoreApplication::translate("Rename", "Переименование успешно завершено!");
 }
 // The closing box of a batch in which some rename failed, as a warning.
 inline QString renameDoneWithErrors(qsizetype done, qsizetype needed)
 {
-    return QStringLiteral("Переименование завершено с ошибками. Переименовано файлов: %1 из %2.")
+    return QCoreApplication::translate(
+               "Rename", "Переименование завершено с ошибками. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
 }
 // The closing box of a batch the user stopped, as a warning.
 inline QString renameStopped(qsizetype done, qsizetype needed)
 {
-    return QStringLiteral("Переименование остановлено. Переименовано файлов: %1 из %2.")
+    return QCoreApplication::translate(
+               "Rename", "Переименование остановлено. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
 }
 inline QString journalNotWritten()
 {
-    return QStringLiteral("Не могу записать журнал переименования.");
+    return QCoreApplication::translate("Journal", "Не могу записать журнал переименования.");
 }
 // A batch that does not start because its journal cannot be written.
 inline QString renameNotStarted()
 {
-    return QStringLiteral("Не могу записать журнал переименования. Переименование не начато.");
+    return QCoreApplication::translate(
+        "Rename", "Не могу записать журнал переименования. Переименование не начато.");
 }
 inline QString journalNotRead()
 {
-    return QStringLiteral("Не могу прочитать журнал переименования.");
+    return QCoreApplication::translate("Journal", "Не могу прочитать журнал переименования.");
 }
 inline QString cannotOpenFolder(const QString &folder)
 {
-    return QStringLiteral("Не могу открыть папку «%1».").arg(folder);
+    return QCoreApplication::translate("Folders", "Не могу открыть папку «%1».").arg(folder);
 }
 // Undo of the last batch: the question, its details and the closing boxes.
 inline QString confirmUndo()
 {
-    return QStringLiteral("Вернуть файлам прежние имена?");
+    return QCoreApplication::translate("Undo", "Вернуть файлам прежние имена?");
 }
-// When a batch of the history ran, as its undo tells it.
+// When a batch of the history ran, as its undo tells it, the month named in the language of
+// the texts (the translation gives its code).
 inline QString batchTime(const QDateTime &when)
 {
-    return QLocale(QLocale::Russian)
-        .toString(when.toLocalTime(), QStringLiteral("d MMMM yyyy, HH:mm:ss"));
+    const QLocale language(
+        QCoreApplication::translate("Undo", "ru", "the language code the dates are written in"));
+    return language.toString(when.toLocalTime(),
+                             QCoreApplication::translate("Undo", "d MMMM yyyy, HH:mm:ss",
+                                                         "the date and time of a batch"));
 }
 // A batch of the history, as the undo names it: its folder and when it ran.
 inline QString batchDetails(const QString &folder, const QString &when)
 {
-    return QStringLiteral("Папка: %1\nВремя: %2").arg(folder, when);
+    return QCoreApplication::translate("Undo", "Папка: %1\nВремя: %2").arg(folder, when);
 }
 inline QString undoDetails(const QString &folder, const QString &when, qsizetype files)
 {
-    return batchDetails(folder, when) + QStringLiteral("\nПереименовано файлов: %1").arg(files);
+    return batchDetails(folder, when) + QLatin1Char('\n') +
+           QCoreApplication::translate("Undo", "Переименовано файлов: %1").arg(files);
 }
 // The undo of a batch whose files a later batch, not undone, renamed again.
 inline QString undoLaterFirst()
 {
-    return QStringLiteral("Файлы этого переименования переименованы снова более поздним "
-                          "переименованием. Сначала отмените более позднее.");
+    return QCoreApplication::translate(
+        "Undo", "Файлы этого переименования переименованы снова более поздним "
+                "переименованием. Сначала отмените более позднее.");
 }
 // A journal of the history that cannot be read; the details name it.
 inline QString journalSkipped()
 {
-    return QStringLiteral("Не могу прочитать журнал переименования, он пропущен.");
+    return QCoreApplication::translate("Journal",
+                                       "Не могу прочитать журнал переименования, он пропущен.");
 }
 // A batch whose journal could not be finished, settled at start-up from its marks.
 inline QString journalWasNotFinished(const QString &folder)
 {
-    return QStringLiteral("Журнал переименования в папке «%1» не удалось дописать. "
-                          "Переименование завершено по его отметкам и файлам на диске.")
+    return QCoreApplication::translate(
+               "Undo", "Журнал переименования в папке «%1» не удалось дописать. "
+                       "Переименование завершено по его отметкам и файлам на диске.")
         .arg(folder);
 }
 inline QString undoDone(qsizetype done)
 {
-    return QStringLiteral("Прежние имена возвращены. Файлов: %1.").arg(done);
+    return QCoreApplication::translate("Undo", "Прежние имена возвращены. Файлов: %1.").arg(done);
 }
 inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
 {
-    return QStringLiteral("Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
+    return QCoreApplication::translate(
+               "Undo", "Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.")
         .arg(done)
         .arg(needed);
 }
 // A pair of the history whose new name now holds another file than the one renamed.
 inline QString fileReplaced()
 {
-    return QStringLiteral("Файл заменён другим после переименования");
+    return QCoreApplication::translate("Undo", "Файл заменён другим после переименования");
 }
 // A pair of the history whose journal does not say which file was renamed.
 inline QString fileNotKnown()
 {
-    return QStringLiteral("Журнал не знает, какой это был файл: по одному имени файл не "
-                          "переименовывается");
+    return QCoreApplication::translate(
+        "Undo", "Журнал не знает, какой это был файл: по одному имени файл не "
+                "переименовывается");
 }
 // The pairs an undo or a recovery left alone, told once at its end; the list is in the
 // box's details, one line per pair.
 inline QString pairsLeftAlone(qsizetype count)
 {
-    return QStringLiteral("Файлов, оставленных как есть: %1. Их список — в подробностях.")
+    return QCoreApplication::translate(
+               "Undo", "Файлов, оставленных как есть: %1. Их список — в подробностях.")
         .arg(count);
 }
 inline QString pairLeftAlone(const QString &name, const QString &oldName, const QString &reason)
@@ -162,31 +194,36 @@ inline QString pairLeftAlone(const QString &name, const QString &oldName, const 
 // The closing box of a recovery that left pairs alone, where no other box closes it.
 inline QString recoveryLeftPairs()
 {
-    return QStringLiteral("Не все файлы прерванного переименования удалось обработать.");
+    return QCoreApplication::translate(
+        "Undo", "Не все файлы прерванного переименования удалось обработать.");
 }
 // How far a batch that never reached its end got.
 inline QString renamedOf(qsizetype done, qsizetype planned)
 {
-    return QStringLiteral("Переименовано файлов: %1 из %2").arg(done).arg(planned);
+    return QCoreApplication::translate("Undo", "Переименовано файлов: %1 из %2")
+        .arg(done)
+        .arg(planned);
 }
 // The question at start-up after a batch that never reached its end.
 inline QString askRecover(const QString &folder)
 {
-    return QStringLiteral("Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
-                          "прежние имена?")
+    return QCoreApplication::translate(
+               "Undo", "Прошлое переименование в папке «%1» было прервано. Вернуть файлам "
+                       "прежние имена?")
         .arg(folder);
 }
 // The one question at start-up after several such batches, which it lists, one line each.
 inline QString askRecoverSeveral(qsizetype batches)
 {
-    return QStringLiteral("Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во "
-                          "всех?")
+    return QCoreApplication::translate(
+               "Undo", "Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во "
+                       "всех?")
         .arg(batches);
 }
 inline QString interruptedBatch(const QString &folder, const QString &when, qsizetype done,
                                 qsizetype planned)
 {
-    return QStringLiteral("«%1», %2: переименовано файлов %3 из %4")
+    return QCoreApplication::translate("Undo", "«%1», %2: переименовано файлов %3 из %4")
         .arg(folder, when)
         .arg(done)
         .arg(planned);
@@ -194,12 +231,14 @@ inline QString interruptedBatch(const QString &folder, const QString &when, qsiz
 // Below a list cut short in a box: where the rest is.
 inline QString restInDetails(qsizetype more)
 {
-    return QStringLiteral("…и ещё %1, весь список — в подробностях.").arg(more);
+    return QCoreApplication::translate("Undo", "…и ещё %1, весь список — в подробностях.")
+        .arg(more);
 }
 // Journals passed over at start-up, told in one box that lists why, one line each.
 inline QString journalsNotRead(qsizetype journals)
 {
-    return QStringLiteral("Не могу прочитать журналы переименования: %1. Они пропущены, по ним "
+    return QCoreApplication::translate(
+               "Journal", "Не могу прочитать журналы переименования: %1. Они пропущены, по ним "
                           "ничего не переименовано.")
         .arg(journals);
 }
@@ -207,38 +246,44 @@ inline QString journalsNotRead(qsizetype journals)
 inline QString foldersNotAnswering(const QStringList &folders)
 {
     if (folders.size() == 1)
-        return QStringLiteral("Папка «%1» не отвечает: прерванное переименование в ней будет "
-                              "предложено при следующем запуске.")
+        return QCoreApplication::translate(
+                   "Undo", "Папка «%1» не отвечает: прерванное переименование в ней будет "
+                           "предложено при следующем запуске.")
             .arg(folders.first());
-    return QStringLiteral("Папки «%1» не отвечают: прерванные переименования в них будут "
-                          "предложены при следующем запуске.")
-        .arg(folders.join(QStringLiteral("», «")));
+    return QCoreApplication::translate(
+               "Undo", "Папки «%1» не отвечают: прерванные переименования в них будут "
+                       "предложены при следующем запуске.")
+        .arg(folders.join(QCoreApplication::translate(
+            "Undo", "», «", "between two folders' names, each in the quotation marks above")));
 }
 // The tag command's hint about files whose only tags are ID3v2 or APE.
 inline QString otherTagsOnly(qsizetype files)
 {
-    return QStringLiteral("У %1 файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить "
-                          "имена по шаблону тэгов…» (Ctrl+Shift+T)")
-        .arg(files);
+    return QCoreApplication::translate("Tags",
+                                       "У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт "
+                                       "«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)",
+                                       nullptr, pluralCount(files));
 }
 // The box at start when the folder asked for on the command line does not exist.
 inline QString startPathMissing(const QString &path)
 {
-    return QStringLiteral("Нет такого файла или папки: «%1».").arg(path);
+    return QCoreApplication::translate("Folders", "Нет такого файла или папки: «%1».").arg(path);
 }
 inline QString folderShownInstead(const QString &folder)
 {
-    return QStringLiteral("Открыта папка «%1».").arg(folder);
+    return QCoreApplication::translate("Folders", "Открыта папка «%1».").arg(folder);
 }
 // The open dialog's filter for a names text file.
 inline FileFilter namesFileFilter()
 {
-    return {QStringLiteral("Текстовый файл *.txt"), {QStringLiteral("*.txt")}};
+    return {QCoreApplication::translate("NamesFile", "Текстовый файл *.txt"),
+            {QStringLiteral("*.txt")}};
 }
 // A names text file that could not be read, with the system's reason.
 inline QString cannotReadFile(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Не могу прочитать файл \"%1\":\n%2").arg(path, reason);
+    return QCoreApplication::translate("NamesFile", "Не могу прочитать файл \"%1\":\n%2")
+        .arg(path, reason);
 }
 // Why a names text file is refused: the rules that keep the program responsive.
 enum class SpecialFile { Directory, Pipe, Device, Socket };
@@ -246,133 +291,155 @@ inline QString notARegularFile(SpecialFile kind)
 {
     switch (kind) {
     case SpecialFile::Directory:
-        return QStringLiteral("Это не обычный файл, а папка.");
+        return QCoreApplication::translate("NamesFile", "Это не обычный файл, а папка.");
     case SpecialFile::Pipe:
-        return QStringLiteral("Это не обычный файл, а именованный канал.");
+        return QCoreApplication::translate("NamesFile",
+                                           "Это не обычный файл, а именованный канал.");
     case SpecialFile::Device:
-        return QStringLiteral("Это не обычный файл, а устройство.");
+        return QCoreApplication::translate("NamesFile", "Это не обычный файл, а устройство.");
     case SpecialFile::Socket:
         break;
     }
-    return QStringLiteral("Это не обычный файл, а сокет.");
+    return QCoreApplication::translate("NamesFile", "Это не обычный файл, а сокет.");
 }
 inline QString fileTooLarge(qsizetype maxBytes)
 {
-    return QStringLiteral("Файл больше %1 МБ: список имён не бывает таким длинным.")
+    return QCoreApplication::translate("NamesFile",
+                                       "Файл больше %1 МБ: список имён не бывает таким длинным.")
         .arg(maxBytes / (1024 * 1024));
 }
 inline QString textHasNul()
 {
-    return QStringLiteral("В файле есть нулевые символы: это не текст.");
+    return QCoreApplication::translate("NamesFile", "В файле есть нулевые символы: это не текст.");
 }
 inline QString lineTooLong(qsizetype line, qsizetype maxLength)
 {
-    return QStringLiteral("Строка %1 длиннее %2 символов.").arg(line).arg(maxLength);
+    return QCoreApplication::translate("NamesFile", "Строка %1 длиннее %n символов.", nullptr,
+                                       pluralCount(maxLength))
+        .arg(line);
 }
 // Why a rename was not done, where the reason is the program's own rather than the system's.
 inline QString notAPlainFileName()
 {
-    return QStringLiteral("Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
-                          "«\\» и нулевой символ");
+    return QCoreApplication::translate(
+        "Rename", "Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
+                  "«\\» и нулевой символ");
 }
 inline QString notARegularFile()
 {
-    return QStringLiteral("Под прежним именем больше нет обычного файла");
+    return QCoreApplication::translate("Rename", "Под прежним именем больше нет обычного файла");
 }
 inline QString nameRefusedByFileSystem()
 {
-    return QStringLiteral("Файловая система папки не допускает в имени файла управляющих символов, "
-                          "знаков < > : \" | ? * и точки или пробела в конце");
+    return QCoreApplication::translate(
+        "Rename", "Файловая система папки не допускает в имени файла управляющих символов, "
+                  "знаков < > : \" | ? * и точки или пробела в конце");
 }
 
 inline QString nameTooLong(qsizetype maxBytes)
 {
-    return QStringLiteral("Имя длиннее %1 байт").arg(maxBytes);
+    return QCoreApplication::translate("Rename", "Имя длиннее %n байт", nullptr,
+                                       pluralCount(maxBytes));
 }
 inline QString nameTaken()
 {
-    return QStringLiteral("Имя уже носит файл или папка, которые остаются на месте");
+    return QCoreApplication::translate("Rename",
+                                       "Имя уже носит файл или папка, которые остаются на месте");
 }
 inline QString nameTakenByLaterFile(qsizetype line)
 {
-    return QStringLiteral("Имя ещё носит файл строки %1: его очередь позже").arg(line);
+    return QCoreApplication::translate("Rename", "Имя ещё носит файл строки %1: его очередь позже")
+        .arg(line);
 }
 
 inline QString letterCaseNotTaken()
 {
-    return QStringLiteral("Файловая система оставила прежнее написание букв");
+    return QCoreApplication::translate("Rename",
+                                       "Файловая система оставила прежнее написание букв");
 }
 inline QString leftUnderTemporaryName(const QString &reason, const QString &temporaryName)
 {
-    return QStringLiteral("%1; файл остался под именем «%2»").arg(reason, temporaryName);
+    return QCoreApplication::translate("Rename", "%1; файл остался под именем «%2»")
+        .arg(reason, temporaryName);
 }
 // The folder the rename journal goes in could not be made.
 inline QString cannotCreateFolder(const QString &path)
 {
-    return QStringLiteral("Не могу создать папку «%1».").arg(path);
+    return QCoreApplication::translate("Journal", "Не могу создать папку «%1».").arg(path);
 }
 // The rename journal is there but cannot be read as one.
 inline QString journalDamaged(const QString &path)
 {
-    return QStringLiteral("Журнал переименования повреждён: %1").arg(path);
+    return QCoreApplication::translate("Journal", "Журнал переименования повреждён: %1").arg(path);
 }
 // Why the folder of the rename journals or one of its files is not used: it is not the
 // user's alone.
 inline QString folderIsLink(const QString &path)
 {
-    return QStringLiteral("Вместо папки «%1» — символическая ссылка.").arg(path);
+    return QCoreApplication::translate("Journal", "Вместо папки «%1» — символическая ссылка.")
+        .arg(path);
 }
 inline QString folderOfOther(const QString &path)
 {
-    return QStringLiteral("Папка «%1» принадлежит другому пользователю.").arg(path);
+    return QCoreApplication::translate("Journal", "Папка «%1» принадлежит другому пользователю.")
+        .arg(path);
 }
 inline QString folderOpenToOthers(const QString &path)
 {
-    return QStringLiteral("Папку «%1» могут изменять другие пользователи, и закрыть её для них "
+    return QCoreApplication::translate(
+               "Journal", "Папку «%1» могут изменять другие пользователи, и закрыть её для них "
                           "не удалось.")
         .arg(path);
 }
 inline QString fileIsLink(const QString &path)
 {
-    return QStringLiteral("Вместо файла «%1» — символическая ссылка.").arg(path);
+    return QCoreApplication::translate("Journal", "Вместо файла «%1» — символическая ссылка.")
+        .arg(path);
 }
 inline QString fileOfOther(const QString &path)
 {
-    return QStringLiteral("Файл «%1» принадлежит другому пользователю.").arg(path);
+    return QCoreApplication::translate("Journal", "Файл «%1» принадлежит другому пользователю.")
+        .arg(path);
 }
 inline QString fileOpenToOthers(const QString &path)
 {
-    return QStringLiteral("Файл «%1» могут изменять другие пользователи.").arg(path);
+    return QCoreApplication::translate("Journal", "Файл «%1» могут изменять другие пользователи.")
+        .arg(path);
 }
 // The folder of the rename journals cannot be read at start-up; the details say why.
 inline QString journalsFolderNotRead()
 {
-    return QStringLiteral("Не могу прочитать журналы переименования. Отмена и восстановление "
-                          "переименований недоступны.");
+    return QCoreApplication::translate(
+        "Journal", "Не могу прочитать журналы переименования. Отмена и восстановление "
+                   "переименований недоступны.");
 }
 // A folder that cannot be read, with the system's reason, as a detail of another box.
 inline QString folderWithReason(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Папка «%1»: %2").arg(path, reason);
+    return QCoreApplication::translate("Folders", "Папка «%1»: %2").arg(path, reason);
 }
 // A regular expression of the replace command that does not compile: PCRE2's reason and
 // the offset in the expression where it found the fault.
 inline QString invalidExpression(qsizetype offset, const QString &reason)
 {
-    return QStringLiteral("Ошибка в выражении, позиция %1: %2").arg(offset).arg(reason);
+    return QCoreApplication::translate("Replace", "Ошибка в выражении, позиция %1: %2")
+        .arg(offset)
+        .arg(reason);
 }
 // An expression whose matching ran away (catastrophic backtracking, PCRE2's match limit)
 // on the 1-based line.
 inline QString expressionRanAway(qsizetype line)
 {
-    return QStringLiteral("Выражение слишком сложное: поиск остановлен на строке %1. Ничего не "
+    return QCoreApplication::translate(
+               "Replace", "Выражение слишком сложное: поиск остановлен на строке %1. Ничего не "
                           "изменено.")
         .arg(line);
 }
 // An expression that matches so slowly that replacing in every line would take too long.
 inline QString expressionTooSlow()
 {
-    return QStringLiteral("Выражение слишком сложное: поиск идёт слишком долго и остановлен. "
-                          "Ничего не изменено.");
+    return QCoreApplication::translate(
+        "Replace", "Выражение слишком сложное: поиск идёт слишком долго и остановлен. "
+                   "Ничего не изменено.");
 }
 } // namespace Messages

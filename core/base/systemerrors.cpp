@@ -1,47 +1,51 @@
 #include "core/base/systemerrors.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 // The numbers a rename, a journal write or a directory read meets in practice. Each text
-// says what the number means where the program meets it, without the system's wording.
+// says what the number means where the program meets it, without the system's wording; it
+// is the source text of its translation.
 const char *ownText(int error)
 {
     switch (error) {
     case EEXIST:
-        return "Файл или папка с таким именем уже есть";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Файл или папка с таким именем уже есть");
     case EACCES:
-        return "Нет прав доступа";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Нет прав доступа");
     case EPERM:
-        return "Действие не разрешено";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Действие не разрешено");
     case EROFS:
-        return "Файловая система доступна только для чтения";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Файловая система доступна только для чтения");
     case ENOSPC:
-        return "На диске не осталось места";
+        return QT_TRANSLATE_NOOP("SystemErrors", "На диске не осталось места");
     case EDQUOT:
-        return "Превышена дисковая квота";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Превышена дисковая квота");
     case ENOENT:
-        return "Нет такого файла или папки";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Нет такого файла или папки");
     case ENOTDIR:
-        return "Часть пути не является папкой";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Часть пути не является папкой");
     case EISDIR:
-        return "Это папка";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Это папка");
     case ENAMETOOLONG:
-        return "Слишком длинное имя";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Слишком длинное имя");
     case EIO:
-        return "Ошибка ввода-вывода";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Ошибка ввода-вывода");
     case EXDEV:
-        return "Файл нельзя перенести на другую файловую систему";
+        return QT_TRANSLATE_NOOP("SystemErrors",
+                                 "Файл нельзя перенести на другую файловую систему");
     case EBUSY:
-        return "Файл или устройство занято";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Файл или устройство занято");
     case ELOOP:
-        return "Слишком много символических ссылок в пути";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Слишком много символических ссылок в пути");
     case EINVAL:
-        return "Недопустимое имя или действие";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Недопустимое имя или действие");
     case EMLINK:
-        return "Слишком много ссылок на файл или папку";
+        return QT_TRANSLATE_NOOP("SystemErrors", "Слишком много ссылок на файл или папку");
     default:
         return nullptr;
     }
@@ -52,7 +56,7 @@ const char *ownText(int error)
 QString systemErrorText(int error)
 {
     if (const char *text = ownText(error))
-        return QString::fromUtf8(text);
+        return QCoreApplication::translate("SystemErrors", text);
     // strerror_r, not strerror: tags are read on several threads at once. The GNU form
     // returns the text, which need not be in the buffer.
     char buffer[256] = {};

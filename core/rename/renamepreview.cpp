@@ -3,6 +3,8 @@
 #include "core/base/messages.h"
 #include "core/names/writtenname.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -80,26 +82,30 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
                       const QList<RefusedPair> &refused)
 {
-    QStringList lines{QStringLiteral("Папка: %1").arg(directory)};
+    QStringList lines{QCoreApplication::translate("Rename", "Папка: %1").arg(directory)};
     // The batch refuses mismatched counts right after the question; the preview only says so.
     if (survey.countsDiffer) {
-        lines.append(QStringLiteral("Имён: %1, файлов: %2.").arg(names.size()).arg(files.size()));
+        lines.append(QCoreApplication::translate("Rename", "Имён: %1, файлов: %2.")
+                         .arg(names.size())
+                         .arg(files.size()));
         return lines.join(QLatin1Char('\n'));
     }
 
     if (survey.renamed == 0 && survey.unnamed == 0) {
-        lines.append(QStringLiteral("Все имена совпадают с нынешними: ни один файл не получит "
-                                    "нового имени."));
+        lines.append(QCoreApplication::translate(
+            "Rename", "Все имена совпадают с нынешними: ни один файл не получит "
+                      "нового имени."));
         return lines.join(QLatin1Char('\n'));
     }
-    lines.append(QStringLiteral("Новое имя получат файлов: %1 из %2")
+    lines.append(QCoreApplication::translate("Rename", "Новое имя получат файлов: %1 из %2")
                      .arg(survey.renamed - refused.size())
                      .arg(files.size()));
     if (!survey.firstPairs.isEmpty()) {
         lines.append(QString());
         lines.append(survey.firstPairs);
         if (survey.renamed > survey.firstPairs.size())
-            lines.append(QStringLiteral("и ещё %1").arg(survey.renamed - survey.firstPairs.size()));
+            lines.append(QCoreApplication::translate("Rename", "и ещё %1")
+                             .arg(survey.renamed - survey.firstPairs.size()));
     }
     if (!refused.isEmpty()) {
         lines.append(QString());
@@ -114,17 +120,20 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
     if (survey.withoutExtension > 0) {
         lines.append(QString());
         if (kinds == FileKinds::Mp3Only)
-            lines.append(QStringLiteral("Новых имён без окончания «.mp3»: %1. Такие файлы после "
-                                        "переименования не будут видны в списке.")
+            lines.append(QCoreApplication::translate(
+                             "Rename", "Новых имён без окончания «.mp3»: %1. Такие файлы после "
+                                       "переименования не будут видны в списке.")
                              .arg(survey.withoutExtension));
         else
-            lines.append(QStringLiteral("Новых имён без расширения своего файла: %1. Такие файлы "
-                                        "после переименования могут пропасть из списка.")
+            lines.append(QCoreApplication::translate(
+                             "Rename", "Новых имён без расширения своего файла: %1. Такие файлы "
+                                       "после переименования могут пропасть из списка.")
                              .arg(survey.withoutExtension));
     }
     if (survey.unnamed > 0) {
         lines.append(QString());
-        lines.append(QStringLiteral("Пустых имён: %1. С ними переименование не начнётся.")
+        lines.append(QCoreApplication::translate(
+                         "Rename", "Пустых имён: %1. С ними переименование не начнётся.")
                          .arg(survey.unnamed));
     }
     return lines.join(QLatin1Char('\n'));

@@ -12,7 +12,6 @@
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
 #include "ui/app/commandline.h"
-#include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/widgets/busycursor.h"
@@ -227,7 +226,6 @@ private slots:
     void goneWorkingDirectoryFallsBackToHome();
     void opensAGivenFolder();
     void missingStartPathIsToldInABox();
-    void qtOwnTextsAreRussian();
     void droppedFolderOpens_data();
     void droppedFolderOpens();
     void droppedTextFileIsReadAsFromTheMenu();
@@ -364,21 +362,6 @@ void TestMainWindow::missingStartPathIsToldInABox()
     const Windows found =
         startWindows(parseCommandLine({"kolvane", QFile::encodeName(dir.path())}));
     QCOMPARE(boxes->takeShown(), {});
-}
-
-void TestMainWindow::qtOwnTextsAreRussian()
-{
-    QTranslator translator;
-    QVERIFY(installRussianPlatformTexts(translator));
-    QMessageBox box(QMessageBox::Question, u"t"_s, u"?"_s,
-                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
-    const auto caption = [&](QMessageBox::StandardButton which) {
-        return box.button(which)->text().remove(u'&');
-    };
-    QCOMPARE(caption(QMessageBox::Cancel), u"Отмена"_s);
-    QCOMPARE(caption(QMessageBox::Yes), u"Да"_s);
-    QCOMPARE(caption(QMessageBox::No), u"Нет"_s);
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestMainWindow::droppedFolderOpens_data()
@@ -677,7 +660,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
             "_EXIT"_s,
             u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
             "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
-            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
+            u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP menuLanguage - ABOUT"_s}));
     const auto *letterCase = s.main()->findChild<QMenu *>(u"menuLetterCase"_s);
     QCOMPARE(letterCase->title(), u"Регистр &букв"_s);
     QStringList caseItems;
@@ -1412,7 +1395,8 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
 
     s.action("READMP3TAG")->trigger();
     QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
-    QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
+    QCOMPARE(counter->toolTip(), u"У 1 файла нет тэга ID3v1, но есть ID3v2 — его прочтёт "
+                                 "«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)"_s);
     QCOMPARE(boxes->takeShown(), {});
     // The counter's own width follows its text; no control moves or grows.
     for (qsizetype i = 0; i < controls.size(); ++i) {

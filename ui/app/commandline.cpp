@@ -5,6 +5,8 @@
 #include "ui/windows/currentfolder.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTranslator>
 #include <QUrl>
 
 #include <cstdio>
@@ -16,32 +18,46 @@ QString programName()
     return QStringLiteral("kolvane");
 }
 
+// A text of the command line in the language of translator, or of the translations the
+// application has installed where it is null.
+QString say(const QTranslator *translator, const char *source)
+{
+    if (translator) {
+        const QString translated = translator->translate("CommandLine", source);
+        return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+    }
+    return QCoreApplication::translate("CommandLine", source);
+}
+
 // The help in the program's language, written out rather than taken from QCommandLineParser,
 // whose headings are Qt's English unless a translation is loaded, and --help answers before
 // any is: the options below are the parser's.
-QString helpText()
+QString helpText(const QTranslator *translator)
 {
-    return QStringLiteral("Использование: %1 [параметры] [папка | файл]\n"
-                          "Групповое переименование файлов MP3 одной папки.\n"
-                          "\n"
-                          "Параметры:\n"
-                          "  -h, --help     Показать эту справку.\n"
-                          "  -v, --version  Показать версию программы.\n"
-                          "\n"
-                          "Аргументы:\n"
-                          "  папка | файл   Папка, которую открыть, или файл MP3, чью папку "
-                          "открыть.\n")
+    return say(translator,
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "Использование: %1 [параметры] [папка | файл]\n"
+                                 "Групповое переименование файлов MP3 одной папки.\n"
+                                 "\n"
+                                 "Параметры:\n"
+                                 "  -h, --help     Показать эту справку.\n"
+                                 "  -v, --version  Показать версию программы.\n"
+                                 "\n"
+                                 "Аргументы:\n"
+                                 "  папка | файл   Папка, которую открыть, или файл MP3, чью "
+                                 "папку открыть.\n"))
         .arg(programName());
 }
 
 // Why the arguments were refused, in the program's language where the reason is an unknown
 // option (the only refusal options without values can meet).
-QString refusal(const QCommandLineParser &parser)
+QString refusal(const QCommandLineParser &parser, const QTranslator *translator)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (unknown.isEmpty())
         return parser.errorText();
-    return QStringLiteral("неизвестный параметр «%1»").arg(unknown.first());
+    return say(translator, QT_TRANSLATE_NOOP("CommandLine", "неизвестный параметр «%1»"))
+        .arg(unknown.first());
 }
 
 // A file manager may hand over a file:// URL instead of a path.
@@ -73,7 +89,7 @@ QList<QByteArray> positionalArguments(const QList<QByteArray> &arguments)
 
 } // namespace
 
-StartOptions parseCommandLine(const QList<QByteArray> &arguments)
+StartOptions parseCommandLine(const QList<QByteArray> &arguments, const QTranslator *translator)
 {
     QStringList texts;
     for (const QByteArray &argument : arguments)
@@ -89,7 +105,7 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments)
     const bool parsed = parser.parse(texts);
     // Help and version answer even beside an option this parser does not know.
     if (parser.isSet(help)) {
-        options.output = helpText();
+        options.output = helpText(translator);
         options.exits = true;
         return options;
     }
@@ -99,8 +115,10 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments)
         return options;
     }
     if (!parsed) {
-        options.error = programName() + QStringLiteral(": ") + refusal(parser) +
-                        QStringLiteral("\nПодробнее: kolvane --help\n");
+        options.error =
+            programName() + QStringLiteral(": ") + refusal(parser, translator) + QLatin1Char('\n') +
+            say(translator, QT_TRANSLATE_NOOP("CommandLine", "Подробнее: kolvane --help")) +
+            QLatin1Char('\n');
         options.exits = true;
         options.exitCode = 1;
         return options;
@@ -110,16 +128,23 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments)
     if (paths.isEmpty())
         return options;
     if (paths.size() > 1)
-        options.error = programName() +
-                        QStringLiteral(": открывается только первая папка, остальное не учтено: ") +
-                        paths.mid(1).join(QLatin1Char(' ')) + QLatin1Char('\n');
+        options.error =
+            programName() + QStringLiteral(": ") +
+            say(translator,
+                QT_TRANSLATE_NOOP("CommandLine", "открывается только первая папка, остальное не "
+                                                 "учтено: %1"))
+                .arg(paths.mid(1).join(QLatin1Char(' '))) +
+            QLatin1Char('\n');
     const QList<QByteArray> given = positionalArguments(arguments);
     const QByteArray path = CurrentFolder::absolutePath(
         localPath(given.size() == paths.size() ? given.first() : paths.first().toLocal8Bit()));
     const Outcome<platform::EntryKind> kind = platform::PosixFileSystem().kindOf(path);
     if (!kind) {
-        options.error += programName() + QStringLiteral(": нет такого файла или папки: ") +
-                         paths.first() + QLatin1Char('\n');
+        options.error +=
+            programName() + QStringLiteral(": ") +
+            say(translator, QT_TRANSLATE_NOOP("CommandLine", "нет такого файла или папки: %1"))
+                .arg(paths.first()) +
+            QLatin1Char('\n');
         options.missing = paths.first();
         return options;
     }

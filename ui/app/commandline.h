@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QTranslator;
+
 // What the command line asks of the program: `kolvane [FOLDER | FILE]`, --help, --version.
 struct StartOptions {
     // The folder to open, by its path's bytes as the argument gave them: the folder given,
@@ -25,8 +27,11 @@ struct StartOptions {
 
 // Parses the program's arguments, the program's name first, as main() has them (after the
 // application object took its own options). Relative paths are taken from the working
-// directory.
-StartOptions parseCommandLine(const QList<QByteArray> &arguments);
+// directory. The texts are in the language of translator, which the program loads for the
+// desktop's language (the help is asked before the application object, which would hold
+// the translations, exists); without one, in that of the translations installed.
+StartOptions parseCommandLine(const QList<QByteArray> &arguments,
+                              const QTranslator *translator = nullptr);
 
 // The arguments of main(), byte for byte: a folder whose name is not UTF-8 has no exact
 // text, so the path is never decoded.

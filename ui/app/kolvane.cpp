@@ -1,18 +1,23 @@
 // The program entry: the application, its three windows and the message loop.
 #include "ui/app/commandline.h"
-#include "ui/app/platformtexts.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/commandboundary.h"
+#include "ui/windows/desktoplanguage.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programtranslations.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    // The command line speaks the desktop's language (a script that sets LANG gets what it
+    // asks for), loaded here: --help and --version answer before the application exists.
+    QTranslator commandLineTexts;
+    ProgramTranslations::loadProgramTexts(commandLineTexts, desktopLanguage());
     // --help and --version answer before the application connects to a display.
-    if (const StartOptions early = parseCommandLine(argumentsOf(argc, argv));
+    if (const StartOptions early = parseCommandLine(argumentsOf(argc, argv), &commandLineTexts);
         early.exits && !early.output.isEmpty()) {
         printStartMessages(early);
         return early.exitCode;
@@ -25,17 +30,14 @@ int main(int argc, char *argv[])
     // The menu entry's name, by which desktops (Wayland's above all) give the window the
     // entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kolvane.Kolvane"));
-    // Qt's own texts (button captions, Qt's open dialog) in Russian like the program's own,
-    // whatever the locale.
-    QTranslator platformTexts;
-    installRussianPlatformTexts(platformTexts);
 
     // Qt's own options (-platform, -style...) are gone from argc and argv by now.
-    const StartOptions start = parseCommandLine(argumentsOf(argc, argv));
+    const StartOptions start = parseCommandLine(argumentsOf(argc, argv), &commandLineTexts);
     printStartMessages(start);
     if (start.exits)
         return start.exitCode;
 
+    // The windows install the translations of the language chosen, Qt's own with them.
     const Windows windows = startWindows(start);
     QApplication::exec();
     return 0;

@@ -6,7 +6,9 @@
 #include "ui/app/programservices.h"
 #include "ui/widgets/stalekeys.h"
 #include "ui/windows/about.h"
+#include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>
@@ -21,6 +23,9 @@ Windows &Windows::operator=(Windows &&) noexcept = default;
 Windows createWindows(const QByteArray &startFolder)
 {
     Windows windows;
+    // Installed first, so that every window is built in its language.
+    windows.translations = std::make_unique<ProgramTranslations>();
+    windows.translations->use(LanguageMenu::rememberedLanguage());
     windows.services = std::make_unique<ProgramServices>();
     // The progress window times a command on the program's steady clock.
     const Clock &clock = windows.services->services().clock;
@@ -35,6 +40,10 @@ Windows createWindows(const QByteArray &startFolder)
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
+    QObject::connect(windows.FmMain.get(), &TFmMain::languageChosen, windows.FmMain.get(),
+                     [translations = windows.translations.get()](Language language) {
+                         translations->use(language);
+                     });
     return windows;
 }
 

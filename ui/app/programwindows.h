@@ -6,15 +6,17 @@
 #include <memory>
 
 class ProgramServices;
+class ProgramTranslations;
 struct StartOptions;
 class TFmMain;
 class TAboutDlg;
 class TFmHelp;
 
-// The program's three windows, created at start-up in this order, and the services they
-// hand to the core, built before them and gone after them. The main window owns the other
+// The program's three windows, created at start-up in this order, and the translations and
+// services they use, made before them and gone after them. The main window owns the other
 // two windows: they close and end with it.
 struct Windows {
+    std::unique_ptr<ProgramTranslations> translations;
     std::unique_ptr<ProgramServices> services;
     std::unique_ptr<TFmMain> FmMain;
     TAboutDlg *AboutDlg = nullptr;
@@ -27,7 +29,9 @@ struct Windows {
 };
 
 // The main window opens startFolder where one is given, else the working directory; no
-// interrupted batch is settled yet (startWindows does that once the window is shown).
+// interrupted batch is settled yet (startWindows does that once the window is shown). The
+// windows speak the language the user chose in the "Язык / Language" menu, the desktop's
+// unless one was chosen, and all of them switch when another is chosen there.
 Windows createWindows(const QByteArray &startFolder = {});
 
 // The windows for a start as the command line asks: created, the main window shown, the

@@ -44,7 +44,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
             // The dialog's own button, which Esc presses too. Enter and Space do not: it
             // takes no focus and is no default, since a second Enter after the question
             // would land on it.
-            m_dialog->setCancelButtonText(QStringLiteral("Остановить"));
+            m_dialog->setCancelButtonText(tr("Остановить"));
             for (QPushButton *stop : m_dialog->findChildren<QPushButton *>()) {
                 stop->setAutoDefault(false);
                 stop->setDefault(false);
@@ -70,7 +70,7 @@ void BatchProgress::report(qsizetype done, qsizetype total)
     } else if (m_lastDrawn && now - *m_lastDrawn < redrawEveryMs) {
         return;
     }
-    m_dialog->setLabelText(QStringLiteral("Обработано файлов: %1 из %2").arg(done).arg(total));
+    m_dialog->setLabelText(tr("Обработано файлов: %1 из %2").arg(done).arg(total));
     m_dialog->setValue(toInt(done));
     m_lastDrawn = now;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <functional>
@@ -19,6 +20,8 @@ class QWidget;
 using ElapsedClock = std::function<qint64()>;
 
 class BatchProgress {
+    Q_DECLARE_TR_FUNCTIONS(BatchProgress)
+
 public:
     BatchProgress(QWidget *owner, ElapsedClock clock) : m_owner(owner), m_clock(std::move(clock)) {}
     ~BatchProgress();

@@ -3,6 +3,7 @@
 #include "core/listing/folderpath.h"
 #include "core/platform/posixfilesystem.h"
 
+#include <QEvent>
 #include <QStandardItemModel>
 
 namespace {
@@ -84,7 +85,7 @@ void DriveSelector::showVolumes()
         case State::NotReady:
             break;
         case State::NoAnswer:
-            rows.append({shownRoot + QStringLiteral("  — не отвечает"), root, false});
+            rows.append({shownRoot + QStringLiteral("  ") + tr("— не отвечает"), root, false});
             break;
         }
     }
@@ -110,6 +111,13 @@ void DriveSelector::showVolumes()
         const int index = findData(shown);
         setCurrentIndex(index >= 0 ? index : 0);
     }
+}
+
+void DriveSelector::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showVolumes();
+    QComboBox::changeEvent(event);
 }
 
 void DriveSelector::showDriveOf(const QByteArray &directory)

@@ -37,6 +37,10 @@ public:
 signals:
     void driveChosen(const QByteArray &root);
 
+protected:
+    // A volume that does not answer says so in the language chosen.
+    void changeEvent(QEvent *event) override;
+
 private:
     // The volumes as the last table listed them and as they answered since.
     void showVolumes();

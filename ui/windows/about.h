@@ -17,6 +17,12 @@ public:
     explicit TAboutDlg(QWidget *parent = nullptr);
     ~TAboutDlg() override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The version line, which the layout cannot translate: it holds the project's version.
+    void showVersion();
+
     std::unique_ptr<Ui::TAboutDlg> ui;
 };

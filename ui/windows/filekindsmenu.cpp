@@ -74,5 +74,6 @@ FileKinds FileKindsMenu::remembered()
 
 QString FileKindsMenu::listCaption(FileKinds kinds)
 {
-    return kinds == FileKinds::Mp3Only ? u"Выбранные файлы"_s : u"Выбранные файлы (все звуковые)"_s;
+    return kinds == FileKinds::Mp3Only ? tr("Выбранные файлы")
+                                       : tr("Выбранные файлы (все звуковые)");
 }

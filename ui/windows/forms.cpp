@@ -55,22 +55,17 @@ void scaleTree(QWidget *parent)
     }
 }
 
-// Labels that size themselves to their text, once every font is final.
-void fitLabels(QWidget *window)
-{
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->property("autoSize").toBool())
-            label->adjustSize();
-    }
-}
-
 // Makes widget taller by delta: what lies below it in its container moves down, and the
 // container grows with it, up to the window.
 void growDown(QWidget *widget, int delta)
 {
     QWidget *parent = widget->parentWidget();
     const int oldBottom = widget->geometry().bottom();
-    widget->resize(widget->width(), widget->height() + delta);
+    // A window or container of fixed size keeps a fixed size, the larger one.
+    if (widget->minimumSize() == widget->maximumSize())
+        widget->setFixedSize(widget->width(), widget->height() + delta);
+    else
+        widget->resize(widget->width(), widget->height() + delta);
     if (widget->isWindow() || !parent)
         return;
     for (QObject *child : parent->children()) {
@@ -123,6 +118,7 @@ void applyLayout(QWidget *window)
 {
     scaleFont(window);
     scaleTree(window);
+    // Once every font is final.
     fitLabels(window);
     window->resize(scaled(window, window->size()));
     fitWrappedLabels(window);
@@ -130,6 +126,20 @@ void applyLayout(QWidget *window)
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window->setPalette(palette);
+}
+
+void fitLabels(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->property("autoSize").toBool())
+            label->adjustSize();
+    }
+}
+
+void fitTexts(QWidget *window)
+{
+    fitLabels(window);
+    fitWrappedLabels(window);
 }
 
 void prepareFixedDialog(QWidget *dialog)

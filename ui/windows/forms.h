@@ -25,6 +25,12 @@ QRect scaled(const QWidget *widget, QRect rect);
 // colour of button faces.
 void applyLayout(QWidget *window);
 
+// Sizes the labels marked "autoSize" to their text.
+void fitLabels(QWidget *window);
+// After the texts changed with the language: fitLabels, and a word-wrapped label that now
+// needs more lines grows downwards as applyLayout lets it (it never shrinks again).
+void fitTexts(QWidget *window);
+
 // Prepares a dialog built from its layout (applyLayout) with a dialog border: fixed size,
 // no minimize or maximize button, the program's icon.
 void prepareFixedDialog(QWidget *dialog);

@@ -23,6 +23,7 @@
 #include "ui/windows/folderdrop.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
+#include "ui/windows/languagemenu.h"
 #include "ui/windows/mainlayout.h"
 #include "ui/windows/rememberedsize.h"
 #include "ui/windows/replacenamesdlg.h"
@@ -34,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -148,16 +150,15 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     });
     // The kinds of file listed: another choice re-reads the folder at once.
     m_fileKinds = new FileKindsMenu(ui->menuFileKinds, this);
-    const auto listKinds = [this](FileKinds kinds) {
+    m_folder.setFileKinds(m_fileKinds->choice());
+    showOwnTexts();
+    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this](FileKinds kinds) {
         m_folder.setFileKinds(kinds);
-        ui->Label2->setText(FileKindsMenu::listCaption(kinds));
-        ui->Label2->adjustSize();
-    };
-    listKinds(m_fileKinds->choice());
-    connect(m_fileKinds, &FileKindsMenu::chosen, this, [this, listKinds](FileKinds kinds) {
-        listKinds(kinds);
+        showOwnTexts();
         m_folder.refresh();
     });
+    m_languages = new LanguageMenu(ui->menuLanguage, this);
+    connect(m_languages, &LanguageMenu::chosen, this, &TFmMain::languageChosen);
 
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
@@ -274,6 +275,29 @@ void TFmMain::applyAvailability(int changed)
 void TFmMain::updateUndoAvailability()
 {
     ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
+}
+
+void TFmMain::showOwnTexts()
+{
+    if (!m_fileKinds)
+        return;
+    ui->Label2->setText(FileKindsMenu::listCaption(m_fileKinds->choice()));
+    ui->Label2->adjustSize();
+}
+
+// Another language: the layout's texts again, then those the window sets itself. The
+// counters hold numbers alone and keep them; a hint over the names counter, in the
+// language before, goes. The labels keep their places, which MainLayout holds (the title
+// has room for its text in every language).
+void TFmMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        Forms::fitLabels(this);
+        showOwnTexts();
+        ui->LbColNames->setToolTip(QString());
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TFmMain::MmNewNameChange()

@@ -6,6 +6,7 @@
 #include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
+#include "ui/windows/desktoplanguage.h"
 
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
 class FileKindsMenu;
+class LanguageMenu;
 class WindowDialogs;
 class WindowWorkLists;
 
@@ -57,8 +59,14 @@ public:
     // The same for a path given as text, which the system holds as its UTF-8 bytes.
     bool openDirectory(const QString &path);
 
+signals:
+    // The user chose the language in the "Язык / Language" menu (already remembered); the
+    // program installs its translations, and every window puts its texts again.
+    void languageChosen(Language language);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The action handlers.
@@ -93,6 +101,8 @@ private:
     void applyAvailability(int changed);
     // Reads from the journal whether there is a batch to take back.
     void updateUndoAvailability();
+    // The texts the window sets itself, beside those of its layout: the file list's caption.
+    void showOwnTexts();
 
     platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
@@ -103,4 +113,5 @@ private:
     TFmHelp *m_help = nullptr;
     CodePageMenu *m_codePages = nullptr;
     FileKindsMenu *m_fileKinds = nullptr;
+    LanguageMenu *m_languages = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ui_replacenamesdlg.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -199,11 +200,24 @@ void TReplaceNamesDlg::showFinished(int run, ReplacedLines result, bool tooSlow)
 
 void TReplaceNamesDlg::showCount(qsizetype count, bool counting)
 {
-    QString text = QStringLiteral("Изменится строк: %1").arg(count);
+    m_shownCount = count;
+    m_counting = counting;
+    QString text = tr("Изменится строк: %1").arg(count);
     if (counting)
         text += QStringLiteral("…");
     ui->LbCount->setText(text);
     ui->LbCount->adjustSize();
+}
+
+// The layout's texts in the language chosen, and the count below the preview with them.
+void TReplaceNamesDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        Forms::fitTexts(this);
+        showCount(m_shownCount, m_counting);
+    }
+    QDialog::changeEvent(event);
 }
 
 // The dialog closes at once: a run still counting is stopped, not waited for, and the

@@ -63,6 +63,9 @@ public:
     static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
                         std::optional<LineRange> selection);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void restart();
     void stopRun();
@@ -80,5 +83,8 @@ private:
     std::shared_ptr<std::atomic_bool> m_stop;
     bool m_finished = false;
     ReplacedLines m_result;
+    // The count shown below the preview, and whether the run was still counting.
+    qsizetype m_shownCount = 0;
+    bool m_counting = false;
     QThreadPool m_pool;
 };

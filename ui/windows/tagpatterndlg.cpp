@@ -7,6 +7,7 @@
 #include "ui/windows/programsettings.h"
 #include "ui_tagpatterndlg.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -78,6 +79,19 @@ QString TTagPatternDlg::rememberedPattern()
     return remembered.trimmed().isEmpty() ? defaultPattern() : remembered;
 }
 
+// The layout's texts in the language chosen, and the preview's notes with them.
+void TTagPatternDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        const QString typed = pattern();
+        ui->retranslateUi(this);
+        Forms::fitTexts(this);
+        ui->EdPattern->setText(typed);
+        showPreview();
+    }
+    QDialog::changeEvent(event);
+}
+
 // The same lines the command writes, so what the user sees is what the names list gets.
 void TTagPatternDlg::showPreview()
 {
@@ -88,8 +102,8 @@ void TTagPatternDlg::showPreview()
     QList<QTreeWidgetItem *> items;
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         // A file that keeps its name for want of tags says why beside it.
-        items.append(new QTreeWidgetItem(QStringList{
-            m_files.at(i), lines.at(i), ownNames.at(i) ? QStringLiteral("без тэгов") : QString()}));
+        items.append(new QTreeWidgetItem(
+            QStringList{m_files.at(i), lines.at(i), ownNames.at(i) ? tr("без тэгов") : QString()}));
     }
     ui->TvPreview->addTopLevelItems(items);
 }

@@ -52,6 +52,9 @@ public:
     static void execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
                         const platform::FileSystem &fileSystem, const TagFieldsReader &reader);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void showPreview();
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
@@ -62,7 +63,9 @@ void TFmHelp::FormCreate()
 {
     const QString directory =
         m_helpDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_helpDirectory;
-    QFile file(QDir(directory).filePath(QStringLiteral("README.RTF")));
+    // The document of each language is named by its translation.
+    QFile file(QDir(directory).filePath(
+        tr("README.RTF", "the file name of the help document in this language")));
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray rtf = file.readAll();
@@ -70,6 +73,17 @@ void TFmHelp::FormCreate()
     // The reader leaves the cursor at the end; the help starts at its top.
     if (RtfReader::read(rtf, ui->RichEdit1->document()))
         ui->RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+// The help of the language chosen: the caption from the layout, the document read anew.
+void TFmHelp::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showNotFound();
+        FormCreate();
+    }
+    QWidget::changeEvent(event);
 }
 
 // Escape closes the help, as it closes a dialog. The read-only view leaves the key to its

@@ -8,13 +8,15 @@ namespace Ui {
 class TFmHelp;
 }
 
-// The help window: shows README.RTF from the program's directory, read once when the window
-// is built. Without a readable file it says that the help file was not found.
+// The help window: shows the help document from the program's directory, README.RTF in
+// Russian (README.en.RTF in English), read when the window is built and again when the
+// language changes. Without a readable file it says that the help file was not found.
 class TFmHelp : public QWidget {
     Q_OBJECT
 
 public:
-    // helpDirectory: where README.RTF is looked for; empty means the program's directory.
+    // helpDirectory: where the help document is looked for; empty means the program's
+    // directory.
     explicit TFmHelp(QWidget *parent = nullptr, const QString &helpDirectory = QString());
     ~TFmHelp() override;
 
@@ -22,10 +24,11 @@ public:
     // where the screen has room, else over it below its title bar.
     void showBeside(const QWidget *owner);
 
-    static QString notFoundText() { return QStringLiteral("Файл помощи не найден..."); }
+    static QString notFoundText() { return tr("Файл помощи не найден..."); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();

@@ -1,0 +1,805 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>BatchProgress</name>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Обработано файлов: %1 из %2</source>
+        <translation>Files done: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Использование: %1 [параметры] [папка | файл]
+Групповое переименование файлов MP3 одной папки.
+
+Параметры:
+  -h, --help     Показать эту справку.
+  -v, --version  Показать версию программы.
+
+Аргументы:
+  папка | файл   Папка, которую открыть, или файл MP3, чью папку открыть.
+</source>
+        <translation>Usage: %1 [options] [folder | file]
+Renames the MP3 files of one folder in one batch.
+
+Options:
+  -h, --help     Show this help.
+  -v, --version  Show the program&apos;s version.
+
+Arguments:
+  folder | file  The folder to open, or an MP3 file whose folder to open.
+</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр «%1»</source>
+        <translation>unknown option &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Подробнее: kolvane --help</source>
+        <translation>More: kolvane --help</translation>
+    </message>
+    <message>
+        <source>открывается только первая папка, остальное не учтено: %1</source>
+        <translation>only the first folder is opened, the rest is left out: %1</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки: %1</source>
+        <translation>no such file or folder: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DriveSelector</name>
+    <message>
+        <source>— не отвечает</source>
+        <translation>— not answering</translation>
+    </message>
+</context>
+<context>
+    <name>FileKindsMenu</name>
+    <message>
+        <source>Выбранные файлы</source>
+        <translation>Selected files</translation>
+    </message>
+    <message>
+        <source>Выбранные файлы (все звуковые)</source>
+        <translation>Selected files (all sound files)</translation>
+    </message>
+</context>
+<context>
+    <name>Folders</name>
+    <message>
+        <source>Не могу открыть папку «%1».</source>
+        <translation>Cannot open the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки: «%1».</source>
+        <translation>No such file or folder: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Открыта папка «%1».</source>
+        <translation>The folder &quot;%1&quot; is open.</translation>
+    </message>
+    <message>
+        <source>Папка «%1»: %2</source>
+        <translation>Folder &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>Не могу записать журнал переименования.</source>
+        <translation>Cannot write the rename journal.</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журнал переименования.</source>
+        <translation>Cannot read the rename journal.</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журнал переименования, он пропущен.</source>
+        <translation>Cannot read a rename journal; it is skipped.</translation>
+    </message>
+    <message>
+        <source>Не могу создать папку «%1».</source>
+        <translation>Cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Журнал переименования повреждён: %1</source>
+        <translation>The rename journal is damaged: %1</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журналы переименования: %1. Они пропущены, по ним ничего не переименовано.</source>
+        <translation>Cannot read rename journals: %1. They are skipped; nothing was renamed by them.</translation>
+    </message>
+    <message>
+        <source>Вместо папки «%1» — символическая ссылка.</source>
+        <translation>In place of the folder &quot;%1&quot; there is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» принадлежит другому пользователю.</source>
+        <translation>The folder &quot;%1&quot; belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Папку «%1» могут изменять другие пользователи, и закрыть её для них не удалось.</source>
+        <translation>Other users can change the folder &quot;%1&quot;, and it could not be closed to them.</translation>
+    </message>
+    <message>
+        <source>Вместо файла «%1» — символическая ссылка.</source>
+        <translation>In place of the file &quot;%1&quot; there is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» принадлежит другому пользователю.</source>
+        <translation>The file &quot;%1&quot; belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» могут изменять другие пользователи.</source>
+        <translation>Other users can change the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать журналы переименования. Отмена и восстановление переименований недоступны.</source>
+        <translation>Cannot read the rename journals. Undo and recovery of renames are not available.</translation>
+    </message>
+</context>
+<context>
+    <name>NamesFile</name>
+    <message>
+        <source>Текстовый файл *.txt</source>
+        <translation>Text file *.txt</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать файл &quot;%1&quot;:
+%2</source>
+        <translation>Cannot read the file &quot;%1&quot;:
+%2</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл, а папка.</source>
+        <translation>This is not a regular file but a folder.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл, а именованный канал.</source>
+        <translation>This is not a regular file but a named pipe.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл, а устройство.</source>
+        <translation>This is not a regular file but a device.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл, а сокет.</source>
+        <translation>This is not a regular file but a socket.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 МБ: список имён не бывает таким длинным.</source>
+        <translation>The file is larger than %1 MB: no list of names is that long.</translation>
+    </message>
+    <message>
+        <source>В файле есть нулевые символы: это не текст.</source>
+        <translation>The file holds null characters: it is not text.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Строка %1 длиннее %n символов.</source>
+        <translation>
+            <numerusform>Line %1 is longer than %n character.</numerusform>
+            <numerusform>Line %1 is longer than %n characters.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Rename</name>
+    <message>
+        <source>Вы уверены, что хотите выполнить переименование?</source>
+        <translation>Are you sure you want to rename the files?</translation>
+    </message>
+    <message>
+        <source>Количество имен не соответствует
+количеству файлов!</source>
+        <translation>The number of names does not match
+the number of files!</translation>
+    </message>
+    <message>
+        <source>Для некоторых файлов не указано имен!</source>
+        <translation>Some files have no name given!</translation>
+    </message>
+    <message>
+        <source>Имена файлов повторяются!</source>
+        <translation>File names repeat!</translation>
+    </message>
+    <message>
+        <source>Не могу переименовать файл!</source>
+        <translation>Cannot rename the file!</translation>
+    </message>
+    <message>
+        <source>Строка %1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>Строки %1 и %2: «%3»</source>
+        <translation>Lines %1 and %2: &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Не показывать остальные ошибки этого переименования</source>
+        <translation>Do not show the other errors of this rename</translation>
+    </message>
+    <message>
+        <source>Не получат новое имя: %1</source>
+        <translation>Will not get a new name: %1</translation>
+    </message>
+    <message>
+        <source>Переименование успешно завершено!</source>
+        <translation>Renaming finished successfully!</translation>
+    </message>
+    <message>
+        <source>Переименование завершено с ошибками. Переименовано файлов: %1 из %2.</source>
+        <translation>Renaming finished with errors. Files renamed: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Переименование остановлено. Переименовано файлов: %1 из %2.</source>
+        <translation>Renaming stopped. Files renamed: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Не могу записать журнал переименования. Переименование не начато.</source>
+        <translation>Cannot write the rename journal. Renaming has not started.</translation>
+    </message>
+    <message>
+        <source>Имя файла не может быть «.» или «..» и не может содержать знаки «/», «\» и нулевой символ</source>
+        <translation>A file name cannot be &quot;.&quot; or &quot;..&quot; and cannot hold the characters &quot;/&quot;, &quot;\&quot; or the null character</translation>
+    </message>
+    <message>
+        <source>Под прежним именем больше нет обычного файла</source>
+        <translation>There is no longer a regular file under the old name</translation>
+    </message>
+    <message>
+        <source>Файловая система папки не допускает в имени файла управляющих символов, знаков &lt; &gt; : &quot; | ? * и точки или пробела в конце</source>
+        <translation>The folder&apos;s file system does not allow control characters, the characters &lt; &gt; : &quot; | ? * or a dot or space at the end of a file name</translation>
+    </message>
+    <message numerus="yes">
+        <source>Имя длиннее %n байт</source>
+        <translation>
+            <numerusform>The name is longer than %n byte</numerusform>
+            <numerusform>The name is longer than %n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Имя уже носит файл или папка, которые остаются на месте</source>
+        <translation>A file or folder that stays as it is already has the name</translation>
+    </message>
+    <message>
+        <source>Имя ещё носит файл строки %1: его очередь позже</source>
+        <translation>The file of line %1 still has the name: its turn comes later</translation>
+    </message>
+    <message>
+        <source>Файловая система оставила прежнее написание букв</source>
+        <translation>The file system kept the old letter case</translation>
+    </message>
+    <message>
+        <source>%1; файл остался под именем «%2»</source>
+        <translation>%1; the file was left under the name &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Файл: %1
+Новое имя: %2
+Причина: %3</source>
+        <translation>File: %1
+New name: %2
+Reason: %3</translation>
+    </message>
+    <message>
+        <source>Папка: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>Имён: %1, файлов: %2.</source>
+        <translation>Names: %1, files: %2.</translation>
+    </message>
+    <message>
+        <source>Все имена совпадают с нынешними: ни один файл не получит нового имени.</source>
+        <translation>Every name is the same as now: no file will get a new name.</translation>
+    </message>
+    <message>
+        <source>Новое имя получат файлов: %1 из %2</source>
+        <translation>Files to get a new name: %1 of %2</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Новых имён без окончания «.mp3»: %1. Такие файлы после переименования не будут видны в списке.</source>
+        <translation>New names without the ending &quot;.mp3&quot;: %1. Such files will not be seen in the list after the rename.</translation>
+    </message>
+    <message>
+        <source>Новых имён без расширения своего файла: %1. Такие файлы после переименования могут пропасть из списка.</source>
+        <translation>New names without their file&apos;s extension: %1. Such files may leave the list after the rename.</translation>
+    </message>
+    <message>
+        <source>Пустых имён: %1. С ними переименование не начнётся.</source>
+        <translation>Empty names: %1. With them the rename will not start.</translation>
+    </message>
+</context>
+<context>
+    <name>Replace</name>
+    <message>
+        <source>Ошибка в выражении, позиция %1: %2</source>
+        <translation>Error in the expression at position %1: %2</translation>
+    </message>
+    <message>
+        <source>Выражение слишком сложное: поиск остановлен на строке %1. Ничего не изменено.</source>
+        <translation>The expression is too complex: the search stopped at line %1. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Выражение слишком сложное: поиск идёт слишком долго и остановлен. Ничего не изменено.</source>
+        <translation>The expression is too complex: the search took too long and was stopped. Nothing was changed.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemErrors</name>
+    <message>
+        <source>Файл или папка с таким именем уже есть</source>
+        <translation>A file or folder with this name already exists</translation>
+    </message>
+    <message>
+        <source>Нет прав доступа</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Действие не разрешено</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Файловая система доступна только для чтения</source>
+        <translation>The file system is read-only</translation>
+    </message>
+    <message>
+        <source>На диске не осталось места</source>
+        <translation>No space left on the disk</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>Часть пути не является папкой</source>
+        <translation>A part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>Это папка</source>
+        <translation>This is a folder</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя</source>
+        <translation>The name is too long</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Файл нельзя перенести на другую файловую систему</source>
+        <translation>The file cannot be moved to another file system</translation>
+    </message>
+    <message>
+        <source>Файл или устройство занято</source>
+        <translation>The file or device is busy</translation>
+    </message>
+    <message>
+        <source>Слишком много символических ссылок в пути</source>
+        <translation>Too many symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>Недопустимое имя или действие</source>
+        <translation>Invalid name or operation</translation>
+    </message>
+    <message>
+        <source>Слишком много ссылок на файл или папку</source>
+        <translation>Too many links to the file or folder</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutDlg</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>© 2026 Разработчики Kolvane</source>
+        <translation>© 2026 The Kolvane developers</translation>
+    </message>
+    <message>
+        <source>Программа для быстрого группового переименования файлов в формате MP3</source>
+        <translation>A program for quick batch renaming of MP3 files</translation>
+    </message>
+    <message>
+        <source>Версия %1 (Beta)</source>
+        <translation>Version %1 (Beta)</translation>
+    </message>
+</context>
+<context>
+    <name>TFmHelp</name>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>README.RTF</source>
+        <comment>the file name of the help document in this language</comment>
+        <translation>README.en.RTF</translation>
+    </message>
+    <message>
+        <source>Файл помощи не найден...</source>
+        <translation>Help file not found...</translation>
+    </message>
+</context>
+<context>
+    <name>TFmMain</name>
+    <message>
+        <source>Программа &quot;Kolvane&quot; предназначена для быстрого переименования файлов в формате MP3 по заданному шаблону.</source>
+        <translation>The program &quot;Kolvane&quot; is made for quick renaming of MP3 files by a given pattern.</translation>
+    </message>
+    <message>
+        <source>Новые имена файлов</source>
+        <translation>New file names</translation>
+    </message>
+    <message>
+        <source>Выбранные файлы</source>
+        <translation>Selected files</translation>
+    </message>
+    <message>
+        <source>Всего имен:</source>
+        <translation>Names:</translation>
+    </message>
+    <message>
+        <source>Всего файлов:</source>
+        <translation>Files:</translation>
+    </message>
+    <message>
+        <source>&amp;Данные</source>
+        <translation>&amp;Data</translation>
+    </message>
+    <message>
+        <source>&amp;Кодировка тэгов</source>
+        <translation>Tag &amp;code page</translation>
+    </message>
+    <message>
+        <source>Ти&amp;п файлов</source>
+        <translation>File &amp;kinds</translation>
+    </message>
+    <message>
+        <source>&amp;Редактирование</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Регистр &amp;букв</source>
+        <translation>Letter &amp;case</translation>
+    </message>
+    <message>
+        <source>П&amp;ереименование</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>П&amp;омощь</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Язык / Language</source>
+        <comment>The same in every language, so that a user who cannot read the present one finds it; only the marked letter is the language&apos;s</comment>
+        <translation>Язык / &amp;Language</translation>
+    </message>
+    <message>
+        <source>Загрузить &amp;тэги из MP3 файлов</source>
+        <translation>Load &amp;tags from MP3 files</translation>
+    </message>
+    <message>
+        <source>Загрузить имена по &amp;шаблону тэгов…</source>
+        <translation>Load names by tag &amp;pattern…</translation>
+    </message>
+    <message>
+        <source>Определять автоматически</source>
+        <translation>Detect automatically</translation>
+    </message>
+    <message>
+        <source>Западноевропейская (Windows-1252)</source>
+        <translation>Western European (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>Центральноевропейская (Windows-1250)</source>
+        <translation>Central European (Windows-1250)</translation>
+    </message>
+    <message>
+        <source>Только MP3 (*.mp3)</source>
+        <translation>MP3 only (*.mp3)</translation>
+    </message>
+    <message>
+        <source>Все звуковые файлы</source>
+        <translation>All sound files</translation>
+    </message>
+    <message>
+        <source>Загрузить &amp;имена файлов</source>
+        <translation>Load file &amp;names</translation>
+    </message>
+    <message>
+        <source>Загрузить из &amp;файла</source>
+        <translation>Load from &amp;file</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Добавить &amp;номера</source>
+        <translation>Add &amp;numbers</translation>
+    </message>
+    <message>
+        <source>Добавить &amp;расширения</source>
+        <translation>Add &amp;extensions</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить…</source>
+        <translation>&amp;Replace…</translation>
+    </message>
+    <message>
+        <source>&amp;ВСЕ ПРОПИСНЫЕ</source>
+        <translation>&amp;UPPER CASE</translation>
+    </message>
+    <message>
+        <source>все &amp;строчные</source>
+        <translation>&amp;lower case</translation>
+    </message>
+    <message>
+        <source>&amp;Как в предложении</source>
+        <translation>&amp;Sentence case</translation>
+    </message>
+    <message>
+        <source>Каждое Слово С &amp;Заглавной</source>
+        <translation>Every Word &amp;Capitalized</translation>
+    </message>
+    <message>
+        <source>&amp;Транслитерация (кириллица → латиница)</source>
+        <translation>&amp;Transliterate (Cyrillic → Latin)</translation>
+    </message>
+    <message>
+        <source>&amp;Убрать номер в начале</source>
+        <translation>&amp;Strip the leading number</translation>
+    </message>
+    <message>
+        <source>Поменять &amp;местами «А - Б»</source>
+        <translation>S&amp;wap &quot;A - B&quot;</translation>
+    </message>
+    <message>
+        <source>&amp;Переименовать</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить переименование</source>
+        <translation>&amp;Undo rename</translation>
+    </message>
+    <message>
+        <source>Как в &amp;системе</source>
+        <translation>As in the &amp;system</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Помощь</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>TReplaceNamesDlg</name>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Первые строки, которые изменятся:</source>
+        <translation>The first lines that will change:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Изменится строк: %1</source>
+        <translation>Lines to change: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Найти</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить на</source>
+        <translation>Replace &amp;with</translation>
+    </message>
+    <message>
+        <source>&amp;Учитывать регистр</source>
+        <translation>Match &amp;case</translation>
+    </message>
+    <message>
+        <source>&amp;Регулярное выражение</source>
+        <translation>Regular e&amp;xpression</translation>
+    </message>
+    <message>
+        <source>&amp;Только выделенные строки</source>
+        <translation>&amp;Selected lines only</translation>
+    </message>
+</context>
+<context>
+    <name>TTagPatternDlg</name>
+    <message>
+        <source>Имена по шаблону тэгов</source>
+        <translation>Names by tag pattern</translation>
+    </message>
+    <message>
+        <source>Шаблон имени:</source>
+        <translation>Name pattern:</translation>
+    </message>
+    <message>
+        <source>Вставить поле:</source>
+        <translation>Insert a field:</translation>
+    </message>
+    <message>
+        <source>Исполнитель</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Альбом</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Номер дорожки</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disc</translation>
+    </message>
+    <message>
+        <source>Год</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Жанр</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Так будут названы первые файлы:</source>
+        <translation>The first files will be named:</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Новое имя</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>без тэгов</source>
+        <translation>no tags</translation>
+    </message>
+</context>
+<context>
+    <name>Tags</name>
+    <message numerus="yes">
+        <source>У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</source>
+        <translation>
+            <numerusform>%n file has no ID3v1 tag but has ID3v2 — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads it</numerusform>
+            <numerusform>%n files have no ID3v1 tag but have ID3v2 — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads them</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Вернуть файлам прежние имена?</source>
+        <translation>Give the files back their old names?</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <comment>the language code the dates are written in</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>d MMMM yyyy, HH:mm:ss</source>
+        <comment>the date and time of a batch</comment>
+        <translation>d MMMM yyyy, HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>Папка: %1
+Время: %2</source>
+        <translation>Folder: %1
+Time: %2</translation>
+    </message>
+    <message>
+        <source>Переименовано файлов: %1</source>
+        <translation>Files renamed: %1</translation>
+    </message>
+    <message>
+        <source>Файлы этого переименования переименованы снова более поздним переименованием. Сначала отмените более позднее.</source>
+        <translation>The files of this rename were renamed again by a later rename. Undo the later one first.</translation>
+    </message>
+    <message>
+        <source>Журнал переименования в папке «%1» не удалось дописать. Переименование завершено по его отметкам и файлам на диске.</source>
+        <translation>The rename journal in the folder &quot;%1&quot; could not be finished. The rename was settled by its marks and the files on the disk.</translation>
+    </message>
+    <message>
+        <source>Прежние имена возвращены. Файлов: %1.</source>
+        <translation>The old names are back. Files: %1.</translation>
+    </message>
+    <message>
+        <source>Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из %2.</source>
+        <translation>Undo finished with errors. Files that got their old names back: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Файл заменён другим после переименования</source>
+        <translation>The file was replaced by another after the rename</translation>
+    </message>
+    <message>
+        <source>Файлов, оставленных как есть: %1. Их список — в подробностях.</source>
+        <translation>Files left as they are: %1. Their list is in the details.</translation>
+    </message>
+    <message>
+        <source>Не все файлы прерванного переименования удалось обработать.</source>
+        <translation>Not every file of the interrupted rename could be handled.</translation>
+    </message>
+    <message>
+        <source>Переименовано файлов: %1 из %2</source>
+        <translation>Files renamed: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Прошлое переименование в папке «%1» было прервано. Вернуть файлам прежние имена?</source>
+        <translation>The last rename in the folder &quot;%1&quot; was interrupted. Give the files back their old names?</translation>
+    </message>
+    <message>
+        <source>Журнал не знает, какой это был файл: по одному имени файл не переименовывается</source>
+        <translation>The journal does not know which file it was: a file is not renamed by its name alone</translation>
+    </message>
+    <message>
+        <source>Прерваны прошлые переименования: %1. Вернуть файлам прежние имена во всех?</source>
+        <translation>Earlier renames were interrupted: %1. Give the files back their old names in all of them?</translation>
+    </message>
+    <message>
+        <source>«%1», %2: переименовано файлов %3 из %4</source>
+        <translation>&quot;%1&quot;, %2: files renamed %3 of %4</translation>
+    </message>
+    <message>
+        <source>…и ещё %1, весь список — в подробностях.</source>
+        <translation>…and %1 more; the whole list is in the details.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не отвечает: прерванное переименование в ней будет предложено при следующем запуске.</source>
+        <translation>The folder &quot;%1&quot; does not answer: the interrupted rename in it will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>Папки «%1» не отвечают: прерванные переименования в них будут предложены при следующем запуске.</source>
+        <translation>The folders &quot;%1&quot; do not answer: the interrupted renames in them will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>», «</source>
+        <comment>between two folders&apos; names, each in the quotation marks above</comment>
+        <translation>&quot;, &quot;</translation>
+    </message>
+</context>
+</TS>
