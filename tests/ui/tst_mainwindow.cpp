@@ -1309,6 +1309,8 @@ void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
     QTest::newRow("right-to-left override") << u"\u202e"_s;
     QTest::newRow("first strong isolate") << u"\u2068"_s;
     QTest::newRow("a C1 control") << u"\u009b"_s;
+    QTest::newRow("zero-width space") << u"\u200b"_s;
+    QTest::newRow("zero-width no-break space") << u"\ufeff"_s;
 }
 
 // Characters Qt draws as nothing take room of their own, so the user sees that the line
