@@ -285,6 +285,14 @@ inline QString expressionRanAway(qsizetype line)
                           "изменено.")
         .arg(line);
 }
+// A replacement that would make the 1-based line longer than a names line may be.
+inline QString replacementTooLong(qsizetype line, qsizetype maxLength)
+{
+    return QStringLiteral("После замены строка %1 стала бы длиннее %2 символов. Ничего не "
+                          "изменено.")
+        .arg(line)
+        .arg(maxLength);
+}
 // An expression that matches so slowly that replacing in every line would take too long.
 inline QString expressionTooSlow()
 {

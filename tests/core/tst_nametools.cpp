@@ -59,6 +59,9 @@ private slots:
     void replaceResultsAreCleanedAsTagText();
     void invalidExpressionTellsWhere();
     void runawayExpressionStopsAndChangesNothing();
+    void replacementKeepsLinesWithinTheLineLimit_data();
+    void replacementKeepsLinesWithinTheLineLimit();
+    void lineGrownTooLongStopsTheCommand();
     void runCanBeStoppedAfterAnyLine();
     void longListsAreEditedLineByLine();
     void runawayInALongListIsReportedAtItsFirstLine_data();
@@ -316,6 +319,84 @@ void TestNameTools::runawayExpressionStopsAndChangesNothing()
     QVERIFY(!result.complete());
     QCOMPARE(lists.namesText(), text);
     QCOMPARE(lists.namesChangedCount, 0);
+}
+
+void TestNameTools::replacementKeepsLinesWithinTheLineLimit_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("fits");
+    const QString note = u"\U0001F3B5"_s; // two UTF-16 units, one character
+    QTest::newRow("every character nine times over")
+        << u"."_s << u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s << true << QString(4000, u'a') << false;
+    QTest::newRow("plain text to the limit exactly")
+        << u"a"_s << u"aa"_s << false << QString(2048, u'a') << true;
+    QTest::newRow("plain text one past the limit")
+        << u"a"_s << u"aa"_s << false << QString(2049, u'a') << false;
+    QTest::newRow("expression to the limit exactly")
+        << u"a"_s << u"aa"_s << true << QString(2048, u'a') << true;
+    QTest::newRow("expression one past the limit")
+        << u"a"_s << u"aa"_s << true << QString(2048, u'a') + u'a' << false;
+    QTest::newRow("the text after the last match counts")
+        << u"^x"_s << u"yy"_s << true << u'x' + QString(4095, u'a') << false;
+    QTest::newRow("a character beyond 16 bits counts once")
+        << u"x"_s << u"yy"_s << false << note.repeated(4000) + u"x"_s + QString(94, u'a') << true;
+    QTest::newRow("and past the limit still stops")
+        << u"x"_s << u"yy"_s << false << note.repeated(4000) + u"x"_s + QString(95, u'a') << false;
+    QTest::newRow("a line longer already may keep its length")
+        << u"_"_s << u" "_s << false << QString(5000, u'a') + u'_' << true;
+    QTest::newRow("but not grow") << u"_"_s << u"  "_s << false << QString(5000, u'a') + u'_'
+                                  << false;
+}
+
+// A line longer than a names file may hold could never be saved and read back, and a
+// replacement that multiplies every character would build one of tens of thousands.
+void TestNameTools::replacementKeepsLinesWithinTheLineLimit()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(bool, regExp);
+    QFETCH(QString, line);
+    QFETCH(bool, fits);
+    const ReplaceEngine engine({find, replacement, false, regExp});
+    QString replaced = line;
+    const ReplaceEngine::Result result = engine.replace(replaced);
+    QCOMPARE(result, fits ? ReplaceEngine::Result::Changed : ReplaceEngine::Result::TooLong);
+    if (!fits)
+        QCOMPARE(replaced, line);
+}
+
+// The first line that would grow too long is told, whether the lines go one by one or in
+// blocks side by side, and no line changes.
+void TestNameTools::lineGrownTooLongStopsTheCommand()
+{
+    TempDirectory dir;
+    StubWorkLists lists(dir.path());
+    QStringList lines(20000, u"ab"_s);
+    lines[15000] = QString(4000, u'c');
+    lines[17000] = QString(4000, u'c');
+    const QString text = lines.join(u'\n') + u'\n';
+    lists.setNamesText(text);
+    lists.namesChangedCount = 0;
+    const ReplaceOptions ninefold{u"."_s, u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s, false, true};
+    const ReplacedLines result =
+        replaceNames(lists, TestServices::machine(), ninefold, LineRange::all());
+    QCOMPARE(result.tooLongAt, 15000);
+    QCOMPARE(result.ranAwayAt, -1);
+    QVERIFY(!result.complete());
+    QCOMPARE(lists.namesText(), text);
+    QCOMPARE(lists.namesChangedCount, 0);
+
+    // Asked between lines, the run ends at that line.
+    int asked = 0;
+    const ReplacedLines oneByOne =
+        replaceInLines(lines, ReplaceEngine(ninefold), LineRange::all(), FileNameRules(),
+                       [&](const ReplacedLines &) { return ++asked > 0; });
+    QCOMPARE(oneByOne.tooLongAt, 15000);
+    QCOMPARE(asked, 15000);
+    QCOMPARE(oneByOne.lines, lines);
 }
 
 void TestNameTools::runCanBeStoppedAfterAnyLine()
