@@ -47,6 +47,8 @@ private slots:
     void letterCase();
     void transliteration_data();
     void transliteration();
+    void transliterationLetterByLetter_data();
+    void transliterationLetterByLetter();
     void stripNumbers_data();
     void stripNumbers();
     void swapParts_data();
@@ -121,6 +123,7 @@ void TestNameTools::transliteration_data()
     QTest::newRow("ё after ж") << u"Жёлтый"_s << u"Zholtyy"_s;
     QTest::newRow("Ukrainian") << u"Океан Ельзи - Обійми"_s << u"Okean Elzy - Obiimy"_s;
     QTest::newRow("Ukrainian є ї and apostrophe") << u"Євген з'їв їжу"_s << u"Yevhen ziv yizhu"_s;
+    QTest::newRow("Ukrainian зг is zgh") << u"Розгін"_s << u"Rozghin"_s;
     QTest::newRow("Belarusian ў") << u"Беларуская мова, ўсё"_s << u"Bielaruskaya mova, wsio"_s;
     QTest::newRow("Latin and mixed untouched") << u"Queen - Show Must Go On (Live в Москве).mp3"_s
                                                << u"Queen - Show Must Go On (Live v Moskve).mp3"_s;
@@ -129,6 +132,78 @@ void TestNameTools::transliteration_data()
 }
 
 void TestNameTools::transliteration()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(transliterated(line), expected);
+}
+
+namespace {
+
+// One letter of an alphabet: its Latin at the start of a word and after a consonant.
+struct Letter {
+    const char16_t *letter;
+    const char *atStart;
+    const char *afterConsonant;
+};
+
+// Each letter alone, after б and as a capital alone, on a line that the marker makes one of
+// its language.
+void addAlphabet(const char *language, const QString &marker, const QString &markerLatin,
+                 std::initializer_list<Letter> letters)
+{
+    for (const Letter &l : letters) {
+        const QString letter = QString::fromUtf16(l.letter);
+        QString capital = QString::fromLatin1(l.atStart);
+        if (!capital.isEmpty())
+            capital[0] = capital.at(0).toUpper();
+        QTest::addRow("%s %s", language, qPrintable(letter))
+            << marker + letter + u" б"_s + letter + u' ' + letter.toUpper()
+            << markerLatin + QString::fromLatin1(l.atStart) + u" b"_s +
+                   QString::fromLatin1(l.afterConsonant) + u' ' + capital;
+    }
+}
+
+} // namespace
+
+// Every letter of the three alphabets after BGN/PCGN without diacritics.
+void TestNameTools::transliterationLetterByLetter_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    addAlphabet("Russian", QString(), QString(),
+                {{u"а", "a", "a"},   {u"б", "b", "b"},   {u"в", "v", "v"},       {u"г", "g", "g"},
+                 {u"д", "d", "d"},   {u"е", "ye", "e"},  {u"ё", "yo", "yo"},     {u"ж", "zh", "zh"},
+                 {u"з", "z", "z"},   {u"и", "i", "i"},   {u"й", "y", "y"},       {u"к", "k", "k"},
+                 {u"л", "l", "l"},   {u"м", "m", "m"},   {u"н", "n", "n"},       {u"о", "o", "o"},
+                 {u"п", "p", "p"},   {u"р", "r", "r"},   {u"с", "s", "s"},       {u"т", "t", "t"},
+                 {u"у", "u", "u"},   {u"ф", "f", "f"},   {u"х", "kh", "kh"},     {u"ц", "ts", "ts"},
+                 {u"ч", "ch", "ch"}, {u"ш", "sh", "sh"}, {u"щ", "shch", "shch"}, {u"ъ", "", ""},
+                 {u"ы", "y", "y"},   {u"ь", "", ""},     {u"э", "e", "e"},       {u"ю", "yu", "yu"},
+                 {u"я", "ya", "ya"}});
+    // ї makes a line Ukrainian, ў Belarusian.
+    addAlphabet("Ukrainian", u"ї "_s, u"yi "_s,
+                {{u"а", "a", "a"},   {u"б", "b", "b"},       {u"в", "v", "v"},   {u"г", "h", "h"},
+                 {u"ґ", "g", "g"},   {u"д", "d", "d"},       {u"е", "e", "e"},   {u"є", "ye", "ie"},
+                 {u"ж", "zh", "zh"}, {u"з", "z", "z"},       {u"и", "y", "y"},   {u"і", "i", "i"},
+                 {u"ї", "yi", "i"},  {u"й", "y", "i"},       {u"к", "k", "k"},   {u"л", "l", "l"},
+                 {u"м", "m", "m"},   {u"н", "n", "n"},       {u"о", "o", "o"},   {u"п", "p", "p"},
+                 {u"р", "r", "r"},   {u"с", "s", "s"},       {u"т", "t", "t"},   {u"у", "u", "u"},
+                 {u"ф", "f", "f"},   {u"х", "kh", "kh"},     {u"ц", "ts", "ts"}, {u"ч", "ch", "ch"},
+                 {u"ш", "sh", "sh"}, {u"щ", "shch", "shch"}, {u"ь", "", ""},     {u"ю", "yu", "iu"},
+                 {u"я", "ya", "ia"}});
+    addAlphabet("Belarusian", u"ў "_s, u"w "_s,
+                {{u"а", "a", "a"},   {u"б", "b", "b"},   {u"в", "v", "v"},   {u"г", "h", "h"},
+                 {u"д", "d", "d"},   {u"е", "ye", "ie"}, {u"ё", "yo", "io"}, {u"ж", "zh", "zh"},
+                 {u"з", "z", "z"},   {u"і", "i", "i"},   {u"й", "y", "y"},   {u"к", "k", "k"},
+                 {u"л", "l", "l"},   {u"м", "m", "m"},   {u"н", "n", "n"},   {u"о", "o", "o"},
+                 {u"п", "p", "p"},   {u"р", "r", "r"},   {u"с", "s", "s"},   {u"т", "t", "t"},
+                 {u"у", "u", "u"},   {u"ў", "w", "w"},   {u"ф", "f", "f"},   {u"х", "kh", "kh"},
+                 {u"ц", "ts", "ts"}, {u"ч", "ch", "ch"}, {u"ш", "sh", "sh"}, {u"ы", "y", "y"},
+                 {u"ь", "", ""},     {u"э", "e", "e"},   {u"ю", "yu", "iu"}, {u"я", "ya", "ia"}});
+}
+
+void TestNameTools::transliterationLetterByLetter()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
