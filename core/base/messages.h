@@ -169,12 +169,17 @@ inline QString askRecover(const QString &folder)
                           "прежние имена?")
         .arg(folder);
 }
-// The tag command's hint about files whose only tags are ID3v2 or APE.
-inline QString otherTagsOnly(qsizetype files)
+// The tag command's hint about the files that got the placeholder line for want of an
+// ID3v1 record, and how many of them carry other tags that the pattern command reads.
+inline QString placeholderLines(qsizetype files, qsizetype withOtherTags)
 {
-    return QStringLiteral("У %1 файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить "
-                          "имена по шаблону тэгов…» (Ctrl+Shift+T)")
-        .arg(files);
+    QString text =
+        QStringLiteral("Файлов без тэга ID3v1: %1 — их строки «Artist - Title».").arg(files);
+    if (withOtherTags > 0)
+        text += QStringLiteral(" У %1 из них есть другие тэги — их прочтёт «Загрузить имена по "
+                               "шаблону тэгов…» (Ctrl+Shift+T).")
+                    .arg(withOtherTags);
+    return text;
 }
 // The box at start when the folder asked for on the command line does not exist.
 inline QString startPathMissing(const QString &path)

@@ -1235,7 +1235,9 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
 
     s.action("READMP3TAG")->trigger();
     QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
-    QCOMPARE(counter->toolTip(), Messages::otherTagsOnly(1));
+    QCOMPARE(counter->toolTip(),
+             u"Файлов без тэга ID3v1: 2 — их строки «Artist - Title». У 1 из них есть другие "
+             u"тэги — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)."_s);
     QCOMPARE(boxes->takeShown(), {});
     // The counter's own width follows its text; no control moves or grows.
     for (qsizetype i = 0; i < controls.size(); ++i) {
