@@ -181,6 +181,20 @@ inline QString placeholderLines(qsizetype files, qsizetype withOtherTags)
                     .arg(withOtherTags);
     return text;
 }
+// Why the pattern dialog takes no pattern: a field in braces it does not know, and a brace
+// without its partner at a 1-based position.
+inline QString unknownPatternField(const QString &field)
+{
+    return QStringLiteral("Неизвестное поле «%1». Поля вставляют кнопки ниже.").arg(field);
+}
+inline QString unclosedPatternBrace(qsizetype position)
+{
+    return QStringLiteral("Скобка «{» в позиции %1 не закрыта.").arg(position);
+}
+inline QString strayPatternBrace(qsizetype position)
+{
+    return QStringLiteral("Скобка «}» в позиции %1 ничего не закрывает.").arg(position);
+}
 // The box at start when the folder asked for on the command line does not exist.
 inline QString startPathMissing(const QString &path)
 {

@@ -1,5 +1,6 @@
 #include "ui/windows/tagpatterndlg.h"
 
+#include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "ui/widgets/busycursor.h"
@@ -8,20 +9,34 @@
 #include "ui_tagpatterndlg.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString patternKey = QStringLiteral("tags/pattern");
-}
+
+const QString patternsKey = QStringLiteral("tags/patterns");
+// Where earlier versions kept the one pattern they remembered.
+const QString lastPatternKey = QStringLiteral("tags/pattern");
+const QString sizeKey = QStringLiteral("tags/patternDialogSize");
+
+} // namespace
 
 TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TTagPatternDlg>())
 {
     ui->setupUi(this);
-    Forms::prepareFixedDialog(this);
+    // The field and its message widen with the dialog, the preview takes the room it gains,
+    // and the buttons keep to its lower right corner.
+    using Follow = DialogGrowth::Follow;
+    m_growth = new DialogGrowth(this, {{ui->EdPattern, Follow::GrowsWide},
+                                       {ui->LbPatternError, Follow::GrowsWide},
+                                       {ui->TvPreview, Follow::GrowsWide | Follow::GrowsTall},
+                                       {ui->OKButton, Follow::MovesRight | Follow::MovesDown},
+                                       {ui->CancelButton, Follow::MovesRight | Follow::MovesDown}});
+    m_growth->restoreSize(ProgramSettings().value(sizeKey).toSize());
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     // A button for each tag field, named after it ("BtnArtist" for "artist"), and one for
@@ -38,9 +53,18 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     }
     connect(ui->BtnFileName, &QPushButton::clicked, this,
             [this] { insertField(NamePattern::fileNamePlaceholder()); });
-    connect(ui->EdPattern, &QLineEdit::textChanged, this, &TTagPatternDlg::showPreview);
+    connect(ui->EdPattern, &QComboBox::editTextChanged, this, &TTagPatternDlg::showPreview);
 
-    ui->EdPattern->setText(rememberedPattern());
+    // Patterns differ in their ends more than in their starts ("{track} - {artist}" and
+    // "{track} - {title}"): a completion typed ahead from the drop-down would be taken with
+    // Enter unseen, so the field completes nothing.
+    ui->EdPattern->setCompleter(nullptr);
+    QStringList patterns = rememberedPatterns();
+    const QString newest = patterns.value(0, defaultPattern());
+    if (!patterns.contains(defaultPattern()))
+        patterns.append(defaultPattern());
+    ui->EdPattern->addItems(patterns);
+    ui->EdPattern->setCurrentText(newest);
     ui->EdPattern->setFocus();
 }
 
@@ -57,31 +81,72 @@ void TTagPatternDlg::setSamples(const QStringList &files, const QList<TagFields>
 
 QString TTagPatternDlg::pattern() const
 {
-    return ui->EdPattern->text();
+    return ui->EdPattern->currentText();
 }
 
 void TTagPatternDlg::insertField(const QString &placeholder)
 {
-    ui->EdPattern->insert(placeholder);
+    ui->EdPattern->lineEdit()->insert(placeholder);
     ui->EdPattern->setFocus();
 }
 
 void TTagPatternDlg::accept()
 {
-    ProgramSettings().setValue(patternKey, pattern());
+    if (!ui->OKButton->isEnabled())
+        return;
+    QStringList patterns = rememberedPatterns();
+    patterns.removeAll(pattern());
+    patterns.prepend(pattern());
+    ProgramSettings settings;
+    settings.setValue(patternsKey, patterns.mid(0, historyCount));
+    settings.remove(lastPatternKey);
     QDialog::accept();
 }
 
-QString TTagPatternDlg::rememberedPattern()
+void TTagPatternDlg::done(int result)
 {
-    const QString remembered = ProgramSettings().value(patternKey).toString();
-    return remembered.trimmed().isEmpty() ? defaultPattern() : remembered;
+    ProgramSettings().setValue(sizeKey, m_growth->sizeToRemember());
+    QDialog::done(result);
+}
+
+QStringList TTagPatternDlg::rememberedPatterns()
+{
+    const ProgramSettings settings;
+    QStringList patterns = settings.contains(patternsKey)
+                               ? settings.value(patternsKey).toStringList()
+                               : QStringList{settings.value(lastPatternKey).toString()};
+    patterns.removeIf([](const QString &pattern) { return pattern.trimmed().isEmpty(); });
+    return patterns.mid(0, historyCount);
+}
+
+// What keeps the pattern from being taken, under the field.
+void TTagPatternDlg::showProblem()
+{
+    const std::optional<NamePattern::Problem> problem = NamePattern(pattern()).problem();
+    if (!problem) {
+        ui->LbPatternError->clear();
+        return;
+    }
+    using Kind = NamePattern::Problem::Kind;
+    switch (problem->kind) {
+    case Kind::UnknownField:
+        ui->LbPatternError->setText(Messages::unknownPatternField(problem->text));
+        break;
+    case Kind::UnclosedBrace:
+        ui->LbPatternError->setText(Messages::unclosedPatternBrace(problem->position + 1));
+        break;
+    case Kind::StrayClosingBrace:
+        ui->LbPatternError->setText(Messages::strayPatternBrace(problem->position + 1));
+        break;
+    }
 }
 
 // The same lines the command writes, so what the user sees is what the names list gets.
 void TTagPatternDlg::showPreview()
 {
-    ui->OKButton->setEnabled(!pattern().trimmed().isEmpty());
+    showProblem();
+    ui->OKButton->setEnabled(!pattern().trimmed().isEmpty() &&
+                             ui->LbPatternError->text().isEmpty());
     QList<bool> ownNames;
     const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules, &ownNames);
     ui->TvPreview->clear();
