@@ -195,6 +195,44 @@ inline QString strayPatternBrace(qsizetype position)
 {
     return QStringLiteral("Скобка «}» в позиции %1 ничего не закрывает.").arg(position);
 }
+// The line on standard error when the program ends unasked (ui/app/lastwords.h).
+inline QString endedByUncaughtError(const QString &what)
+{
+    return QStringLiteral("Kolvane: непредвиденная ошибка, программа завершается: %1").arg(what);
+}
+inline QString noExceptionWord()
+{
+    return QStringLiteral("внутренняя ошибка без описания");
+}
+inline QString unknownExceptionWord()
+{
+    return QStringLiteral("исключение неизвестного вида");
+}
+inline QString endedByFatalMessage(const QString &message)
+{
+    return QStringLiteral("Kolvane: неустранимая ошибка, программа завершается: %1").arg(message);
+}
+inline QString endedByDisplayLoss()
+{
+    return QStringLiteral("Kolvane: потеряна связь с экраном, программа завершается.");
+}
+inline QString endedByExit()
+{
+    return QStringLiteral("Kolvane: программа завершается, не закончив работу.");
+}
+inline QString endedBySignal(const QString &signal)
+{
+    return QStringLiteral("Kolvane: получен сигнал %1, программа завершается.").arg(signal);
+}
+inline QString endedByCrash(const QString &signal)
+{
+    return QStringLiteral("Kolvane: аварийное завершение (сигнал %1).").arg(signal);
+}
+// An error that escaped the handler of an event, on standard error beside its box.
+inline QString errorInEventHandler(const QString &what)
+{
+    return QStringLiteral("Kolvane: ошибка при обработке события: %1").arg(what);
+}
 // The box at start when the folder asked for on the command line does not exist.
 inline QString startPathMissing(const QString &path)
 {

@@ -1,23 +1,28 @@
 // The program entry: the application, its three windows and the message loop.
 #include "ui/app/commandline.h"
+#include "ui/app/lastwords.h"
 #include "ui/app/platformtexts.h"
+#include "ui/app/programapplication.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/commandboundary.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 
-#include <QApplication>
+#include <QScopeGuard>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    LastWords::install();
+    // Set last, once every local is gone: an exit after main returns is the program's own.
+    const auto ends = qScopeGuard(LastWords::mainEnds);
     // --help and --version answer before the application connects to a display.
     if (const StartOptions early = parseCommandLine(argumentsOf(argc, argv));
         early.exits && !early.output.isEmpty()) {
         printStartMessages(early);
         return early.exitCode;
     }
-    QApplication application(argc, argv);
+    ProgramApplication application(argc, argv);
     // The title names the program; no display name is set, so window captions stay exactly
     // as the windows give them.
     QApplication::setApplicationName(applicationTitle());
