@@ -2,22 +2,48 @@
 
 #include "ui/windows/forms.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
-DialogGrowth::DialogGrowth(QWidget *dialog, const QList<Control> &controls)
-    : QObject(dialog), m_dialog(dialog)
+namespace {
+
+// Along one direction: kept to both edges, a control stretches by the added length; kept to
+// the far edge alone it moves by it; kept to the near edge alone it keeps its place.
+void follow(bool nearEdge, bool farEdge, int added, int &start, int &length)
+{
+    if (farEdge && nearEdge)
+        length += added;
+    else if (farEdge)
+        start += added;
+}
+
+} // namespace
+
+DialogGrowth::DialogGrowth(QWidget *dialog) : QObject(dialog), m_dialog(dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint);
     Forms::applyLayout(dialog);
     dialog->setWindowIcon(Forms::programIcon());
+    if (auto *asDialog = qobject_cast<QDialog *>(dialog))
+        asDialog->setSizeGripEnabled(true);
     m_designed = dialog->size();
     dialog->setMinimumSize(m_designed);
-    for (const Control &control : controls)
-        m_controls.append({control.widget, control.widget->geometry(), control.follows});
+    for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QVariant anchors = control->property("anchors");
+        if (!anchors.isValid())
+            continue;
+        const QStringList edges = anchors.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const auto has = [&edges](const char *edge) {
+            return edges.contains(QLatin1String(edge), Qt::CaseInsensitive);
+        };
+        m_controls.push_back(
+            {control, control->geometry(), has("left"), has("top"), has("right"), has("bottom")});
+    }
     dialog->installEventFilter(this);
 }
 
@@ -37,20 +63,23 @@ QSize DialogGrowth::sizeToRemember() const
 bool DialogGrowth::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_dialog && event->type() == QEvent::Resize)
-        follow();
+        place();
     return QObject::eventFilter(watched, event);
 }
 
-void DialogGrowth::follow()
+void DialogGrowth::place()
 {
+    // Where the dialog is smaller for a moment (before its least size applies), the controls
+    // keep their designed places.
     const int wider = std::max(0, m_dialog->width() - m_designed.width());
     const int taller = std::max(0, m_dialog->height() - m_designed.height());
-    for (const Placed &control : std::as_const(m_controls)) {
-        QRect place = control.designed;
-        place.translate(control.follows & MovesRight ? wider : 0,
-                        control.follows & MovesDown ? taller : 0);
-        place.setWidth(place.width() + (control.follows & GrowsWide ? wider : 0));
-        place.setHeight(place.height() + (control.follows & GrowsTall ? taller : 0));
-        control.widget->setGeometry(place);
+    for (const Anchored &anchored : m_controls) {
+        int x = anchored.designed.x();
+        int y = anchored.designed.y();
+        int width = anchored.designed.width();
+        int height = anchored.designed.height();
+        follow(anchored.left, anchored.right, wider, x, width);
+        follow(anchored.top, anchored.bottom, taller, y, height);
+        anchored.control->setGeometry(x, y, width, height);
     }
 }

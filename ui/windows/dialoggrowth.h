@@ -1,35 +1,23 @@
 #pragma once
 
-#include <QFlags>
-#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QWidget;
 
 // Lets a dialog whose controls stand where its layout puts them (Forms::applyLayout) be made
-// larger than it was designed, never smaller: each control named here follows the width or
-// height the dialog gains, by moving with the right or bottom edge or by growing with it;
-// the others keep their places.
+// larger than it was designed, never smaller. A control names the dialog's edges it keeps
+// its distance to in its "anchors" property ("left", "top", "right", "bottom", separated by
+// commas; "left,top" where it has none): kept to both edges of a direction it stretches with
+// the dialog, kept to the right or the bottom edge alone it moves with it.
 class DialogGrowth : public QObject {
 public:
-    enum Follow {
-        MovesRight = 0x1,
-        MovesDown = 0x2,
-        GrowsWide = 0x4,
-        GrowsTall = 0x8,
-    };
-    Q_DECLARE_FLAGS(Follows, Follow)
-
-    struct Control {
-        QWidget *widget;
-        Follows follows;
-    };
-
-    // Prepares dialog as Forms::prepareFixedDialog does, but with a border that resizes
-    // and a maximize button; its designed size, scaled, becomes its least size.
-    DialogGrowth(QWidget *dialog, const QList<Control> &controls);
+    // Prepares dialog as Forms::prepareFixedDialog does, but with a border that resizes, a
+    // maximize button and a size grip; its designed size, scaled, becomes its least size.
+    explicit DialogGrowth(QWidget *dialog);
 
     // The size to open at: the size remembered from before where there is one, no smaller
     // than designed and no larger than the screen's free area.
@@ -41,16 +29,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void follow();
+    void place();
 
-    struct Placed {
-        QWidget *widget;
+    struct Anchored {
+        QWidget *control;
         QRect designed;
-        Follows follows;
+        bool left, top, right, bottom;
     };
     QWidget *m_dialog;
     QSize m_designed;
-    QList<Placed> m_controls;
+    std::vector<Anchored> m_controls;
 };
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(DialogGrowth::Follows)

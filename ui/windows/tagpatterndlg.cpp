@@ -4,6 +4,7 @@
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/windows/dialoggrowth.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/programsettings.h"
 #include "ui_tagpatterndlg.h"
@@ -29,13 +30,8 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
 {
     ui->setupUi(this);
     // The field and its message widen with the dialog, the preview takes the room it gains,
-    // and the buttons keep to its lower right corner.
-    using Follow = DialogGrowth::Follow;
-    m_growth = new DialogGrowth(this, {{ui->EdPattern, Follow::GrowsWide},
-                                       {ui->LbPatternError, Follow::GrowsWide},
-                                       {ui->TvPreview, Follow::GrowsWide | Follow::GrowsTall},
-                                       {ui->OKButton, Follow::MovesRight | Follow::MovesDown},
-                                       {ui->CancelButton, Follow::MovesRight | Follow::MovesDown}});
+    // and the buttons keep to its lower right corner (the layout's anchors).
+    m_growth = new DialogGrowth(this);
     m_growth->restoreSize(ProgramSettings().value(sizeKey).toSize());
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 

@@ -5,7 +5,6 @@
 #include "core/names/patternnames.h"
 #include "core/platform/filesystem.h"
 #include "core/tags/tagfields.h"
-#include "ui/windows/dialoggrowth.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,6 +15,7 @@
 namespace Ui {
 class TTagPatternDlg;
 }
+class DialogGrowth;
 class UserDialogs;
 class WorkLists;
 
