@@ -19,7 +19,7 @@ bool ProgramApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         message = QString::fromLocal8Bit(error.what());
     }
-    std::fprintf(stderr, "%s\n", qPrintable(Messages::errorInEventHandler(message)));
+    std::fprintf(stderr, "%s\n", Messages::errorInEventHandler(message).toUtf8().constData());
     std::fflush(stderr);
     QWidget *owner = activeModalWidget() ? activeModalWidget() : activeWindow();
     showCommandError(owner, message);
