@@ -4,8 +4,10 @@
 #include "core/names/lettercase.h"
 #include "core/names/nametools.h"
 #include "core/names/replaceengine.h"
+#include "core/names/textfile.h"
 #include "core/names/transliteration.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (changed) {
             ++next;
             check(!breaksOrControls(result.lines.at(i)) && !result.lines.at(i).contains(u'/'));
+            // No line grows past the line limit, or past its own length where that is more.
+            check(namesLineLength(result.lines.at(i)) <=
+                  std::max(namesFileMaxLineLength, namesLineLength(lines.at(i))));
         } else {
             check(result.lines.at(i) == lines.at(i));
         }

@@ -190,6 +190,60 @@ Arguments:
     </message>
 </context>
 <context>
+    <name>Pattern</name>
+    <message>
+        <source>Неизвестное поле «%1». Поля вставляют кнопки ниже.</source>
+        <translation>Unknown field &quot;%1&quot;. The buttons below insert the fields.</translation>
+    </message>
+    <message>
+        <source>Скобка «{» в позиции %1 не закрыта.</source>
+        <translation>The brace &quot;{&quot; at position %1 is not closed.</translation>
+    </message>
+    <message>
+        <source>Скобка «}» в позиции %1 ничего не закрывает.</source>
+        <translation>The brace &quot;}&quot; at position %1 closes nothing.</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Kolvane: непредвиденная ошибка, программа завершается: %1</source>
+        <translation>Kolvane: unexpected error, the program ends: %1</translation>
+    </message>
+    <message>
+        <source>внутренняя ошибка без описания</source>
+        <translation>internal error without a description</translation>
+    </message>
+    <message>
+        <source>исключение неизвестного вида</source>
+        <translation>exception of an unknown kind</translation>
+    </message>
+    <message>
+        <source>Kolvane: неустранимая ошибка, программа завершается: %1</source>
+        <translation>Kolvane: fatal error, the program ends: %1</translation>
+    </message>
+    <message>
+        <source>Kolvane: потеряна связь с экраном, программа завершается.</source>
+        <translation>Kolvane: the connection to the display is lost, the program ends.</translation>
+    </message>
+    <message>
+        <source>Kolvane: программа завершается, не закончив работу.</source>
+        <translation>Kolvane: the program ends before finishing its work.</translation>
+    </message>
+    <message>
+        <source>Kolvane: получен сигнал %1, программа завершается.</source>
+        <translation>Kolvane: received signal %1, the program ends.</translation>
+    </message>
+    <message>
+        <source>Kolvane: аварийное завершение (сигнал %1).</source>
+        <translation>Kolvane: crashed (signal %1).</translation>
+    </message>
+    <message>
+        <source>Kolvane: ошибка при обработке события: %1</source>
+        <translation>Kolvane: error while handling an event: %1</translation>
+    </message>
+</context>
+<context>
     <name>Rename</name>
     <message>
         <source>Вы уверены, что хотите выполнить переименование?</source>
@@ -334,6 +388,13 @@ Reason: %3</translation>
     <message>
         <source>Выражение слишком сложное: поиск идёт слишком долго и остановлен. Ничего не изменено.</source>
         <translation>The expression is too complex: the search took too long and was stopped. Nothing was changed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>После замены строка %1 стала бы длиннее %n символов. Ничего не изменено.</source>
+        <translation>
+            <numerusform>After the replacement line %1 would be longer than %n character. Nothing was changed.</numerusform>
+            <numerusform>After the replacement line %1 would be longer than %n characters. Nothing was changed.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -703,10 +764,25 @@ Reason: %3</translation>
 <context>
     <name>Tags</name>
     <message numerus="yes">
-        <source>У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</source>
+        <source>У %n файлов нет тэга ID3v1 — их строки «Artist - Title».</source>
         <translation>
-            <numerusform>%n file has no ID3v1 tag but has ID3v2 — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads it</numerusform>
-            <numerusform>%n files have no ID3v1 tag but have ID3v2 — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads them</numerusform>
+            <numerusform>%n file has no ID3v1 tag — its line is &quot;Artist - Title&quot;.</numerusform>
+            <numerusform>%n files have no ID3v1 tag — their lines are &quot;Artist - Title&quot;.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> У него есть тэг ID3v2 или APE — его прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</source>
+        <translation> It has an ID3v2 or APE tag — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads it.</translation>
+    </message>
+    <message>
+        <source> У всех есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</source>
+        <translation> All of them have ID3v2 or APE tags — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads them.</translation>
+    </message>
+    <message numerus="yes">
+        <source> У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</source>
+        <translation>
+            <numerusform> %n of them has ID3v2 or APE tags — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads them.</numerusform>
+            <numerusform> %n of them have ID3v2 or APE tags — &quot;Load names by tag pattern…&quot; (Ctrl+Shift+T) reads them.</numerusform>
         </translation>
     </message>
 </context>

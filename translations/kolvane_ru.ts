@@ -24,13 +24,32 @@
     </message>
 </context>
 <context>
+    <name>Replace</name>
+    <message numerus="yes">
+        <source>После замены строка %1 стала бы длиннее %n символов. Ничего не изменено.</source>
+        <translation>
+            <numerusform>После замены строка %1 стала бы длиннее %n символа. Ничего не изменено.</numerusform>
+            <numerusform>После замены строка %1 стала бы длиннее %n символов. Ничего не изменено.</numerusform>
+            <numerusform>После замены строка %1 стала бы длиннее %n символов. Ничего не изменено.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Tags</name>
     <message numerus="yes">
-        <source>У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</source>
+        <source>У %n файлов нет тэга ID3v1 — их строки «Artist - Title».</source>
         <translation>
-            <numerusform>У %n файла нет тэга ID3v1, но есть ID3v2 — его прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</numerusform>
-            <numerusform>У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</numerusform>
-            <numerusform>У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)</numerusform>
+            <numerusform>У %n файла нет тэга ID3v1 — его строка «Artist - Title».</numerusform>
+            <numerusform>У %n файлов нет тэга ID3v1 — их строки «Artist - Title».</numerusform>
+            <numerusform>У %n файлов нет тэга ID3v1 — их строки «Artist - Title».</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</source>
+        <translation>
+            <numerusform> У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</numerusform>
+            <numerusform> У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</numerusform>
+            <numerusform> У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T).</numerusform>
         </translation>
     </message>
 </context>

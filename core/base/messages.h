@@ -256,13 +256,94 @@ inline QString foldersNotAnswering(const QStringList &folders)
         .arg(folders.join(QCoreApplication::translate(
             "Undo", "», «", "between two folders' names, each in the quotation marks above")));
 }
-// The tag command's hint about files whose only tags are ID3v2 or APE.
-inline QString otherTagsOnly(qsizetype files)
+// The tag command's hint about the files that got the placeholder line for want of an
+// ID3v1 record, and how many of them carry other tags that the pattern command reads.
+inline QString placeholderLines(qsizetype files, qsizetype withOtherTags)
 {
-    return QCoreApplication::translate("Tags",
-                                       "У %n файлов нет тэга ID3v1, но есть ID3v2 — их прочтёт "
-                                       "«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)",
-                                       nullptr, pluralCount(files));
+    QString text = QCoreApplication::translate(
+        "Tags", "У %n файлов нет тэга ID3v1 — их строки «Artist - Title».", nullptr,
+        pluralCount(files));
+    if (withOtherTags > 0 && withOtherTags == files)
+        text += files == 1
+                    ? QCoreApplication::translate(
+                          "Tags", " У него есть тэг ID3v2 или APE — его прочтёт «Загрузить имена "
+                                  "по шаблону тэгов…» (Ctrl+Shift+T).")
+                    : QCoreApplication::translate(
+                          "Tags", " У всех есть тэги ID3v2 или APE — их прочтёт «Загрузить имена "
+                                  "по шаблону тэгов…» (Ctrl+Shift+T).");
+    else if (withOtherTags > 0)
+        text += QCoreApplication::translate(
+            "Tags",
+            " У %n из них есть тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону "
+            "тэгов…» (Ctrl+Shift+T).",
+            nullptr, pluralCount(withOtherTags));
+    return text;
+}
+// Why the pattern dialog takes no pattern: a field in braces it does not know, and a brace
+// without its partner at a 1-based position.
+inline QString unknownPatternField(const QString &field)
+{
+    return QCoreApplication::translate("Pattern",
+                                       "Неизвестное поле «%1». Поля вставляют кнопки ниже.")
+        .arg(field);
+}
+inline QString unclosedPatternBrace(qsizetype position)
+{
+    return QCoreApplication::translate("Pattern", "Скобка «{» в позиции %1 не закрыта.")
+        .arg(position);
+}
+inline QString strayPatternBrace(qsizetype position)
+{
+    return QCoreApplication::translate("Pattern", "Скобка «}» в позиции %1 ничего не закрывает.")
+        .arg(position);
+}
+// The line on standard error when the program ends unasked (ui/app/lastwords.h).
+inline QString endedByUncaughtError(const QString &what)
+{
+    return QCoreApplication::translate("Program",
+                                       "Kolvane: непредвиденная ошибка, программа завершается: %1")
+        .arg(what);
+}
+inline QString noExceptionWord()
+{
+    return QCoreApplication::translate("Program", "внутренняя ошибка без описания");
+}
+inline QString unknownExceptionWord()
+{
+    return QCoreApplication::translate("Program", "исключение неизвестного вида");
+}
+inline QString endedByFatalMessage(const QString &message)
+{
+    return QCoreApplication::translate("Program",
+                                       "Kolvane: неустранимая ошибка, программа завершается: %1")
+        .arg(message);
+}
+inline QString endedByDisplayLoss()
+{
+    return QCoreApplication::translate("Program",
+                                       "Kolvane: потеряна связь с экраном, программа завершается.");
+}
+inline QString endedByExit()
+{
+    return QCoreApplication::translate("Program",
+                                       "Kolvane: программа завершается, не закончив работу.");
+}
+inline QString endedBySignal(const QString &signal)
+{
+    return QCoreApplication::translate("Program",
+                                       "Kolvane: получен сигнал %1, программа завершается.")
+        .arg(signal);
+}
+inline QString endedByCrash(const QString &signal)
+{
+    return QCoreApplication::translate("Program", "Kolvane: аварийное завершение (сигнал %1).")
+        .arg(signal);
+}
+// An error that escaped the handler of an event, on standard error beside its box.
+inline QString errorInEventHandler(const QString &what)
+{
+    return QCoreApplication::translate("Program", "Kolvane: ошибка при обработке события: %1")
+        .arg(what);
 }
 // The box at start when the folder asked for on the command line does not exist.
 inline QString startPathMissing(const QString &path)
@@ -433,6 +514,15 @@ inline QString expressionRanAway(qsizetype line)
     return QCoreApplication::translate(
                "Replace", "Выражение слишком сложное: поиск остановлен на строке %1. Ничего не "
                           "изменено.")
+        .arg(line);
+}
+// A replacement that would make the 1-based line longer than a names line may be.
+inline QString replacementTooLong(qsizetype line, qsizetype maxLength)
+{
+    return QCoreApplication::translate(
+               "Replace",
+               "После замены строка %1 стала бы длиннее %n символов. Ничего не изменено.", nullptr,
+               pluralCount(maxLength))
         .arg(line);
 }
 // An expression that matches so slowly that replacing in every line would take too long.

@@ -50,6 +50,10 @@ QString fieldText(std::optional<TagField> field, const TagFields &tags, const QS
 
 NamePattern::NamePattern(const QString &pattern)
 {
+    const auto note = [this](Problem::Kind kind, qsizetype at, QStringView text) {
+        if (!m_problem)
+            m_problem = Problem{kind, at, text.toString()};
+    };
     QString literal;
     qsizetype i = 0;
     while (i < pattern.size()) {
@@ -60,16 +64,22 @@ NamePattern::NamePattern(const QString &pattern)
             // A brace opened again before it closes stays literal, as does one never closed.
             if (close > 0 && (nextOpen < 0 || close < nextOpen)) {
                 Field field;
-                if (isFieldNamed(QStringView(pattern).mid(i + 1, close - i - 1), field)) {
+                const QStringView braced = QStringView(pattern).mid(i, close - i + 1);
+                if (isFieldNamed(braced.mid(1, braced.size() - 2), field)) {
                     m_literals.append(literal);
                     literal.clear();
                     m_fields.append(field);
                 } else {
-                    literal += QStringView(pattern).mid(i, close - i + 1);
+                    literal += braced;
+                    note(Problem::Kind::UnknownField, i, braced);
                 }
                 i = close + 1;
                 continue;
             }
+            note(Problem::Kind::UnclosedBrace, i, QStringView(pattern).mid(i, 1));
+        } else if (c == u'}') {
+            // A brace that closes a field was taken with it.
+            note(Problem::Kind::StrayClosingBrace, i, QStringView(pattern).mid(i, 1));
         }
         literal += c;
         ++i;

@@ -11,7 +11,8 @@
 // A name pattern such as "{track} - {artist} - {title}": literal text and fields in braces.
 // The fields are the tag fields ({artist} {title} {album} {track} {disc} {year} {genre},
 // from tagFieldTable) and {filename}, written in any letter case. Anything else in braces ("{x}")
-// and a brace without its partner stay literal text, exactly as typed.
+// and a brace without its partner stay literal text, exactly as typed; such a pattern has a
+// problem (problem()), which the pattern dialog shows, taking no pattern that has one.
 //
 // Literal text goes with the fields around it, so a missing field takes its separator
 // along. Between two fields that both have text, the literal just before the later one
@@ -32,6 +33,17 @@ public:
     // FileNameRules).
     QString apply(const TagFields &fields, const QString &fileName) const;
 
+    // What is most likely a typing mistake, the first of them in the pattern: a word in braces
+    // that names no field ("{artst}"), a brace opened and not closed before the end or before
+    // the next one opens ("{title", "{ti{tle}"), a closing brace that closes nothing.
+    struct Problem {
+        enum class Kind { UnknownField, UnclosedBrace, StrayClosingBrace };
+        Kind kind;
+        qsizetype position; // of its first character, counted from 0
+        QString text;       // the field in braces as written, or the brace
+    };
+    const std::optional<Problem> &problem() const { return m_problem; }
+
     // A field as written in a pattern: "{artist}", "{filename}".
     static QString placeholder(TagField field);
     static QString fileNamePlaceholder();
@@ -44,4 +56,5 @@ private:
     // after the last one.
     QList<Field> m_fields;
     QStringList m_literals;
+    std::optional<Problem> m_problem;
 };

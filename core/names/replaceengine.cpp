@@ -3,6 +3,7 @@
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/names/lineblocks.h"
+#include "core/names/textfile.h"
 
 #include <atomic>
 #include <limits>
@@ -22,6 +23,39 @@ QRegularExpression expressionFor(const ReplaceOptions &options)
     expression.optimize();
     return expression;
 }
+
+// Whether the line a replacement builds has grown past the line limit, asked after every
+// piece it adds. The limit is in characters as a names file counts them (a pair of
+// surrogates once); a character is one or two UTF-16 units, so the units tell the common
+// line at a glance, and only a line that passes the limit in units has its characters
+// counted, each once, as it grows.
+class LengthBound {
+public:
+    explicit LengthBound(const QString &line) : m_line(line) {}
+
+    bool passedBy(const QString &out)
+    {
+        if (out.size() <= m_max)
+            return false;
+        for (; m_counted < out.size(); ++m_counted)
+            m_characters += out.at(m_counted).isLowSurrogate() ? 0 : 1;
+        if (m_characters <= m_max)
+            return false;
+        // A line longer than the limit already (typed so) may keep its length, no more.
+        if (!m_lineCounted) {
+            m_lineCounted = true;
+            m_max = std::max(m_max, namesLineLength(m_line));
+        }
+        return m_characters > m_max;
+    }
+
+private:
+    const QString &m_line;
+    qsizetype m_max = namesFileMaxLineLength;
+    qsizetype m_counted = 0;
+    qsizetype m_characters = 0;
+    bool m_lineCounted = false;
+};
 
 } // namespace
 
@@ -80,13 +114,18 @@ ReplaceEngine::Result ReplaceEngine::replaceText(QString &line) const
         return Result::Unchanged;
     QString out;
     out.reserve(line.size() + m_replacement.size());
+    LengthBound bound(line);
     qsizetype copied = 0;
     while (at >= 0) {
         out.append(QStringView(line).mid(copied, at - copied)).append(m_replacement);
+        if (bound.passedBy(out))
+            return Result::TooLong;
         copied = at + m_find.size();
         at = m_matcher.indexIn(line, copied);
     }
     out.append(QStringView(line).mid(copied));
+    if (bound.passedBy(out))
+        return Result::TooLong;
     if (out == line)
         return Result::Unchanged;
     line = std::move(out);
@@ -96,6 +135,7 @@ ReplaceEngine::Result ReplaceEngine::replaceText(QString &line) const
 ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
 {
     QString out;
+    LengthBound bound(line);
     qsizetype copied = 0; // line[0, copied) is in out
     qsizetype from = 0;
     bool any = false;
@@ -113,6 +153,8 @@ ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
         }
         out += QStringView(line).mid(copied, match.capturedStart() - copied);
         appendReplacement(out, match);
+        if (bound.passedBy(out))
+            return Result::TooLong;
         copied = match.capturedEnd();
         from = match.capturedEnd();
         if (match.capturedLength() == 0) {
@@ -128,6 +170,8 @@ ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
     if (!any)
         return Result::Unchanged;
     out += QStringView(line).mid(copied);
+    if (bound.passedBy(out))
+        return Result::TooLong;
     if (out == line)
         return Result::Unchanged;
     line = std::move(out);
@@ -136,9 +180,19 @@ ReplaceEngine::Result ReplaceEngine::replaceExpression(QString &line) const
 
 namespace {
 
+// Where a run of lines stops short: the line that ran away or grew too long.
+void stopAt(ReplacedLines &result, qsizetype line, ReplaceEngine::Result why)
+{
+    if (why == ReplaceEngine::Result::RanAway)
+        result.ranAwayAt = line;
+    else
+        result.tooLongAt = line;
+}
+
 // The run without anyone to ask between lines: the lines go in blocks side by side. A
-// runaway expression still reports the first line it ran away on: a block goes on only
-// while its lines come before the earliest runaway found so far.
+// line that stops the run (a runaway expression, a line grown too long) is still the first
+// such line of the list: a block goes on only while its lines come before the earliest one
+// found so far.
 ReplacedLines replaceInBlocks(const QStringList &lines, const ReplaceEngine &engine, LineRange cut,
                               const FileNameRules &rules)
 {
@@ -147,35 +201,39 @@ ReplacedLines replaceInBlocks(const QStringList &lines, const ReplaceEngine &eng
     const qsizetype end = cut.first + cut.count;
     // Detached here, once: each block then writes only its own lines.
     QString *out = result.lines.data();
-    std::vector<char> changed(std::size_t(lines.size()), 0);
+    // Each line's result, written by its own block alone.
+    std::vector<ReplaceEngine::Result> results(std::size_t(lines.size()),
+                                               ReplaceEngine::Result::Unchanged);
     constexpr qsizetype none = std::numeric_limits<qsizetype>::max();
-    std::atomic<qsizetype> firstRanAway = none;
+    std::atomic<qsizetype> firstStop = none;
     forEachLineBlock(cut.first, end, [&](qsizetype from, qsizetype to) {
         const ReplaceEngine blockEngine = engine.independentCopy();
-        for (qsizetype i = from; i < to && i < firstRanAway.load(std::memory_order_relaxed); ++i) {
+        for (qsizetype i = from; i < to && i < firstStop.load(std::memory_order_relaxed); ++i) {
             QString line = lines.at(i);
-            switch (blockEngine.replace(line)) {
+            const ReplaceEngine::Result outcome = blockEngine.replace(line);
+            results[std::size_t(i)] = outcome;
+            switch (outcome) {
             case ReplaceEngine::Result::Unchanged:
                 break;
             case ReplaceEngine::Result::Changed:
                 out[i] = rules.clean(line);
-                changed[std::size_t(i)] = 1;
                 break;
             case ReplaceEngine::Result::RanAway:
-                for (qsizetype seen = firstRanAway.load();
-                     i < seen && !firstRanAway.compare_exchange_weak(seen, i);) {
+            case ReplaceEngine::Result::TooLong:
+                for (qsizetype seen = firstStop.load();
+                     i < seen && !firstStop.compare_exchange_weak(seen, i);) {
                 }
                 return;
             }
         }
     });
-    if (firstRanAway.load() != none) {
+    if (const qsizetype stop = firstStop.load(); stop != none) {
         result.lines = lines;
-        result.ranAwayAt = firstRanAway.load();
+        stopAt(result, stop, results[std::size_t(stop)]);
         return result;
     }
     for (qsizetype i = cut.first; i < end; ++i) {
-        if (changed[std::size_t(i)])
+        if (results[std::size_t(i)] == ReplaceEngine::Result::Changed)
             result.changed.append(i);
     }
     return result;
@@ -195,7 +253,8 @@ ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engi
     const qsizetype end = cut.first + cut.count;
     for (qsizetype i = cut.first; i < end; ++i) {
         QString line = lines.at(i);
-        switch (engine.replace(line)) {
+        const ReplaceEngine::Result outcome = engine.replace(line);
+        switch (outcome) {
         case ReplaceEngine::Result::Unchanged:
             break;
         case ReplaceEngine::Result::Changed:
@@ -203,8 +262,9 @@ ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engi
             result.changed.append(i);
             break;
         case ReplaceEngine::Result::RanAway:
+        case ReplaceEngine::Result::TooLong:
             result.lines = lines;
-            result.ranAwayAt = i;
+            stopAt(result, i, outcome);
             return result;
         }
         if (keepGoing && i + 1 < end && !keepGoing(result)) {

@@ -25,6 +25,10 @@ struct ReplaceOptions {
 // (QStringMatcher, case folded where case does not count). An expression is matched by PCRE2
 // with its match limit, so one that backtracks without end (catastrophic backtracking) stops
 // on the line where it runs away instead of hanging; the caller is told and changes nothing.
+// A line may not grow past the names file's line limit (namesFileMaxLineLength characters,
+// or the line's own length where it is longer already): the replacement stops as soon as
+// the line it builds passes it, so a replacement that multiplies every character costs no
+// more than one line of the limit's length.
 class ReplaceEngine {
 public:
     explicit ReplaceEngine(const ReplaceOptions &options);
@@ -41,9 +45,9 @@ public:
     // with their own copy instead of waiting on one another.
     ReplaceEngine independentCopy() const;
 
-    enum class Result { Unchanged, Changed, RanAway };
+    enum class Result : quint8 { Unchanged, Changed, RanAway, TooLong };
     // Replaces every match in line, left to right; after an empty match the search goes on
-    // one character further. On RanAway the line is left as it was.
+    // one character further. On RanAway and TooLong the line is left as it was.
     Result replace(QString &line) const;
 
 private:
@@ -63,16 +67,17 @@ struct ReplacedLines {
     QStringList lines;        // every line; those that changed replaced and cleaned
     QList<qsizetype> changed; // the indices of the lines that changed, in order
     qsizetype ranAwayAt = -1; // the line on which the expression ran away, or -1
+    qsizetype tooLongAt = -1; // the line that would have grown past the line limit, or -1
     bool stopped = false;     // keepGoing asked to stop before the end
-    bool complete() const { return ranAwayAt < 0 && !stopped; }
+    bool complete() const { return ranAwayAt < 0 && tooLongAt < 0 && !stopped; }
 };
 
 // Replaces in the lines of range, cleaning each changed line by rules. keepGoing, where
 // given, is asked after every line but the last with the result so far (so a caller on
 // another thread can show the first changes and stop a run that is no longer wanted or
 // takes too long); false stops the run. Without keepGoing the lines are shared out to a
-// few threads (the engine is only read). On a runaway expression or a stop the lines are
-// the input's.
+// few threads (the engine is only read). On a runaway expression, a line grown too long or a
+// stop the lines are the input's; the first line that ran away or grew too long is told.
 ReplacedLines replaceInLines(const QStringList &lines, const ReplaceEngine &engine, LineRange range,
                              const FileNameRules &rules,
                              const std::function<bool(const ReplacedLines &)> &keepGoing = {});
@@ -81,6 +86,6 @@ class WorkLists;
 
 // The replace command over the work lists, for the lines of range: the editor gets the
 // new text in one change, or nothing when no line changes. Returns the lines' result; a
-// runaway expression changes nothing.
+// runaway expression or a line grown too long changes nothing.
 ReplacedLines replaceNames(WorkLists &lists, const platform::FileSystem &fileSystem,
                            const ReplaceOptions &options, LineRange range);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // The text rules, in one pass: no NUL character, no line longer than the limit. They are
@@ -58,6 +60,12 @@ Failure worded(const Failure &failure)
 }
 
 } // namespace
+
+qsizetype namesLineLength(QStringView line)
+{
+    return line.size() -
+           std::count_if(line.cbegin(), line.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
 
 QString namesTextFromBytes(const QByteArray &bytes)
 {

@@ -16,6 +16,9 @@ QString namesTextFromBytes(const QByteArray &bytes);
 inline constexpr qsizetype namesFileMaxBytes = 32 * 1024 * 1024;
 inline constexpr qsizetype namesFileMaxLineLength = 4096; // characters
 
+// A line's length as the limit counts it: in characters, a pair of surrogates once.
+qsizetype namesLineLength(QStringView line);
+
 // Reads a names text file whole, or gives the reason why it cannot be read: the system's,
 // or the rule the file breaks. It must be a regular file (not a directory, a named pipe, a
 // device) of at most namesFileMaxBytes, without NUL characters and without a line longer

@@ -127,15 +127,18 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
     }
     QStringList lines;
     lines.reserve(total);
+    qsizetype placeholders = 0;
     qsizetype withOtherTagsOnly = 0;
     for (const TagRead &read : reads) {
         lines.append(tagNameLine(read.fields(), page));
+        placeholders += read.status == TagFields::Status::Untagged ? 1 : 0;
         withOtherTagsOnly += read.otherTags ? 1 : 0;
     }
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNameLines(NameLines::appended(std::move(lines)));
-    // Their lines say "Artist - Title" as this command always did; the hint tells where
-    // their names are to be had.
-    if (withOtherTagsOnly > 0)
-        dialogs.hint(Messages::otherTagsOnly(withOtherTagsOnly));
+    // Their lines say "Artist - Title" as this command always did, and once numbered would
+    // be names like any other; the hint says how many there are and where the names of
+    // those with other tags are to be had.
+    if (placeholders > 0)
+        dialogs.hint(Messages::placeholderLines(placeholders, withOtherTagsOnly));
 }

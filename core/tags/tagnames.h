@@ -18,7 +18,8 @@ QString tagNameLine(const RawTagFields &fields, CodePage page);
 // made from the artist and title of each file's ID3v1 record (TagFileReader's
 // readId3v1ArtistAndTitle()). Reports progress as it goes through the files. With Auto
 // the code page of the fields is detected once from all of them together. Where files
-// without the record carry ID3v2 or APE tags, a hint says how many and which command reads
-// them; their lines stay as above.
+// lack the record, a hint says how many got the line "Artist - Title" and how many of them
+// carry other tags (ID3v2, APE, their format's own), which the pattern command reads; their
+// lines stay as above.
 void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
                      const platform::FileSystem &fileSystem);

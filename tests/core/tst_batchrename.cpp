@@ -176,6 +176,10 @@ private slots:
     void progressCoversTheBatch();
     void namesThatAreNotPlainAreRefused_data();
     void namesThatAreNotPlainAreRefused();
+    void nameChecksKnowWhatNoFileCanBeCalled_data();
+    void nameChecksKnowWhatNoFileCanBeCalled();
+    void nameHoldingNulNeverReachesTheFileSystem_data();
+    void nameHoldingNulNeverReachesTheFileSystem();
     void letterCaseOnlyChangeIsToldFromTheName_data();
     void letterCaseOnlyChangeIsToldFromTheName();
     void letterCaseOnlyChangeCountsOnlyWhenListed();
@@ -369,6 +373,65 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
     QVERIFY(dialogs.shown.at(1).informative.endsWith(Messages::notAPlainFileName()));
+}
+
+void TestBatchRename::nameChecksKnowWhatNoFileCanBeCalled_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("unsafe");   // refused as a name the user typed
+    QTest::addColumn<bool>("listable"); // taken as a name a folder can hold
+    QTest::newRow("a plain name") << QByteArray("a.mp3") << false << true;
+    QTest::newRow("a NUL inside") << QByteArray("a\0b.mp3", 7) << true << false;
+    QTest::newRow("a NUL alone") << QByteArray("\0", 1) << true << false;
+    QTest::newRow("a NUL at the end") << QByteArray("a.mp3\0", 6) << true << false;
+    QTest::newRow("a separator") << QByteArray("sub/a.mp3") << true << false;
+    QTest::newRow("a backslash, which Linux holds") << QByteArray("a\\b.mp3") << true << true;
+    QTest::newRow("empty") << QByteArray() << true << false;
+    QTest::newRow("the folder itself") << QByteArray(".") << true << false;
+    QTest::newRow("the parent") << QByteArray("..") << true << false;
+}
+
+// The system takes a name up to its first NUL: "a\0b.mp3" is "a" to it.
+void TestBatchRename::nameChecksKnowWhatNoFileCanBeCalled()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, unsafe);
+    QFETCH(bool, listable);
+    QCOMPARE(isUnsafeFileName(name), unsafe);
+    QCOMPARE(isListableName(name), listable);
+}
+
+void TestBatchRename::nameHoldingNulNeverReachesTheFileSystem_data()
+{
+    QTest::addColumn<QByteArray>("oldName");
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<bool>("fileA"); // beside x.mp3, a file named what the NUL cuts to
+    const QByteArray withNul("a\0b.mp3", 7);
+    // A name line never holds one by the time it is written (the characters a name leaves
+    // out, NUL among them, are gone); a journal or another caller may still hand one in.
+    QTest::newRow("new name: x.mp3 would become a") << QByteArray("x.mp3") << withNul << false;
+    QTest::newRow("old name: the file a would move") << withNul << QByteArray("y.mp3") << true;
+}
+
+void TestBatchRename::nameHoldingNulNeverReachesTheFileSystem()
+{
+    QFETCH(QByteArray, oldName);
+    QFETCH(QByteArray, newName);
+    QFETCH(bool, fileA);
+    TempDirectory dir;
+    dir.writeRaw("x.mp3", "x");
+    if (fileA)
+        dir.writeRaw("a", "a");
+    const QMap<QByteArray, QByteArray> before = dir.rawContents();
+    RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
+
+    const Outcome<void> refused = context.rename(oldName, newName);
+
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().reason,
+             u"Имя файла не может быть «.» или «..» и не может содержать знаки «/», «\\» и "
+             u"нулевой символ"_s);
+    QCOMPARE(dir.rawContents(), before);
 }
 
 void TestBatchRename::letterCaseOnlyChangeIsToldFromTheName_data()

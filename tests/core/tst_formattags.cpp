@@ -76,6 +76,30 @@ QByteArray bigEndian(quint32 value)
     return bytes;
 }
 
+// An ASF object of an unknown kind: its GUID, its size (64 bits, little-endian) counting
+// these 24 bytes, and its content.
+QByteArray asfObject(quint32 contentSize)
+{
+    return QByteArray(16, '\x11') + littleEndian(24 + contentSize) + littleEndian(0) +
+           QByteArray(contentSize, 'x');
+}
+
+// The tagged ASF fixture with objects at the start of its header object, counted in the
+// header's size and its number of objects (little-endian, at 16 and 24).
+QByteArray withAsfHeaderObjects(const QByteArray &objects, int count)
+{
+    QByteArray asf = fixture(u"full.wma"_s);
+    quint32 size = 0, objectCount = 0;
+    for (int i = 3; i >= 0; --i) {
+        size = size << 8 | uchar(asf[16 + i]);
+        objectCount = objectCount << 8 | uchar(asf[24 + i]);
+    }
+    asf.insert(30, objects);
+    asf.replace(16, 4, littleEndian(size + quint32(objects.size())));
+    asf.replace(24, 4, littleEndian(objectCount + quint32(count)));
+    return asf;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TagFields)
@@ -200,19 +224,33 @@ void TestFormatTags::lyingHeadersEndInNoTags_data()
 
         // ASF: objects of no content at the start of the header object, counted in its size
         // and its number of objects (little-endian, at 16 and 24).
-        QByteArray asf = fixture(u"full.wma"_s);
         QByteArray objects;
         for (int i = 0; i < count; ++i)
-            objects += QByteArray(16, '\x11') + littleEndian(24) + littleEndian(0);
-        quint32 size = 0, objectCount = 0;
-        for (int i = 3; i >= 0; --i) {
-            size = size << 8 | uchar(asf[16 + i]);
-            objectCount = objectCount << 8 | uchar(asf[24 + i]);
-        }
-        asf.insert(30, objects);
-        asf.replace(16, 4, littleEndian(size + 24 * quint32(count)));
-        asf.replace(24, 4, littleEndian(objectCount + quint32(count)));
-        QTest::addRow("wma, %s empty objects", how) << u"song.wma"_s << asf << readable;
+            objects += asfObject(0);
+        QTest::addRow("wma, %s empty objects", how)
+            << u"song.wma"_s << withAsfHeaderObjects(objects, count) << readable;
+    }
+
+    // Few reads of many bytes: past the byte budget the reader stops, however few its
+    // reads. FLAC application blocks of 9 MB between STREAMINFO and the Vorbis comment (a
+    // block holds at most 16 MB), one within the budget and two past it together.
+    constexpr quint32 nineMegabytes = 9 << 20;
+    for (const int blocks : {1, 2}) {
+        QByteArray flac = fixture(u"full.flac"_s);
+        QByteArray application;
+        for (int i = 0; i < blocks; ++i)
+            application +=
+                '\x02' + bigEndian(nineMegabytes).mid(1) + QByteArray(nineMegabytes, 'a');
+        flac.insert(4 + 4 + 34, application);
+        QTest::addRow("flac, %s of 9 MB",
+                      blocks == 1 ? "one application block" : "two application blocks")
+            << u"song.flac"_s << flac << (blocks == 1);
+    }
+    // An ASF object read whole in one read of 17 MB, and one of 15 MB.
+    for (const quint32 megabytes : {15, 17}) {
+        QTest::addRow("wma, an object of %u MB", megabytes)
+            << u"song.wma"_s << withAsfHeaderObjects(asfObject(megabytes << 20), 1)
+            << (megabytes < 16);
     }
 
     // Ogg pages whose first packet never ends, so that the comment is never reached.

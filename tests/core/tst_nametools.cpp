@@ -47,6 +47,8 @@ private slots:
     void letterCase();
     void transliteration_data();
     void transliteration();
+    void transliterationLetterByLetter_data();
+    void transliterationLetterByLetter();
     void stripNumbers_data();
     void stripNumbers();
     void swapParts_data();
@@ -59,6 +61,9 @@ private slots:
     void replaceResultsAreCleanedAsTagText();
     void invalidExpressionTellsWhere();
     void runawayExpressionStopsAndChangesNothing();
+    void replacementKeepsLinesWithinTheLineLimit_data();
+    void replacementKeepsLinesWithinTheLineLimit();
+    void lineGrownTooLongStopsTheCommand();
     void runCanBeStoppedAfterAnyLine();
     void longListsAreEditedLineByLine();
     void runawayInALongListIsReportedAtItsFirstLine_data();
@@ -118,6 +123,7 @@ void TestNameTools::transliteration_data()
     QTest::newRow("ё after ж") << u"Жёлтый"_s << u"Zholtyy"_s;
     QTest::newRow("Ukrainian") << u"Океан Ельзи - Обійми"_s << u"Okean Elzy - Obiimy"_s;
     QTest::newRow("Ukrainian є ї and apostrophe") << u"Євген з'їв їжу"_s << u"Yevhen ziv yizhu"_s;
+    QTest::newRow("Ukrainian зг is zgh") << u"Розгін"_s << u"Rozghin"_s;
     QTest::newRow("Belarusian ў") << u"Беларуская мова, ўсё"_s << u"Bielaruskaya mova, wsio"_s;
     QTest::newRow("Latin and mixed untouched") << u"Queen - Show Must Go On (Live в Москве).mp3"_s
                                                << u"Queen - Show Must Go On (Live v Moskve).mp3"_s;
@@ -126,6 +132,78 @@ void TestNameTools::transliteration_data()
 }
 
 void TestNameTools::transliteration()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(transliterated(line), expected);
+}
+
+namespace {
+
+// One letter of an alphabet: its Latin at the start of a word and after a consonant.
+struct Letter {
+    const char16_t *letter;
+    const char *atStart;
+    const char *afterConsonant;
+};
+
+// Each letter alone, after б and as a capital alone, on a line that the marker makes one of
+// its language.
+void addAlphabet(const char *language, const QString &marker, const QString &markerLatin,
+                 std::initializer_list<Letter> letters)
+{
+    for (const Letter &l : letters) {
+        const QString letter = QString::fromUtf16(l.letter);
+        QString capital = QString::fromLatin1(l.atStart);
+        if (!capital.isEmpty())
+            capital[0] = capital.at(0).toUpper();
+        QTest::addRow("%s %s", language, qPrintable(letter))
+            << marker + letter + u" б"_s + letter + u' ' + letter.toUpper()
+            << markerLatin + QString::fromLatin1(l.atStart) + u" b"_s +
+                   QString::fromLatin1(l.afterConsonant) + u' ' + capital;
+    }
+}
+
+} // namespace
+
+// Every letter of the three alphabets after BGN/PCGN without diacritics.
+void TestNameTools::transliterationLetterByLetter_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    addAlphabet("Russian", QString(), QString(),
+                {{u"а", "a", "a"},   {u"б", "b", "b"},   {u"в", "v", "v"},       {u"г", "g", "g"},
+                 {u"д", "d", "d"},   {u"е", "ye", "e"},  {u"ё", "yo", "yo"},     {u"ж", "zh", "zh"},
+                 {u"з", "z", "z"},   {u"и", "i", "i"},   {u"й", "y", "y"},       {u"к", "k", "k"},
+                 {u"л", "l", "l"},   {u"м", "m", "m"},   {u"н", "n", "n"},       {u"о", "o", "o"},
+                 {u"п", "p", "p"},   {u"р", "r", "r"},   {u"с", "s", "s"},       {u"т", "t", "t"},
+                 {u"у", "u", "u"},   {u"ф", "f", "f"},   {u"х", "kh", "kh"},     {u"ц", "ts", "ts"},
+                 {u"ч", "ch", "ch"}, {u"ш", "sh", "sh"}, {u"щ", "shch", "shch"}, {u"ъ", "", ""},
+                 {u"ы", "y", "y"},   {u"ь", "", ""},     {u"э", "e", "e"},       {u"ю", "yu", "yu"},
+                 {u"я", "ya", "ya"}});
+    // ї makes a line Ukrainian, ў Belarusian.
+    addAlphabet("Ukrainian", u"ї "_s, u"yi "_s,
+                {{u"а", "a", "a"},   {u"б", "b", "b"},       {u"в", "v", "v"},   {u"г", "h", "h"},
+                 {u"ґ", "g", "g"},   {u"д", "d", "d"},       {u"е", "e", "e"},   {u"є", "ye", "ie"},
+                 {u"ж", "zh", "zh"}, {u"з", "z", "z"},       {u"и", "y", "y"},   {u"і", "i", "i"},
+                 {u"ї", "yi", "i"},  {u"й", "y", "i"},       {u"к", "k", "k"},   {u"л", "l", "l"},
+                 {u"м", "m", "m"},   {u"н", "n", "n"},       {u"о", "o", "o"},   {u"п", "p", "p"},
+                 {u"р", "r", "r"},   {u"с", "s", "s"},       {u"т", "t", "t"},   {u"у", "u", "u"},
+                 {u"ф", "f", "f"},   {u"х", "kh", "kh"},     {u"ц", "ts", "ts"}, {u"ч", "ch", "ch"},
+                 {u"ш", "sh", "sh"}, {u"щ", "shch", "shch"}, {u"ь", "", ""},     {u"ю", "yu", "iu"},
+                 {u"я", "ya", "ia"}});
+    addAlphabet("Belarusian", u"ў "_s, u"w "_s,
+                {{u"а", "a", "a"},   {u"б", "b", "b"},   {u"в", "v", "v"},   {u"г", "h", "h"},
+                 {u"д", "d", "d"},   {u"е", "ye", "ie"}, {u"ё", "yo", "io"}, {u"ж", "zh", "zh"},
+                 {u"з", "z", "z"},   {u"і", "i", "i"},   {u"й", "y", "y"},   {u"к", "k", "k"},
+                 {u"л", "l", "l"},   {u"м", "m", "m"},   {u"н", "n", "n"},   {u"о", "o", "o"},
+                 {u"п", "p", "p"},   {u"р", "r", "r"},   {u"с", "s", "s"},   {u"т", "t", "t"},
+                 {u"у", "u", "u"},   {u"ў", "w", "w"},   {u"ф", "f", "f"},   {u"х", "kh", "kh"},
+                 {u"ц", "ts", "ts"}, {u"ч", "ch", "ch"}, {u"ш", "sh", "sh"}, {u"ы", "y", "y"},
+                 {u"ь", "", ""},     {u"э", "e", "e"},   {u"ю", "yu", "iu"}, {u"я", "ya", "ia"}});
+}
+
+void TestNameTools::transliterationLetterByLetter()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
@@ -316,6 +394,84 @@ void TestNameTools::runawayExpressionStopsAndChangesNothing()
     QVERIFY(!result.complete());
     QCOMPARE(lists.namesText(), text);
     QCOMPARE(lists.namesChangedCount, 0);
+}
+
+void TestNameTools::replacementKeepsLinesWithinTheLineLimit_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("fits");
+    const QString note = u"\U0001F3B5"_s; // two UTF-16 units, one character
+    QTest::newRow("every character nine times over")
+        << u"."_s << u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s << true << QString(4000, u'a') << false;
+    QTest::newRow("plain text to the limit exactly")
+        << u"a"_s << u"aa"_s << false << QString(2048, u'a') << true;
+    QTest::newRow("plain text one past the limit")
+        << u"a"_s << u"aa"_s << false << QString(2049, u'a') << false;
+    QTest::newRow("expression to the limit exactly")
+        << u"a"_s << u"aa"_s << true << QString(2048, u'a') << true;
+    QTest::newRow("expression one past the limit")
+        << u"a"_s << u"aa"_s << true << QString(2048, u'a') + u'a' << false;
+    QTest::newRow("the text after the last match counts")
+        << u"^x"_s << u"yy"_s << true << u'x' + QString(4095, u'a') << false;
+    QTest::newRow("a character beyond 16 bits counts once")
+        << u"x"_s << u"yy"_s << false << note.repeated(4000) + u"x"_s + QString(94, u'a') << true;
+    QTest::newRow("and past the limit still stops")
+        << u"x"_s << u"yy"_s << false << note.repeated(4000) + u"x"_s + QString(95, u'a') << false;
+    QTest::newRow("a line longer already may keep its length")
+        << u"_"_s << u" "_s << false << QString(5000, u'a') + u'_' << true;
+    QTest::newRow("but not grow") << u"_"_s << u"  "_s << false << QString(5000, u'a') + u'_'
+                                  << false;
+}
+
+// A line longer than a names file may hold could never be saved and read back, and a
+// replacement that multiplies every character would build one of tens of thousands.
+void TestNameTools::replacementKeepsLinesWithinTheLineLimit()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(bool, regExp);
+    QFETCH(QString, line);
+    QFETCH(bool, fits);
+    const ReplaceEngine engine({find, replacement, false, regExp});
+    QString replaced = line;
+    const ReplaceEngine::Result result = engine.replace(replaced);
+    QCOMPARE(result, fits ? ReplaceEngine::Result::Changed : ReplaceEngine::Result::TooLong);
+    if (!fits)
+        QCOMPARE(replaced, line);
+}
+
+// The first line that would grow too long is told, whether the lines go one by one or in
+// blocks side by side, and no line changes.
+void TestNameTools::lineGrownTooLongStopsTheCommand()
+{
+    TempDirectory dir;
+    StubWorkLists lists(dir.path());
+    QStringList lines(20000, u"ab"_s);
+    lines[15000] = QString(4000, u'c');
+    lines[17000] = QString(4000, u'c');
+    const QString text = lines.join(u'\n') + u'\n';
+    lists.setNamesText(text);
+    lists.namesChangedCount = 0;
+    const ReplaceOptions ninefold{u"."_s, u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s, false, true};
+    const ReplacedLines result =
+        replaceNames(lists, TestServices::machine(), ninefold, LineRange::all());
+    QCOMPARE(result.tooLongAt, 15000);
+    QCOMPARE(result.ranAwayAt, -1);
+    QVERIFY(!result.complete());
+    QCOMPARE(lists.namesText(), text);
+    QCOMPARE(lists.namesChangedCount, 0);
+
+    // Asked between lines, the run ends at that line.
+    int asked = 0;
+    const ReplacedLines oneByOne =
+        replaceInLines(lines, ReplaceEngine(ninefold), LineRange::all(), FileNameRules(),
+                       [&](const ReplacedLines &) { return ++asked > 0; });
+    QCOMPARE(oneByOne.tooLongAt, 15000);
+    QCOMPARE(asked, 15000);
+    QCOMPARE(oneByOne.lines, lines);
 }
 
 void TestNameTools::runCanBeStoppedAfterAnyLine()

@@ -81,7 +81,8 @@ private slots:
     void unopenableFileGivesAnEmptyLine_data();
     void unopenableFileGivesAnEmptyLine();
     void linesFollowTheFileList();
-    void filesWithOnlyNewerTagsGetAHint();
+    void placeholderLinesAreCountedInAHint_data();
+    void placeholderLinesAreCountedInAHint();
     void readsTheListedFileByItsBytes();
 };
 
@@ -204,29 +205,57 @@ void TestTagNames::linesFollowTheFileList()
     QCOMPARE(lists.namesText(), QString());
 }
 
-void TestTagNames::filesWithOnlyNewerTagsGetAHint()
+// A folder's files by name, with their contents.
+using Files = QMap<QString, QByteArray>;
+
+void TestTagNames::placeholderLinesAreCountedInAHint_data()
 {
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QStringList>("hints");
+    const QByteArray audio = TagFixtures::audio(400);
+    QTest::newRow("some with other tags")
+        << Files{{u"1.mp3"_s, tagged("A", "1")},
+                 {u"2.mp3"_s, TagFixtures::id3v2(4, {{"TIT2", u"Только ID3v2"_s}}) + audio},
+                 {u"3.mp3"_s, audio + TagFixtures::ape({{"Title", "Only APE"}})},
+                 {u"4.mp3"_s, audio}} // The lines stay what this command gives; the hint counts
+                                      // them and names the command that reads the other tags.
+        << u"A - 1\nArtist - Title\nArtist - Title\nArtist - Title\n"_s
+        << QStringList{u"У 3 файлов нет тэга ID3v1 — их строки «Artist - Title». У 2 из них есть "
+                       u"тэги ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» "
+                       u"(Ctrl+Shift+T)."_s};
+    QTest::newRow("none with other tags")
+        << Files{{u"1.mp3"_s, audio}, {u"2.mp3"_s, tagged("B", "2")}, {u"3.mp3"_s, audio}}
+        << u"Artist - Title\nB - 2\nArtist - Title\n"_s
+        << QStringList{u"У 2 файлов нет тэга ID3v1 — их строки «Artist - Title»."_s};
+    QTest::newRow("all with other tags")
+        << Files{{u"1.mp3"_s, TagFixtures::id3v2(4, {{"TIT2", u"Один"_s}}) + audio},
+                 {u"2.mp3"_s, audio + TagFixtures::ape({{"Title", "Two"}})}}
+        << u"Artist - Title\nArtist - Title\n"_s
+        << QStringList{u"У 2 файлов нет тэга ID3v1 — их строки «Artist - Title». У всех есть тэги "
+                       u"ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» "
+                       u"(Ctrl+Shift+T)."_s};
+    QTest::newRow("every file with its record")
+        << Files{{u"1.mp3"_s, tagged("A", "1")}, {u"2.mp3"_s, tagged("B", "2")}}
+        << u"A - 1\nB - 2\n"_s << QStringList{};
+}
+
+// A placeholder line becomes a real file name once numbered; the user is told how many
+// there are, without a box.
+void TestTagNames::placeholderLinesAreCountedInAHint()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, names);
+    QFETCH(QStringList, hints);
     TempDirectory dir;
-    dir.write(u"1.mp3"_s, tagged("A", "1"));
-    dir.write(u"2.mp3"_s,
-              TagFixtures::id3v2(4, {{"TIT2", u"Только ID3v2"_s}}) + TagFixtures::audio(400));
-    dir.write(u"3.mp3"_s, TagFixtures::audio(400) + TagFixtures::ape({{"Title", "Only APE"}}));
-    dir.write(u"4.mp3"_s, TagFixtures::audio(400));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        dir.write(it.key(), it.value());
     StubWorkLists lists(dir.path());
     ScriptedDialogs dialogs;
     readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
-    // The lines stay what this command gives; the hint names the two and the other command.
-    QCOMPARE(lists.namesText(), u"A - 1\nArtist - Title\nArtist - Title\nArtist - Title\n"_s);
-    QCOMPARE(dialogs.hints, QStringList{Messages::otherTagsOnly(2)});
+    QCOMPARE(lists.namesText(), names);
+    QCOMPARE(dialogs.hints, hints);
     QCOMPARE(dialogs.shown, {});
-
-    // Every file with its ID3v1 record: no hint.
-    ScriptedDialogs again;
-    dir.write(u"2.mp3"_s, tagged("B", "2"));
-    dir.write(u"3.mp3"_s, tagged("C", "3"));
-    dir.write(u"4.mp3"_s, tagged("D", "4"));
-    readMp3TagNames(lists, again, CodePage::Auto, TestServices::machine());
-    QCOMPARE(again.hints, QStringList{});
 }
 
 void TestTagNames::readsTheListedFileByItsBytes()

@@ -38,6 +38,8 @@ private slots:
     void namesFileKeepsTheMarksTheRenameLeavesOut();
     void tagNamesReachTheDiskWithoutMarks_data();
     void tagNamesReachTheDiskWithoutMarks();
+    void invisibleFormatCharactersLeaveNewNames_data();
+    void invisibleFormatCharactersLeaveNewNames();
     void fittedUtf8IsTheUtf8InItsOwnSize_data();
     void fittedUtf8IsTheUtf8InItsOwnSize();
 };
@@ -102,6 +104,52 @@ void TestWrittenNames::tagNamesReachTheDiskWithoutMarks()
 
     QCOMPARE(dialogs.texts(), (QStringList{Messages::confirmRename(), Messages::renameDone()}));
     QCOMPARE(namesOnDisk(dir), QStringList{u"A[0mB - T X.mp3"_s});
+}
+
+void TestWrittenNames::invisibleFormatCharactersLeaveNewNames_data()
+{
+    QTest::addColumn<char16_t>("c");
+    QTest::addColumn<bool>("leftOut");
+    // Each range by its ends, and the visible characters just beside them.
+    const QList<std::pair<char16_t, const char *>> leftOut{
+        {0x061c, "Arabic letter mark"},
+        {0x180e, "Mongolian vowel separator"},
+        {0x200b, "zero-width space"},
+        {0x200d, "zero-width joiner"},
+        {0x200f, "right-to-left mark"},
+        {0x202a, "left-to-right embedding"},
+        {0x202e, "right-to-left override"},
+        {0x2060, "word joiner"},
+        {0x2064, "invisible plus"},
+        {0x2069, "pop directional isolate"},
+        {0xfeff, "zero-width no-break space"},
+    };
+    for (const auto &[c, name] : leftOut)
+        QTest::addRow("%s", name) << c << true;
+    const QList<std::pair<char16_t, const char *>> kept{
+        {0x061b, "Arabic semicolon"},
+        {0x180d, "Mongolian free variation selector three"},
+        {0x200a, "hair space"},
+        {0x2010, "hyphen"},
+        {0x202f, "narrow no-break space"},
+        {0x2070, "superscript zero"},
+        {0xfefe, "Arabic ligature"},
+        {0x0451, "Cyrillic yo"},
+    };
+    for (const auto &[c, name] : kept)
+        QTest::addRow("%s stays", name) << c << false;
+}
+
+// Such a character shows as nothing, yet makes a name differ from the one it reads as, or
+// turns the text after it around.
+void TestWrittenNames::invisibleFormatCharactersLeaveNewNames()
+{
+    QFETCH(char16_t, c);
+    QFETCH(bool, leftOut);
+    const QString line = u"a"_s + QChar(c) + u"b.mp3"_s;
+    QCOMPARE(writtenName(line), leftOut ? u"ab.mp3"_s : line);
+    QCOMPARE(writtenName(QChar(c) + u"x.mp3"_s + QChar(c)),
+             leftOut ? u"x.mp3"_s : QChar(c) + u"x.mp3"_s + QChar(c));
 }
 
 void TestWrittenNames::fittedUtf8IsTheUtf8InItsOwnSize_data()

@@ -285,10 +285,10 @@ void TestBoxTexts::tagHintCountsAgreeWithTheirNumber_data()
     QTest::addColumn<int>("files");
     QTest::addColumn<QString>("hint");
 
-    const QString ru = u" нет тэга ID3v1, но есть ID3v2 — "_s;
-    const QString reads = u"«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)"_s;
-    // Russian counts: one file ("файла", "его"), and many ("файлов", "их"), by the last
-    // digits.
+    const QString reads = u"«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)."_s;
+    const QString readsEn = u"\"Load names by tag pattern…\" (Ctrl+Shift+T)"_s;
+    // Russian counts: one file ("файла", "его строка"), and many ("файлов", "их строки"), by
+    // the last digits; every file here has an ID3v2 tag, which one alone has as "него".
     for (const auto &[files, one] : {std::pair{1, true},
                                      {2, false},
                                      {5, false},
@@ -297,16 +297,23 @@ void TestBoxTexts::tagHintCountsAgreeWithTheirNumber_data()
                                      {22, false},
                                      {25, false},
                                      {111, false}}) {
+        const QString others = files == 1
+                                   ? u" У него есть тэг ID3v2 или APE — его прочтёт "_s + reads
+                                   : u" У всех есть тэги ID3v2 или APE — их прочтёт "_s + reads;
         QTest::addRow("ru: %d", files)
             << u"ru"_s << files
-            << (one ? u"У %1 файла"_s.arg(files) + ru + u"его прочтёт "_s + reads
-                    : u"У %1 файлов"_s.arg(files) + ru + u"их прочтёт "_s + reads);
+            << (one ? u"У %1 файла нет тэга ID3v1 — его строка «Artist - Title»."_s.arg(files)
+                    : u"У %1 файлов нет тэга ID3v1 — их строки «Artist - Title»."_s.arg(files)) +
+                   others;
         QTest::addRow("en: %d", files)
             << u"en"_s << files
-            << (files == 1 ? u"1 file has no ID3v1 tag but has ID3v2 — \"Load names by tag "
-                             "pattern…\" (Ctrl+Shift+T) reads it"_s
-                           : u"%1 files have no ID3v1 tag but have ID3v2 — \"Load names by tag "
-                             "pattern…\" (Ctrl+Shift+T) reads them"_s.arg(files));
+            << (files == 1
+                    ? u"1 file has no ID3v1 tag — its line is \"Artist - Title\". It has an "
+                      u"ID3v2 or APE tag — "_s +
+                          readsEn + u" reads it."_s
+                    : u"%1 files have no ID3v1 tag — their lines are \"Artist - Title\". All "
+                      u"of them have ID3v2 or APE tags — "_s.arg(files) +
+                          readsEn + u" reads them."_s);
     }
 }
 

@@ -1395,8 +1395,9 @@ void TestMainWindow::tagCommandHintsAtThePatternCommandWithoutABox()
 
     s.action("READMP3TAG")->trigger();
     QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
-    QCOMPARE(counter->toolTip(), u"У 1 файла нет тэга ID3v1, но есть ID3v2 — его прочтёт "
-                                 "«Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)"_s);
+    QCOMPARE(counter->toolTip(),
+             u"У 2 файлов нет тэга ID3v1 — их строки «Artist - Title». У 1 из них есть тэги "
+             u"ID3v2 или APE — их прочтёт «Загрузить имена по шаблону тэгов…» (Ctrl+Shift+T)."_s);
     QCOMPARE(boxes->takeShown(), {});
     // The counter's own width follows its text; no control moves or grows.
     for (qsizetype i = 0; i < controls.size(); ++i) {
@@ -1511,6 +1512,8 @@ void TestMainWindow::namesEditorShowsWhatANameLeavesOut_data()
     QTest::newRow("right-to-left override") << u"\u202e"_s;
     QTest::newRow("first strong isolate") << u"\u2068"_s;
     QTest::newRow("a C1 control") << u"\u009b"_s;
+    QTest::newRow("zero-width space") << u"\u200b"_s;
+    QTest::newRow("zero-width no-break space") << u"\ufeff"_s;
 }
 
 // Characters Qt draws as nothing take room of their own, so the user sees that the line

@@ -112,7 +112,8 @@ private slots:
     void selectionOnlyReplacesInTheSelectedLines();
     void selectionOnlyNeedsASelectionOfLines();
     void cancelChangesNothing();
-    void runawayExpressionEndsWithTheMessage();
+    void replacementThatCannotEndChangesNothing_data();
+    void replacementThatCannotEndChangesNothing();
     void okAppliesAtOnceWhileThePreviewCounts_data();
     void okAppliesAtOnceWhileThePreviewCounts();
     void findTextAndOptionsAreRemembered();
@@ -260,15 +261,36 @@ void TestReplaceNames::cancelChangesNothing()
     QVERIFY(!ProgramSettings().contains(u"replace/finds"_s)); // only OK remembers
 }
 
-void TestReplaceNames::runawayExpressionEndsWithTheMessage()
+void TestReplaceNames::replacementThatCannotEndChangesNothing_data()
 {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("runaway expression")
+        << u"(a+)+$"_s << u"x"_s << u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s
+        << u"Выражение слишком сложное: поиск остановлен на строке 2. Ничего не изменено."_s;
+    // Every character nine times over: 36,000 characters a line.
+    QTest::newRow("line grown past the limit")
+        << u"."_s << u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s << u"ab\n"_s + QString(4000, u'c') + u"\n"_s
+        << u"После замены строка 2 стала бы длиннее 4096 символов. Ничего не изменено."_s;
+}
+
+// A runaway expression and a line that would outgrow what a names line may hold end the
+// run with a message under the field; the preview stays empty and OK off.
+void TestReplaceNames::replacementThatCannotEndChangesNothing()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, names);
+    QFETCH(QString, message);
     const StartedProgram s;
-    const QString before = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
-    s.main()->workLists().setNamesText(before);
-    QVERIFY(s.inDialog([](TReplaceNamesDlg *dialog) {
+    s.main()->workLists().setNamesText(names);
+    QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
         control<QCheckBox>(dialog, "CbRegExp")->setChecked(true);
-        type(dialog, "EdFind", u"(a+)+$"_s);
-        QTRY_COMPARE(error(dialog), Messages::expressionRanAway(2));
+        type(dialog, "EdReplace", replacement);
+        type(dialog, "EdFind", find);
+        QTRY_COMPARE(error(dialog), message);
         QVERIFY(!ok(dialog)->isEnabled());
         QVERIFY(preview(dialog).isEmpty());
         QCOMPARE(count(dialog), u"Изменится строк: 0"_s);
@@ -276,7 +298,7 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
         QVERIFY(dialog->isVisible());
         dialog->reject();
     }));
-    QCOMPARE(s.main()->workLists().namesText(), before);
+    QCOMPARE(s.main()->workLists().namesText(), names);
 }
 
 // OK closes the dialog at once, also while the preview still counts: the lines are
@@ -285,22 +307,28 @@ void TestReplaceNames::runawayExpressionEndsWithTheMessage()
 void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts_data()
 {
     QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
     QTest::addColumn<bool>("regExp");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("error");
     const QStringList many(200000, u"song_name"_s);
-    QTest::newRow("many lines") << u"_"_s << false << many.join(u'\n')
+    QTest::newRow("many lines") << u"_"_s << QString() << false << many.join(u'\n')
                                 << QStringList(200000, u"songname"_s).join(u'\n') << QString();
     const QString runaway = u"aa\n"_s + QString(60, u'a') + u"b\nc\n"_s;
     QTest::newRow("a runaway expression")
-        << u"(a+)+$"_s << true << runaway << runaway
+        << u"(a+)+$"_s << QString() << true << runaway << runaway
         << u"Выражение слишком сложное: поиск остановлен на строке 2. Ничего не изменено."_s;
+    const QString grown = u"ab\n"_s + QString(4000, u'c') + u"\n"_s;
+    QTest::newRow("a line grown past the limit")
+        << u"."_s << u"\\0\\0\\0\\0\\0\\0\\0\\0\\0"_s << true << grown << grown
+        << u"После замены строка 2 стала бы длиннее 4096 символов. Ничего не изменено."_s;
 }
 
 void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts()
 {
     QFETCH(QString, find);
+    QFETCH(QString, replacement);
     QFETCH(bool, regExp);
     QFETCH(QString, before);
     QFETCH(QString, after);
@@ -309,6 +337,7 @@ void TestReplaceNames::okAppliesAtOnceWhileThePreviewCounts()
     s.main()->workLists().setNamesText(before);
     QVERIFY(s.inDialog([&](TReplaceNamesDlg *dialog) {
         control<QCheckBox>(dialog, "CbRegExp")->setChecked(regExp);
+        type(dialog, "EdReplace", replacement);
         control<QComboBox>(dialog, "EdFind")->setEditText(find);
         QVERIFY(!dialog->finished()); // its run reports through the event loop
         QTest::mouseClick(ok(dialog), Qt::LeftButton);

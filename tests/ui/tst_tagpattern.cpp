@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,9 +51,27 @@ struct StartedProgram : StartedWindow {
     }
 };
 
+QComboBox *patternsOf(TTagPatternDlg *dialog)
+{
+    return dialog->findChild<QComboBox *>(u"EdPattern"_s);
+}
+
 QLineEdit *patternOf(TTagPatternDlg *dialog)
 {
-    return dialog->findChild<QLineEdit *>(u"EdPattern"_s);
+    return patternsOf(dialog)->lineEdit();
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+QString problemOf(TTagPatternDlg *dialog)
+{
+    return dialog->findChild<QLabel *>(u"LbPatternError"_s)->text();
 }
 
 QPushButton *button(TTagPatternDlg *dialog, const char *name)
@@ -94,6 +115,11 @@ private slots:
     void cancelChangesNothing();
     void previewShowsTheFirstTenFiles();
     void emptyPatternCannotBeAccepted();
+    void patternMistakesAreShownAndKeepOkOff_data();
+    void patternMistakesAreShownAndKeepOkOff();
+    void lastTenPatternsAndTheDefaultAreOffered();
+    void patternOfEarlierVersionsIsOffered();
+    void dialogGrowsAndKeepsItsSize();
     void codePageMenuChoosesOneAndRemembersIt();
     void unknownRememberedCodePageIsAutomatic();
     void anotherCodePageRereadsTheFolder();
@@ -150,8 +176,8 @@ void TestTagPattern::insertingFieldsMovesThePreviewAndOkFillsTheNames()
         QCOMPARE(patternOf(dialog)->text(), u"{track}. {artist} - {title} {filename}"_s);
         dialog->reject();
     }));
-    QCOMPARE(ProgramSettings().value(u"tags/pattern"_s).toString(),
-             u"{track}. {artist} - {title} {filename}"_s);
+    QCOMPARE(ProgramSettings().value(u"tags/patterns"_s).toStringList(),
+             QStringList{u"{track}. {artist} - {title} {filename}"_s});
     QCOMPARE(boxes->takeShown(), {});
 }
 
@@ -164,7 +190,7 @@ void TestTagPattern::cancelChangesNothing()
         QTest::mouseClick(button(dialog, "CancelButton"), Qt::LeftButton);
     }));
     QCOMPARE(s.main()->workLists().namesText(), u"kept\n"_s);
-    QVERIFY(!ProgramSettings().contains(u"tags/pattern"_s));
+    QVERIFY(!ProgramSettings().contains(u"tags/patterns"_s));
     QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
         QCOMPARE(patternOf(dialog)->text(), u"{artist} - {title}"_s);
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -201,6 +227,147 @@ void TestTagPattern::emptyPatternCannotBeAccepted()
         dialog->reject();
     }));
     QCOMPARE(s.main()->workLists().namesText(), QString());
+}
+
+void TestTagPattern::patternMistakesAreShownAndKeepOkOff_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a field misspelt")
+        << u"{artst} - {title}"_s << u"Неизвестное поле «{artst}». Поля вставляют кнопки ниже."_s;
+    QTest::newRow("empty braces") << u"{} {title}"_s
+                                  << u"Неизвестное поле «{}». Поля вставляют кнопки ниже."_s;
+    QTest::newRow("a brace not closed")
+        << u"{artist} - {title"_s << u"Скобка «{» в позиции 12 не закрыта."_s;
+    QTest::newRow("a brace opened again before it closes")
+        << u"{ti{title}"_s << u"Скобка «{» в позиции 1 не закрыта."_s;
+    QTest::newRow("a brace that closes nothing")
+        << u"{artist} }"_s << u"Скобка «}» в позиции 10 ничего не закрывает."_s;
+    QTest::newRow("the first of two mistakes")
+        << u"{title {artst}"_s << u"Скобка «{» в позиции 1 не закрыта."_s;
+    QTest::newRow("fields in any letter case") << u"{Artist} - {TITLE}"_s << QString();
+    QTest::newRow("no field at all") << u"Track"_s << QString();
+}
+
+// A mistake in a pattern would put its braces into every name: it is said under the field,
+// and OK (and Enter) waits until it is mended.
+void TestTagPattern::patternMistakesAreShownAndKeepOkOff()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, problem);
+    const StartedProgram s(album);
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        patternOf(dialog)->selectAll();
+        QTest::keyClicks(patternOf(dialog), pattern);
+        QCOMPARE(problemOf(dialog), problem);
+        QCOMPARE(button(dialog, "OKButton")->isEnabled(), problem.isEmpty());
+        QTest::keyClick(patternOf(dialog), Qt::Key_Return);
+        if (dialog->isVisible()) {
+            QVERIFY(!problem.isEmpty());
+            // Mended, the message goes and OK comes back.
+            patternOf(dialog)->setText(u"{artist}"_s);
+            QCOMPARE(problemOf(dialog), QString());
+            QVERIFY(button(dialog, "OKButton")->isEnabled());
+            dialog->reject();
+        }
+    }));
+    QCOMPARE(s.main()->workLists().namesText().isEmpty(), !problem.isEmpty());
+}
+
+void TestTagPattern::lastTenPatternsAndTheDefaultAreOffered()
+{
+    const StartedProgram s(album);
+    QStringList accepted;
+    for (int i = 1; i <= 12; ++i) {
+        accepted.prepend(u"{track} %1 {title}"_s.arg(i));
+        QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+            patternOf(dialog)->setText(accepted.first());
+            QTest::keyClick(patternOf(dialog), Qt::Key_Return);
+        }));
+    }
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        // Newest first, the default after them; the newest stands in the field.
+        QCOMPARE(itemsOf(patternsOf(dialog)),
+                 accepted.mid(0, 10) + QStringList{u"{artist} - {title}"_s});
+        QCOMPARE(patternOf(dialog)->text(), accepted.first());
+        // One chosen from the list is taken as typed, and comes first again.
+        patternsOf(dialog)->setCurrentIndex(3);
+        QCOMPARE(preview(dialog).first(), u"a.mp3\t01 9 Thunderstruck"_s);
+        QTest::mouseClick(button(dialog, "OKButton"), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->workLists().namesText().section(u'\n', 0, 0), u"01 9 Thunderstruck"_s);
+    const QStringList remembered = ProgramSettings().value(u"tags/patterns"_s).toStringList();
+    QCOMPARE(remembered.size(), 10);
+    QCOMPARE(remembered.first(), u"{track} 9 {title}"_s);
+    QCOMPARE(remembered.count(u"{track} 9 {title}"_s), 1);
+
+    // The default, once accepted, stands among them in its turn.
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        patternsOf(dialog)->setCurrentIndex(patternsOf(dialog)->count() - 1);
+        QTest::keyClick(patternOf(dialog), Qt::Key_Return);
+    }));
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        const QStringList items = itemsOf(patternsOf(dialog));
+        QCOMPARE(items.size(), 10);
+        QCOMPARE(items.first(), u"{artist} - {title}"_s);
+        QCOMPARE(items.count(u"{artist} - {title}"_s), 1);
+        dialog->reject();
+    }));
+}
+
+void TestTagPattern::patternOfEarlierVersionsIsOffered()
+{
+    ProgramSettings().setValue(u"tags/pattern"_s, u"{album} - {title}"_s);
+    const StartedProgram s(album);
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        QCOMPARE(patternOf(dialog)->text(), u"{album} - {title}"_s);
+        QCOMPARE(itemsOf(patternsOf(dialog)),
+                 (QStringList{u"{album} - {title}"_s, u"{artist} - {title}"_s}));
+        QTest::keyClick(patternOf(dialog), Qt::Key_Return);
+    }));
+    QCOMPARE(ProgramSettings().value(u"tags/patterns"_s).toStringList(),
+             QStringList{u"{album} - {title}"_s});
+    QVERIFY(!ProgramSettings().contains(u"tags/pattern"_s));
+}
+
+// Long album and track names need room: the dialog grows (never below its designed size),
+// the preview takes what it gains, and it opens at that size the next time.
+void TestTagPattern::dialogGrowsAndKeepsItsSize()
+{
+    QMap<QString, QByteArray> files = album;
+    files.insert(u"d.mp3"_s,
+                 id3v1File("A band with a very long name", "A song with a very long title"));
+    const StartedProgram s(files);
+    QSize designed;
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        designed = dialog->size();
+        QCOMPARE(dialog->minimumSize(), designed);
+        auto *tree = dialog->findChild<QTreeWidget *>(u"TvPreview"_s);
+        // Each column as wide as its widest text.
+        const QString longest = tree->topLevelItem(3)->text(1);
+        QCOMPARE(longest, u"A band with a very long name - A song with a very long title"_s);
+        QVERIFY(tree->columnWidth(1) >= tree->fontMetrics().horizontalAdvance(longest));
+        const QRect preview = tree->geometry();
+        const QRect ok = button(dialog, "OKButton")->geometry();
+        const QRect field = patternsOf(dialog)->geometry();
+        const QRect insert = button(dialog, "BtnArtist")->geometry();
+        dialog->resize(designed + QSize(300, 200));
+        QCOMPARE(tree->geometry(), preview.adjusted(0, 0, 300, 200));
+        QCOMPARE(button(dialog, "OKButton")->geometry(), ok.translated(300, 200));
+        QCOMPARE(patternsOf(dialog)->geometry(), field.adjusted(0, 0, 300, 0));
+        QCOMPARE(button(dialog, "BtnArtist")->geometry(), insert);
+        dialog->reject();
+    }));
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        QCOMPARE(dialog->size(), designed + QSize(300, 200));
+        dialog->resize(designed - QSize(100, 100));
+        QCOMPARE(dialog->size(), designed);
+        dialog->reject();
+    }));
+    QVERIFY(s.inDialog([&](TTagPatternDlg *dialog) {
+        QCOMPARE(dialog->size(), designed);
+        dialog->reject();
+    }));
 }
 
 void TestTagPattern::codePageMenuChoosesOneAndRemembersIt()

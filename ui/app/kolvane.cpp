@@ -1,5 +1,7 @@
 // The program entry: the application, its three windows and the message loop.
 #include "ui/app/commandline.h"
+#include "ui/app/lastwords.h"
+#include "ui/app/programapplication.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/commandboundary.h"
 #include "ui/windows/desktoplanguage.h"
@@ -7,11 +9,14 @@
 #include "ui/windows/main.h"
 #include "ui/windows/programtranslations.h"
 
-#include <QApplication>
+#include <QScopeGuard>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    LastWords::install();
+    // Set last, once every local is gone: an exit after main returns is the program's own.
+    const auto ends = qScopeGuard(LastWords::mainEnds);
     // The command line speaks the desktop's language (a script that sets LANG gets what it
     // asks for), loaded here: --help and --version answer before the application exists.
     QTranslator commandLineTexts;
@@ -22,7 +27,7 @@ int main(int argc, char *argv[])
         printStartMessages(early);
         return early.exitCode;
     }
-    QApplication application(argc, argv);
+    ProgramApplication application(argc, argv);
     // The title names the program; no display name is set, so window captions stay exactly
     // as the windows give them.
     QApplication::setApplicationName(applicationTitle());

@@ -21,5 +21,10 @@ void runCommand(QWidget *owner, const std::function<void()> &handler)
     } catch (const std::exception &error) {
         message = QString::fromLocal8Bit(error.what());
     }
+    showCommandError(owner, message);
+}
+
+void showCommandError(QWidget *owner, const QString &message)
+{
     MessageBoxes::show(owner, QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
 }

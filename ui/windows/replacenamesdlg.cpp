@@ -4,6 +4,7 @@
 #include "core/base/messages.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
+#include "core/names/textfile.h"
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/stalekeys.h"
 #include "ui/windows/forms.h"
@@ -179,10 +180,13 @@ void TReplaceNamesDlg::showFinished(int run, ReplacedLines result, bool tooSlow)
     m_finished = true;
     m_result = std::move(result);
     if (!m_result.complete()) {
-        // A runaway expression changes nothing: no preview, and OK stays off until the
-        // expression changes.
-        ui->LbFindError->setText(tooSlow ? Messages::expressionTooSlow()
-                                         : Messages::expressionRanAway(m_result.ranAwayAt + 1));
+        // A runaway expression or a line grown too long changes nothing: no preview, and
+        // OK stays off until the text or the options change.
+        ui->LbFindError->setText(
+            tooSlow ? Messages::expressionTooSlow()
+            : m_result.tooLongAt >= 0
+                ? Messages::replacementTooLong(m_result.tooLongAt + 1, namesFileMaxLineLength)
+                : Messages::expressionRanAway(m_result.ranAwayAt + 1));
         ui->LvPreview->clear();
         ui->OKButton->setEnabled(false);
         showCount(0, false);
@@ -295,6 +299,9 @@ void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
             replaceNames(lists, fileSystem, dialog.options(), dialog.range());
         if (result.ranAwayAt >= 0)
             throw KolvaneError(Messages::expressionRanAway(result.ranAwayAt + 1));
+        if (result.tooLongAt >= 0)
+            throw KolvaneError(
+                Messages::replacementTooLong(result.tooLongAt + 1, namesFileMaxLineLength));
         return;
     }
     if (dialog.replaced().changed.isEmpty())

@@ -1,28 +1,40 @@
 #include "ui/windows/tagpatterndlg.h"
 
+#include "core/base/messages.h"
 #include "core/base/userdialogs.h"
 #include "core/listing/worklists.h"
 #include "ui/widgets/busycursor.h"
+#include "ui/widgets/stalekeys.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/programsettings.h"
+#include "ui/windows/rememberedsize.h"
 #include "ui_tagpatterndlg.h"
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString patternKey = QStringLiteral("tags/pattern");
-}
+
+const QString patternsKey = QStringLiteral("tags/patterns");
+// Where earlier versions kept the one pattern they remembered.
+const QString lastPatternKey = QStringLiteral("tags/pattern");
+const QString sizeKey = QStringLiteral("tags/patternDialog");
+
+} // namespace
 
 TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TTagPatternDlg>())
 {
     ui->setupUi(this);
-    Forms::prepareFixedDialog(this);
+    // The field and its message widen with the dialog, the preview takes the room it gains,
+    // and the buttons keep to its lower right corner (the layout's anchors).
+    Forms::prepareGrowingDialog(this);
+    RememberedSize::restore(this, sizeKey);
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     // A button for each tag field, named after it ("BtnArtist" for "artist"), and one for
@@ -39,9 +51,18 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     }
     connect(ui->BtnFileName, &QPushButton::clicked, this,
             [this] { insertField(NamePattern::fileNamePlaceholder()); });
-    connect(ui->EdPattern, &QLineEdit::textChanged, this, &TTagPatternDlg::showPreview);
+    connect(ui->EdPattern, &QComboBox::editTextChanged, this, &TTagPatternDlg::showPreview);
 
-    ui->EdPattern->setText(rememberedPattern());
+    // Patterns differ in their ends more than in their starts ("{track} - {artist}" and
+    // "{track} - {title}"): a completion typed ahead from the drop-down would be taken with
+    // Enter unseen, so the field completes nothing.
+    ui->EdPattern->setCompleter(nullptr);
+    QStringList patterns = rememberedPatterns();
+    const QString newest = patterns.value(0, defaultPattern());
+    if (!patterns.contains(defaultPattern()))
+        patterns.append(defaultPattern());
+    ui->EdPattern->addItems(patterns);
+    ui->EdPattern->setCurrentText(newest);
     ui->EdPattern->setFocus();
 }
 
@@ -58,25 +79,66 @@ void TTagPatternDlg::setSamples(const QStringList &files, const QList<TagFields>
 
 QString TTagPatternDlg::pattern() const
 {
-    return ui->EdPattern->text();
+    return ui->EdPattern->currentText();
 }
 
 void TTagPatternDlg::insertField(const QString &placeholder)
 {
-    ui->EdPattern->insert(placeholder);
+    ui->EdPattern->lineEdit()->insert(placeholder);
     ui->EdPattern->setFocus();
 }
 
 void TTagPatternDlg::accept()
 {
-    ProgramSettings().setValue(patternKey, pattern());
+    if (!ui->OKButton->isEnabled())
+        return;
+    QStringList patterns = rememberedPatterns();
+    patterns.removeAll(pattern());
+    patterns.prepend(pattern());
+    ProgramSettings settings;
+    settings.setValue(patternsKey, patterns.mid(0, historyCount));
+    settings.remove(lastPatternKey);
     QDialog::accept();
 }
 
-QString TTagPatternDlg::rememberedPattern()
+void TTagPatternDlg::done(int result)
 {
-    const QString remembered = ProgramSettings().value(patternKey).toString();
-    return remembered.trimmed().isEmpty() ? defaultPattern() : remembered;
+    RememberedSize::remember(this, sizeKey);
+    QDialog::done(result);
+    // Keys typed while the dialog was still there were meant for it, not for the names.
+    StaleKeys::dropQueued();
+}
+
+QStringList TTagPatternDlg::rememberedPatterns()
+{
+    const ProgramSettings settings;
+    QStringList patterns = settings.contains(patternsKey)
+                               ? settings.value(patternsKey).toStringList()
+                               : QStringList{settings.value(lastPatternKey).toString()};
+    patterns.removeIf([](const QString &pattern) { return pattern.trimmed().isEmpty(); });
+    return patterns.mid(0, historyCount);
+}
+
+// What keeps the pattern from being taken, under the field.
+void TTagPatternDlg::showProblem()
+{
+    const std::optional<NamePattern::Problem> problem = NamePattern(pattern()).problem();
+    if (!problem) {
+        ui->LbPatternError->clear();
+        return;
+    }
+    using Kind = NamePattern::Problem::Kind;
+    switch (problem->kind) {
+    case Kind::UnknownField:
+        ui->LbPatternError->setText(Messages::unknownPatternField(problem->text));
+        break;
+    case Kind::UnclosedBrace:
+        ui->LbPatternError->setText(Messages::unclosedPatternBrace(problem->position + 1));
+        break;
+    case Kind::StrayClosingBrace:
+        ui->LbPatternError->setText(Messages::strayPatternBrace(problem->position + 1));
+        break;
+    }
 }
 
 // The layout's texts in the language chosen, and the preview's notes with them.
@@ -86,7 +148,7 @@ void TTagPatternDlg::changeEvent(QEvent *event)
         const QString typed = pattern();
         ui->retranslateUi(this);
         Forms::fitTexts(this);
-        ui->EdPattern->setText(typed);
+        ui->EdPattern->setEditText(typed);
         showPreview();
     }
     QDialog::changeEvent(event);
@@ -95,7 +157,9 @@ void TTagPatternDlg::changeEvent(QEvent *event)
 // The same lines the command writes, so what the user sees is what the names list gets.
 void TTagPatternDlg::showPreview()
 {
-    ui->OKButton->setEnabled(!pattern().trimmed().isEmpty());
+    showProblem();
+    ui->OKButton->setEnabled(!pattern().trimmed().isEmpty() &&
+                             ui->LbPatternError->text().isEmpty());
     QList<bool> ownNames;
     const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules, &ownNames);
     ui->TvPreview->clear();

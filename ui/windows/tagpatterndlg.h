@@ -20,15 +20,20 @@ class WorkLists;
 
 // The dialog of the pattern command: the pattern in EdPattern, a button that inserts each
 // field at the cursor, and a preview of the names the pattern gives for the first listed
-// files ("без тэгов" beside a file that keeps its name for want of tag text). It starts with the
-// last pattern accepted (or "{artist} - {title}") and remembers the pattern when the user presses
-// OK.
+// files ("без тэгов" beside a file that keeps its name for want of tag text). A field it does
+// not know or a brace without its partner is said under the field, and OK waits until it is
+// mended. The field's drop-down holds the last patterns accepted, newest first, and the
+// default "{artist} - {title}"; the dialog starts with the newest and remembers the pattern
+// when the user presses OK. It can be made larger, the preview taking the room, and opens
+// at the size it last had.
 class TTagPatternDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // How many of the listed files the preview shows.
+    // How many of the listed files the preview shows, and how many patterns the drop-down
+    // keeps besides the default.
     static constexpr qsizetype previewCount = 10;
+    static constexpr qsizetype historyCount = 10;
 
     explicit TTagPatternDlg(QWidget *parent = nullptr);
     ~TTagPatternDlg() override;
@@ -41,10 +46,11 @@ public:
     void insertField(const QString &placeholder);
 
     void accept() override;
+    void done(int result) override;
 
     static QString defaultPattern() { return QStringLiteral("{artist} - {title}"); }
-    // The last pattern accepted, or the default.
-    static QString rememberedPattern();
+    // The patterns accepted, newest first, at most historyCount of them.
+    static QStringList rememberedPatterns();
 
     // The whole READTAGS command: reads the tags of the first listed files for the
     // preview, shows the dialog and, on OK, fills the names list by the pattern, made fit
@@ -57,6 +63,7 @@ protected:
 
 private:
     void showPreview();
+    void showProblem();
 
     std::unique_ptr<Ui::TTagPatternDlg> ui;
     QStringList m_files;
