@@ -374,6 +374,14 @@ Reason: %3</translation>
         <source>Пустых имён: %1. С ними переименование не начнётся.</source>
         <translation>Empty names: %1. With them the rename will not start.</translation>
     </message>
+    <message>
+        <source>Под прежним именем теперь другой файл</source>
+        <translation>Another file is now under the old name</translation>
+    </message>
+    <message>
+        <source>%1; прежнее имя вернуть не удалось, осталось имя «%2»</source>
+        <translation>%1; the old name could not be given back, the name &quot;%2&quot; stays</translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>
@@ -876,6 +884,18 @@ Time: %2</translation>
         <source>», «</source>
         <comment>between two folders&apos; names, each in the quotation marks above</comment>
         <translation>&quot;, &quot;</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуть файлов: %1</source>
+        <translation>Files not given back: %1</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Leave as it is</translation>
     </message>
 </context>
 </TS>

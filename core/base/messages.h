@@ -167,6 +167,20 @@ inline QString undoDoneWithErrors(qsizetype done, qsizetype needed)
         .arg(done)
         .arg(needed);
 }
+// The closing box of an undo that left files as replaced, with its two buttons: try again,
+// or settle the batch as it is.
+inline QString filesNotTakenBack(qsizetype count)
+{
+    return QCoreApplication::translate("Undo", "Не удалось вернуть файлов: %1").arg(count);
+}
+inline QString retryButton()
+{
+    return QCoreApplication::translate("Undo", "Повторить");
+}
+inline QString keepAsItIsButton()
+{
+    return QCoreApplication::translate("Undo", "Оставить как есть");
+}
 // A pair of the history whose new name now holds another file than the one renamed.
 inline QString fileReplaced()
 {
@@ -409,6 +423,18 @@ inline QString notAPlainFileName()
 inline QString notARegularFile()
 {
     return QCoreApplication::translate("Rename", "Под прежним именем больше нет обычного файла");
+}
+// The look after a rename found another file than the one found under the old name.
+inline QString fileReplacedBeforeRename()
+{
+    return QCoreApplication::translate("Rename", "Под прежним именем теперь другой файл");
+}
+// What a rename moved was not the listed file, and it could not be given its name back.
+inline QString leftUnderNewName(const QString &reason, const QString &newName)
+{
+    return QCoreApplication::translate("Rename",
+                                       "%1; прежнее имя вернуть не удалось, осталось имя «%2»")
+        .arg(reason, newName);
 }
 inline QString nameRefusedByFileSystem()
 {

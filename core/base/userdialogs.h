@@ -53,6 +53,15 @@ public:
         Q_UNUSED(details);
         return ask(text, informative);
     }
+    // A warning box with details the user may unfold and the buttons "Повторить" and
+    // "Оставить как есть"; true for "Повторить". The default shows a warning box with
+    // details and keeps things as they are.
+    virtual bool retryOrKeep(const QString &text, const QString &informative,
+                             const QString &details)
+    {
+        warningWithDetails(text, informative, details);
+        return false;
+    }
     // The open dialog for a names text file; an empty result means the user cancelled.
     virtual QString chooseTextFile(const FileFilter &filter) = 0;
 

@@ -6,6 +6,7 @@ Outcome<void> JournalMarks::open(platform::FileStore &store, const QByteArray &b
 {
     close();
     m_pending.clear();
+    m_pendingPairs = 0;
     if (Outcome<void> made = store.makeFolder(); !made)
         return wordStoreRefusal(made.failure(), store, {});
     Outcome<std::unique_ptr<platform::AppendedFile>> file =
@@ -20,11 +21,11 @@ Outcome<void> JournalMarks::open(platform::FileStore &store, const QByteArray &b
     return {};
 }
 
-void JournalMarks::mark(RenameJournal::PairOutcome outcome)
+void JournalMarks::mark(RenameJournal::PairOutcome outcome, const platform::FileIdentity *renamed)
 {
     // A mark that cannot be written only narrows less after a crash: the disk decides then.
-    m_pending += char(outcome);
-    if (m_pending.size() >= 64)
+    RenameJournal::appendMark(m_pending, outcome, renamed);
+    if (++m_pendingPairs >= 64)
         flush();
 }
 
@@ -33,6 +34,7 @@ void JournalMarks::flush()
     if (m_file && !m_pending.isEmpty() && !m_file->append(m_pending))
         m_file.reset();
     m_pending.clear();
+    m_pendingPairs = 0;
 }
 
 void JournalMarks::close()

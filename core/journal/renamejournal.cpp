@@ -89,6 +89,18 @@ public:
         }
     }
 
+    // An identity as the journal and the marks write it: four numbers parted by ":".
+    void putIdentity(const platform::FileIdentity &identity)
+    {
+        putNumber(identity.device);
+        put(':');
+        putNumber(identity.inode);
+        put(':');
+        putNumber(identity.size);
+        put(':');
+        putNumber(identity.modifiedNs);
+    }
+
     qsizetype size() const { return qsizetype(m_text.size()); }
     QByteArrayView view() const { return QByteArrayView(m_text.data(), size()); }
     // Empties the buffer and keeps its room for the next piece.
@@ -268,16 +280,14 @@ bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) con
         out.putEncoded(pair.newName);
         out.put('/');
         out.putEncoded(pair.temporaryName);
-        if (const std::optional<platform::FileIdentity> &identity = pair.identity) {
-            // Device, inode, size and modification time, parted by ":".
+        if (pair.identity || pair.renamedIdentity) {
             out.put('/');
-            out.putNumber(identity->device);
-            out.put(':');
-            out.putNumber(identity->inode);
-            out.put(':');
-            out.putNumber(identity->size);
-            out.put(':');
-            out.putNumber(identity->modifiedNs);
+            if (pair.identity)
+                out.putIdentity(*pair.identity);
+        }
+        if (pair.renamedIdentity) {
+            out.put('/');
+            out.putIdentity(*pair.renamedIdentity);
         }
         out.put('\n');
         if (out.size() >= chunkSize) {
@@ -327,7 +337,7 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QList<QByteArray> fields = lines.at(5 + i).split('/');
-        if ((fields.size() != 4 && fields.size() != 5) || fields.at(0).size() != 1)
+        if (fields.size() < 4 || fields.size() > 6 || fields.at(0).size() != 1)
             return std::nullopt;
         const char outcome = fields.at(0).at(0);
         if (outcome != '?' && outcome != 'D' && outcome != 'F')
@@ -339,9 +349,15 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
         if (!isPlainName(pair.oldName) || !isPlainName(pair.newName) ||
             (!pair.temporaryName.isEmpty() && !isTemporaryName(pair.temporaryName)))
             return std::nullopt;
-        if (fields.size() == 5) {
+        // The identity found may be left empty only where the renamed one follows.
+        if (fields.size() >= 5 && (fields.size() == 5 || !fields.at(4).isEmpty())) {
             pair.identity = identityOfField(fields.at(4));
             if (!pair.identity)
+                return std::nullopt;
+        }
+        if (fields.size() == 6) {
+            pair.renamedIdentity = identityOfField(fields.at(5));
+            if (!pair.renamedIdentity)
                 return std::nullopt;
         }
         journal.pairs.append(std::move(pair));
@@ -349,16 +365,57 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
     return journal;
 }
 
+namespace {
+constexpr char renamedMark = 'I';
+constexpr char identityEnd = ';';
+} // namespace
+
+void RenameJournal::appendMark(QByteArray &marks, PairOutcome outcome,
+                               const platform::FileIdentity *renamed)
+{
+    if (outcome != PairOutcome::Done || !renamed) {
+        marks += char(outcome);
+        return;
+    }
+    JournalText record(48);
+    record.put(renamedMark);
+    record.putIdentity(*renamed);
+    record.put(identityEnd);
+    marks += record.view();
+}
+
+// The records are read in order up to the first that is not whole: the marks are written
+// in groups without fsync, so the last group may be cut anywhere by a crash.
 void RenameJournal::applyMarks(const QByteArray &marks)
 {
     const QByteArray header = batchId + '\n';
     if (!marks.startsWith(header))
         return;
-    const qsizetype n = qMin(marks.size() - header.size(), pairs.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char mark = marks.at(header.size() + i);
-        if (pairs.at(i).outcome == PairOutcome::Unknown && (mark == 'D' || mark == 'F'))
-            pairs[i].outcome = PairOutcome(mark);
+    qsizetype at = header.size();
+    for (qsizetype i = 0; i < pairs.size() && at < marks.size(); ++i) {
+        const char mark = marks.at(at);
+        PairOutcome outcome = PairOutcome(mark);
+        std::optional<platform::FileIdentity> renamed;
+        if (mark == renamedMark) {
+            const qsizetype end = marks.indexOf(identityEnd, at + 1);
+            if (end < 0)
+                return;
+            renamed = identityOfField(marks.sliced(at + 1, end - at - 1));
+            if (!renamed)
+                return;
+            outcome = PairOutcome::Done;
+            at = end + 1;
+        } else if (mark == 'D' || mark == 'F') {
+            ++at;
+        } else {
+            return;
+        }
+        Pair &pair = pairs[i];
+        if (pair.outcome != PairOutcome::Unknown)
+            continue;
+        pair.outcome = outcome;
+        if (renamed)
+            pair.renamedIdentity = renamed;
     }
 }
 

@@ -23,7 +23,7 @@ class FileStore;
 //
 //   <id>.journal     written whole and atomically (a temporary file, fsync, rename): before
 //                    the first rename, again when the batch ends and when it is undone.
-//   <id>.marks       appended to as the batch goes, one byte per pair, without fsync. It is
+//   <id>.marks       appended to as the batch goes, a record per pair, without fsync. It is
 //                    locked (flock) while the batch, its undo or its recovery runs, so
 //                    another process sees that the batch is in hand.
 //   <id>.unfinished  empty; left when the journal's last write failed, so that the next
@@ -41,13 +41,17 @@ class FileStore;
 //   pairs 3                  the number of pair lines that follow
 //   D/a.mp3/b.mp3//2049:1835:4096:1766245010123456789
 //   F/c.mp3/b.mp3/           outcome / old name / new name / temporary name (or nothing)
-//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp    [/ identity]
+//   ?/x.mp3/X.mp3/.kolvane-rename-0123456789abcdef.tmp    [/ identity [/ renamed identity]]
+//   D/d.mp3/e.mp3//44:2:4096:1766245010000000000/44:2:4096:1766245012000000000
 //   end
 //
 // The fifth field, where there is one, is the file's identity as the batch found it before
-// renaming: device, inode, size and modification time in ns, in decimal, parted by ":".
-// Journals without it (those of earlier versions) still read, but a pair without an
-// identity is never taken back by its names alone.
+// renaming: device, inode, size and modification time in ns, in decimal, parted by ":" (it
+// may be empty where a sixth follows). The sixth, where there is one, is the file as its
+// rename left it, where that differs: the FUSE FAT driver gives a renamed file the time of
+// the rename. An undo that renames the file again writes it anew in the journal of the
+// batch before. Journals without identities (those of earlier versions) still read, but a
+// pair without an identity is never taken back by its names alone.
 //
 // A journal is read back only as the program writes it: every name a plain file name (not
 // empty, no "/" or NUL once decoded, not "." or "..", at most 255 bytes), every temporary
@@ -56,7 +60,9 @@ class FileStore;
 //
 // Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"
 // the rename was done, "F" it failed. The marks file is the batch id and a line feed, then
-// one "D" or "F" per pair in journal order. After a crash the names on disk decide what is
+// one record per pair in journal order: "D" done, "F" failed, or "I" with the file's
+// identity after the rename in the fifth field's form and ";" (done, the rename changed the
+// identity). A record cut short is no mark. After a crash the names on disk decide what is
 // to be done; the outcomes only narrow it (a pair that failed is never taken back).
 class RenameJournal {
 public:
@@ -69,7 +75,16 @@ public:
         PairOutcome outcome = PairOutcome::Unknown;
         // The renamed file, as the batch found it; undo and recovery move only that file.
         std::optional<platform::FileIdentity> identity = std::nullopt;
+        // The file as its rename left it, where that differs from identity (a new
+        // modification time), or as a later undo left it.
+        std::optional<platform::FileIdentity> renamedIdentity = std::nullopt;
         bool operator==(const Pair &) const = default;
+
+        // The file as it should be found under the new name now.
+        const std::optional<platform::FileIdentity> &currentIdentity() const
+        {
+            return renamedIdentity ? renamedIdentity : identity;
+        }
     };
 
     QByteArray batchId;
@@ -123,8 +138,13 @@ public:
     // The journal's text, whole; save() writes the same text in pieces.
     QByteArray serialize() const;
     static std::optional<RenameJournal> parse(const QByteArray &data);
-    // Applies the marks file's contents: outcomes in pair order, for this batch only.
+    // Applies the marks file's contents: outcomes in pair order, with the identities the
+    // renames left, for this batch only; only the pairs whose outcome is not known take them.
     void applyMarks(const QByteArray &marks);
+    // A pair's record in the marks file (see above): its outcome, and for a done pair the
+    // identity its rename left where that differs from the one the batch found.
+    static void appendMark(QByteArray &marks, PairOutcome outcome,
+                           const platform::FileIdentity *renamed = nullptr);
 
     qsizetype countOutcome(PairOutcome outcome) const;
     bool operator==(const RenameJournal &) const = default;

@@ -55,14 +55,23 @@ private:
 };
 
 // What tells a file apart from another one put under its name later: the device and inode
-// it is on, its size and its last modification (in ns since 1970). A rename changes none
-// of them.
+// it is on, its size and its last modification (in ns since 1970). A rename mostly changes
+// none of them; some drivers give a renamed file a new modification time.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
     bool operator==(const FileIdentity &) const = default;
+};
+
+// What a directory entry is, a symbolic link taken as itself.
+enum class EntryType { RegularFile, Directory, SymbolicLink, Other };
+
+// One look at a directory entry: its identity and what it is.
+struct EntryStatus {
+    FileIdentity identity;
+    EntryType type = EntryType::Other;
 };
 
 class FileSystem {
@@ -108,10 +117,10 @@ public:
     virtual Outcome<EntryKind> kindIn(const DirectoryHandle &directory,
                                       const QByteArray &name) const = 0;
 
-    // The identity of the entry name names in directory, a link taken as itself (it is the
-    // link a rename moves); one system call.
-    virtual Outcome<FileIdentity> identityOf(const DirectoryHandle &directory,
-                                             const QByteArray &name) const = 0;
+    // The identity of the entry name names in directory and what it is, a link taken as
+    // itself (it is the link a rename moves); one system call.
+    virtual Outcome<EntryStatus> statusOf(const DirectoryHandle &directory,
+                                          const QByteArray &name) const = 0;
 
     // Whether name names an entry of any kind in directory, a broken link included.
     virtual bool exists(const DirectoryHandle &directory, const QByteArray &name) const = 0;

@@ -314,14 +314,20 @@ Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) cons
     return storage.fileSystemType();
 }
 
-Outcome<FileIdentity> PosixFileSystem::identityOf(const DirectoryHandle &directory,
-                                                  const QByteArray &name) const
+Outcome<EntryStatus> PosixFileSystem::statusOf(const DirectoryHandle &directory,
+                                               const QByteArray &name) const
 {
     struct stat info {};
     if (::fstatat(descriptorOf(directory), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Failure::fromErrno(errno);
-    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-                        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    const EntryType type = S_ISREG(info.st_mode)   ? EntryType::RegularFile
+                           : S_ISDIR(info.st_mode) ? EntryType::Directory
+                           : S_ISLNK(info.st_mode) ? EntryType::SymbolicLink
+                                                   : EntryType::Other;
+    return EntryStatus{
+        FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec},
+        type};
 }
 
 } // namespace platform

@@ -26,8 +26,8 @@ public:
     bool isWritable(const QByteArray &path) const override;
     // QStorageInfo, which reads the mount table and names FUSE mounts as the kernel does.
     Outcome<QByteArray> fileSystemType(const QByteArray &path) const override;
-    Outcome<FileIdentity> identityOf(const DirectoryHandle &directory,
-                                     const QByteArray &name) const override;
+    Outcome<EntryStatus> statusOf(const DirectoryHandle &directory,
+                                  const QByteArray &name) const override;
 
     // The two fallbacks of the rename on their own, for file systems without the flag.
     // A hard link never replaces, and a link plus an unlink is a rename.

@@ -10,7 +10,6 @@
 #include "core/listing/worklists.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
-#include "core/rename/lookahead.h"
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
@@ -113,10 +112,11 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
 
 // Each pair's file as the batch finds it, one lookup per pair, before the journal is first
 // written: so the journal on disk knows the files also when the batch is cut short. A
-// rename mostly leaves device, inode, size and modification time as they are, so the file
-// found here under the old name is the one the rename moves to the new name (see
-// recordIdentitiesAfterRename for where it does not). A pair whose file cannot be looked
-// at keeps no identity (its rename will most likely fail).
+// rename mostly leaves device, inode, size and modification time as they are; where it does
+// not, the look after the rename records the file as the rename left it, in the marks as
+// the pass goes and in the journal at its end. Each rename moves only the entry found here
+// (its device and inode). A pair whose file cannot be looked at keeps no identity (its
+// rename will most likely fail).
 //
 // The lookups go side by side on a few threads, in blocks of pairs that each open the
 // folder for themselves, so that the threads do not share one descriptor. Measured at
@@ -138,35 +138,35 @@ void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSy
             return;
         const qsizetype end = std::min(count, (job + 1) * pairsPerLookupJob);
         for (qsizetype i = job * pairsPerLookupJob; i < end; ++i) {
-            if (const Outcome<platform::FileIdentity> found =
-                    fileSystem.identityOf(directory, pairs[i].oldName))
-                pairs[i].identity = found.value();
+            if (const Outcome<platform::EntryStatus> found =
+                    fileSystem.statusOf(directory, pairs[i].oldName))
+                pairs[i].identity = found.value().identity;
         }
     };
     runInParallel((count + pairsPerLookupJob - 1) / pairsPerLookupJob, lookUp,
                   [](qsizetype, qsizetype) {}, ReaderThreads(identityThreads));
 }
 
-// Drivers of the Windows file systems may give a renamed file a new modification time (the
-// FUSE FAT driver sets it to the time of the rename), and their inodes are made up: there
-// the identity found before the pass would no longer match the file it renamed, and an
-// undo would take it for one put in its place. So each renamed file is looked at again
-// under its new name. Elsewhere a rename keeps all of it and costs no further lookup.
-void recordIdentitiesAfterRename(RenameJournal &journal, RenameContext &context)
+// One pair of the pass, with its outcome and its mark. Where the rename changed what the
+// journal knows of the file (a driver that gives a renamed file a new modification time),
+// the mark keeps the file as it is now, so that a batch cut short still knows its files.
+Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsizetype index,
+                         JournalMarks &marks)
 {
-    if (context.rules().system() != FileNameRules::System::Windows)
-        return;
-    const platform::FileSystem &fileSystem = context.fileSystem();
-    const platform::DirectoryHandle directory = fileSystem.openDirectory(journal.folder);
-    if (!directory.isOpen())
-        return;
-    for (RenameJournal::Pair &pair : journal.pairs) {
-        if (pair.outcome != RenameJournal::PairOutcome::Done)
-            continue;
-        if (const Outcome<platform::FileIdentity> found =
-                fileSystem.identityOf(directory, pair.newName))
-            pair.identity = found.value();
+    const Outcome<platform::FileIdentity> landed =
+        context.rename(pair.oldName, pair.newName, pair.temporaryName, index,
+                       pair.identity ? &*pair.identity : nullptr);
+    if (!landed) {
+        pair.outcome = RenameJournal::PairOutcome::Failed;
+        marks.mark(pair.outcome);
+        return landed.failure();
     }
+    pair.outcome = RenameJournal::PairOutcome::Done;
+    const bool changed = pair.identity != landed.value();
+    if (changed)
+        pair.renamedIdentity = landed.value();
+    marks.mark(pair.outcome, changed ? &landed.value() : nullptr);
+    return {};
 }
 
 // The question, with the pairs the pass will refuse. The pre-flight's own context reads
@@ -304,15 +304,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     counts.needed = plan.steps.size();
     // Which lines got their names; the pairs themselves are made once the plan is gone.
     std::vector<bool> renamedLines(size_t(n), false);
-    // The pairs stay where they are while the look-ahead reads their old names.
     RenameJournal::Pair *const pairs = plan.journal.pairs.data();
-    // Whether each pair's old name still names a file is looked at on a thread of its own,
-    // just ahead of its rename, rather than by the rename itself: on a warm disk the looks
-    // took an eighth of the renames' time.
-    std::optional<LookAhead> looks(
-        std::in_place, plan.journal.pairs.size(),
-        [&context, pairs](qsizetype i) { return context.lookAt(pairs[i].oldName); },
-        services.clock);
     qsizetype next = 0;
     dialogs.progress(0, n);
     for (qsizetype j = 0; j < n; ++j) {
@@ -320,14 +312,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             const qsizetype pairIndex = plan.steps.at(next++).pair;
             // A pair refused for its name never reaches the file system or the journal.
             Outcome<void> renamed = Failure{0, Messages::notAPlainFileName()};
-            if (pairIndex >= 0) {
-                RenameJournal::Pair &pair = pairs[pairIndex];
-                renamed = context.renameLookedAt(looks->take(pairIndex), pair.oldName, pair.newName,
-                                                 pair.temporaryName, pairIndex);
-                pair.outcome =
-                    renamed ? RenameJournal::PairOutcome::Done : RenameJournal::PairOutcome::Failed;
-                marks->mark(pair.outcome);
-            }
+            if (pairIndex >= 0)
+                renamed = renamePair(context, pairs[pairIndex], pairIndex, *marks);
             if (renamed) {
                 ++counts.done;
                 renamedLines[size_t(j)] = true;
@@ -344,7 +330,6 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             break;
         }
     }
-    looks.reset();
     // A letter-case change the file system did not take renamed nothing after all.
     if (const auto changes = context.unconfirmedLetterCase(); !changes.isEmpty()) {
         QSet<qsizetype> untaken;
@@ -363,7 +348,6 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
 
     if (journalled) {
         marks->flush();
-        recordIdentitiesAfterRename(plan.journal, context);
         // Its writing and flushing to the disk go on beside the folder's new listing; the
         // closing box waits for it. Where no thread can be started, it is settled then.
         const qsizetype journalPairs = plan.journal.pairs.size();

@@ -23,25 +23,6 @@ Outcome<QSet<QByteArray>> readFolderNames(const platform::FileSystem &fileSystem
     return names;
 }
 
-// The listed name must still name a regular file (or a link to one): a directory or a
-// broken link that took its place is not what the user saw listed.
-Outcome<void> checkStillAFile(const platform::FileSystem &fileSystem,
-                              const platform::DirectoryHandle &directory, const QByteArray &name)
-{
-    const Outcome<platform::EntryKind> kind = fileSystem.kindIn(directory, name);
-    if (!kind)
-        return kind.failure();
-    switch (kind.value()) {
-    case platform::EntryKind::RegularFile:
-        return {};
-    case platform::EntryKind::Directory:
-        return Failure::fromErrno(EISDIR);
-    case platform::EntryKind::Other:
-        break;
-    }
-    return Failure{0, Messages::notARegularFile()};
-}
-
 } // namespace
 
 RenameContext::RenameContext(const platform::FileSystem &fileSystem, QByteArray folder)
@@ -94,50 +75,86 @@ void RenameContext::renamed(const QByteArray &from, const QByteArray &to)
     m_names.insert(to);
 }
 
-Outcome<void> RenameContext::lookAt(const QByteArray &oldName) const
+// The look after the rename rather than before it: one look per pair, and none can be
+// outrun, as a directory put under the old name between a look and the rename would be.
+Outcome<platform::FileIdentity>
+RenameContext::lookAtRenamed(const QByteArray &name, const platform::FileIdentity *found) const
 {
-    return checkStillAFile(m_fileSystem, m_directory, entry(oldName));
+    const QByteArray renamedEntry = entry(name);
+    const Outcome<platform::EntryStatus> status = m_fileSystem.statusOf(m_directory, renamedEntry);
+    if (!status)
+        return status.failure();
+    switch (status.value().type) {
+    case platform::EntryType::RegularFile:
+        break;
+    case platform::EntryType::Directory:
+        return Failure::fromErrno(EISDIR);
+    case platform::EntryType::SymbolicLink: {
+        // A listed link leads to a regular file; only for a link is that looked up.
+        const Outcome<platform::EntryKind> kind = m_fileSystem.kindIn(m_directory, renamedEntry);
+        if (!kind)
+            return kind.failure();
+        if (kind.value() == platform::EntryKind::Directory)
+            return Failure::fromErrno(EISDIR);
+        if (kind.value() != platform::EntryKind::RegularFile)
+            return Failure{0, Messages::notARegularFile()};
+        break;
+    }
+    case platform::EntryType::Other:
+        return Failure{0, Messages::notARegularFile()};
+    }
+    const platform::FileIdentity &now = status.value().identity;
+    if (found && (found->device != now.device || found->inode != now.inode))
+        return Failure{0, Messages::fileReplacedBeforeRename()};
+    return now;
 }
 
-Outcome<void> RenameContext::rename(const QByteArray &oldName, const QByteArray &newName,
-                                    const QByteArray &temporaryName, qsizetype step)
-{
-    return renameAfterLook(nullptr, oldName, newName, temporaryName, step);
-}
-
-Outcome<void> RenameContext::renameLookedAt(const Outcome<void> &look, const QByteArray &oldName,
-                                            const QByteArray &newName,
-                                            const QByteArray &temporaryName, qsizetype step)
-{
-    return renameAfterLook(&look, oldName, newName, temporaryName, step);
-}
-
-// look is the look at oldName the caller took, or null for one taken here.
-Outcome<void> RenameContext::renameAfterLook(const Outcome<void> *look, const QByteArray &oldName,
-                                             const QByteArray &newName,
-                                             const QByteArray &temporaryName, qsizetype step)
+Outcome<platform::FileIdentity> RenameContext::rename(const QByteArray &oldName,
+                                                      const QByteArray &newName,
+                                                      const QByteArray &temporaryName,
+                                                      qsizetype step,
+                                                      const platform::FileIdentity *found)
 {
     // A listed name comes from the directory itself, so it never holds a separator; the
     // check guards against a caller that made one up.
     if (!isListableName(newName) || !isListableName(oldName))
         return Failure{0, Messages::notAPlainFileName()};
-    if (oldName == newName)
-        return {};
     openFolder();
-    const QByteArray oldEntry = entry(oldName);
-    if (Outcome<void> file = look ? *look : lookAt(oldName); !file)
-        return file;
+    if (oldName == newName)
+        return lookAtRenamed(newName, found);
     // Refused before the file system is asked: FAT, exFAT and NTFS refuse such a name anyway,
     // and a FUSE FAT driver drops the file from its folder when it refuses the rename.
     if (const QByteArrayView utf8(newName);
         FileNameRules::mayBeRefused(utf8) && !rules().accepts(utf8))
         return Failure{0, Messages::nameRefusedByFileSystem()};
-    if (isCaseOnlyChange(oldName, newName))
-        return caseOnlyRename(oldName, newName, temporaryName, step);
-    Outcome<void> done = m_fileSystem.renameWithoutReplacing(directory(), oldEntry, entry(newName));
-    if (done)
-        renamed(oldName, newName);
-    return done;
+    const bool caseOnly = isCaseOnlyChange(oldName, newName);
+    if (Outcome<void> moved = move(oldName, newName, caseOnly, temporaryName); !moved)
+        return moved.failure();
+    Outcome<platform::FileIdentity> landed = lookAtRenamed(newName, found);
+    if (!landed) {
+        // Not the listed file: whatever it is gets its name back.
+        if (const Outcome<void> back = move(newName, oldName, caseOnly, temporaryName); !back)
+            return Failure{
+                landed.failure().systemError,
+                Messages::leftUnderNewName(landed.failure().reason, QString::fromUtf8(newName))};
+        return landed;
+    }
+    renamed(oldName, newName);
+    // Where the old spelling no longer resolves, case is told apart and the new name was
+    // created exactly as given. Elsewhere the file system may have kept its own spelling,
+    // which only its listing shows: looked at once for the whole pass rather than once
+    // per change, which on a folder of many such changes would read it over and over.
+    if (caseOnly && m_fileSystem.exists(directory(), entry(oldName)))
+        m_unconfirmed.append({step, oldName, newName});
+    return landed;
+}
+
+Outcome<void> RenameContext::move(const QByteArray &from, const QByteArray &to, bool caseOnly,
+                                  const QByteArray &givenTemporary)
+{
+    if (caseOnly)
+        return caseOnlyMove(from, to, givenTemporary);
+    return m_fileSystem.renameWithoutReplacing(directory(), entry(from), entry(to));
 }
 
 // A letter-case-only change. Where the file system ignores case, both spellings name the
@@ -146,12 +163,12 @@ Outcome<void> RenameContext::renameAfterLook(const Outcome<void> *look, const QB
 // temporary, then temporary to new, each refusing to replace. Where the file system tells
 // case apart and another file already has the new spelling, the second step fails and the
 // first is undone.
-Outcome<void> RenameContext::caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
-                                            const QByteArray &givenTemporary, qsizetype step)
+Outcome<void> RenameContext::caseOnlyMove(const QByteArray &from, const QByteArray &to,
+                                          const QByteArray &givenTemporary)
 {
     const platform::DirectoryHandle &folder = directory();
-    const QByteArray oldEntry = entry(oldName);
-    const QByteArray newEntry = entry(newName);
+    const QByteArray fromEntry = entry(from);
+    const QByteArray toEntry = entry(to);
     QByteArray tempName;
     QByteArray tempEntry;
     Outcome<void> first;
@@ -160,30 +177,23 @@ Outcome<void> RenameContext::caseOnlyRename(const QByteArray &oldName, const QBy
     for (int attempt = 0; attempt < attempts; ++attempt) {
         tempName = givenTemporary.isEmpty() ? RenameJournal::temporaryName() : givenTemporary;
         tempEntry = entry(tempName);
-        first = m_fileSystem.renameWithoutReplacing(folder, oldEntry, tempEntry);
+        first = m_fileSystem.renameWithoutReplacing(folder, fromEntry, tempEntry);
         // Another try only where the temporary name was taken.
-        if (first || !m_fileSystem.exists(folder, oldEntry) ||
+        if (first || !m_fileSystem.exists(folder, fromEntry) ||
             !m_fileSystem.exists(folder, tempEntry))
             break;
     }
     if (!first)
         return first;
 
-    const Outcome<void> second = m_fileSystem.renameWithoutReplacing(folder, tempEntry, newEntry);
+    const Outcome<void> second = m_fileSystem.renameWithoutReplacing(folder, tempEntry, toEntry);
     if (!second) {
-        if (!m_fileSystem.renameWithoutReplacing(folder, tempEntry, oldEntry))
+        if (!m_fileSystem.renameWithoutReplacing(folder, tempEntry, fromEntry))
             return Failure{second.failure().systemError,
                            Messages::leftUnderTemporaryName(second.failure().reason,
                                                             QString::fromLatin1(tempName))};
         return second;
     }
-    renamed(oldName, newName);
-    // Where the old spelling no longer resolves, case is told apart and the new name was
-    // created exactly as given. Elsewhere the file system may have kept its own spelling,
-    // which only its listing shows: looked at once for the whole pass rather than once
-    // per change, which on a folder of many such changes would read it over and over.
-    if (m_fileSystem.exists(folder, oldEntry))
-        m_unconfirmed.append({step, oldName, newName});
     return {};
 }
 

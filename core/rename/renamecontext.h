@@ -29,28 +29,26 @@ public:
     const QSet<QByteArray> &names() const { return m_names; }
 
     // Renames one file of the folder, never replacing another file. oldName is the file's
-    // name as the file system holds it, newName the bytes it is to get. Only a regular
-    // file (or a link to one) is renamed: where oldName now names a directory or nothing,
-    // the pair is refused, so the rename cannot reach another entry than the one listed.
-    // A name that is not listable is refused without touching the file system, and so is
-    // one the folder's file system does not accept. A change of letter case only
-    // ("a.mp3" to "A.mp3") also works on file systems that do not tell case apart: it goes
-    // through temporaryName where one is given (the journal names it beforehand, so that
-    // a file left under it by a crash is found again), else through a fresh random name.
-    // Where the file system does not tell case apart, whether it took the new spelling is
-    // seen only in its listing: such a change counts as done here and is held to that
-    // listing by unconfirmedLetterCase(), under step. A failure carries the system's error
-    // number where the system refused.
-    Outcome<void> rename(const QByteArray &oldName, const QByteArray &newName,
-                         const QByteArray &temporaryName = {}, qsizetype step = -1);
-    // The same, with the look at oldName (lookAt()) taken beforehand by the caller.
-    Outcome<void> renameLookedAt(const Outcome<void> &look, const QByteArray &oldName,
-                                 const QByteArray &newName, const QByteArray &temporaryName,
-                                 qsizetype step);
-    // The look rename() takes at oldName just before it moves the file: whether the name
-    // still names a regular file or a link to one. Once openFolder() was called it only
-    // reads, and may be taken on another thread beside the renames (lookahead.h).
-    Outcome<void> lookAt(const QByteArray &oldName) const;
+    // name as the file system holds it, newName the bytes it is to get. A name that is not
+    // listable is refused without touching the file system, and so is one the folder's file
+    // system does not accept. A change of letter case only ("a.mp3" to "A.mp3") also works
+    // on file systems that do not tell case apart: it goes through temporaryName where one
+    // is given (the journal names it beforehand, so that a file left under it by a crash is
+    // found again), else through a fresh random name. Where the file system does not tell
+    // case apart, whether it took the new spelling is seen only in its listing: such a
+    // change counts as done here and is held to that listing by unconfirmedLetterCase(),
+    // under step. A failure carries the system's error number where the system refused.
+    //
+    // Only a regular file (or a link to one) is renamed, and only the entry found under
+    // oldName beforehand, where found gives it (its device and inode): the entry the rename
+    // moved is looked at under its new name, without following a link, and where it is a
+    // directory or anything else, or another entry, it is renamed back at once and the pair
+    // fails. That one look serves as the file's identity after the rename, which is what
+    // comes back: some drivers give a renamed file a new modification time.
+    Outcome<platform::FileIdentity> rename(const QByteArray &oldName, const QByteArray &newName,
+                                           const QByteArray &temporaryName = {},
+                                           qsizetype step = -1,
+                                           const platform::FileIdentity *found = nullptr);
     // Opens the folder the renames go to, which the first rename does otherwise.
     void openFolder() { (void)directory(); }
 
@@ -75,11 +73,15 @@ public:
     const FileNameRules &rules();
 
 private:
-    Outcome<void> caseOnlyRename(const QByteArray &oldName, const QByteArray &newName,
-                                 const QByteArray &givenTemporary, qsizetype step);
-    Outcome<void> renameAfterLook(const Outcome<void> *look, const QByteArray &oldName,
-                                  const QByteArray &newName, const QByteArray &temporaryName,
-                                  qsizetype step);
+    // The entry moved from one name to the other, through a temporary name for a change of
+    // letter case; nothing more.
+    Outcome<void> move(const QByteArray &from, const QByteArray &to, bool caseOnly,
+                       const QByteArray &givenTemporary);
+    Outcome<void> caseOnlyMove(const QByteArray &from, const QByteArray &to,
+                               const QByteArray &givenTemporary);
+    // The look at what a rename left under name (see rename()).
+    Outcome<platform::FileIdentity> lookAtRenamed(const QByteArray &name,
+                                                  const platform::FileIdentity *found) const;
     void renamed(const QByteArray &from, const QByteArray &to);
     const platform::DirectoryHandle &directory();
     // The name as the calls on the folder take it, once it is open (openFolder()).

@@ -55,6 +55,41 @@ QString shownTime(const RenameJournal &journal)
     return Messages::batchTime(journal.startedAt());
 }
 
+// Takes the batch back, again as long as files are left as replaced and the user asks to
+// try again; "Оставить как есть" settles it as it is, so that the batches before it can be
+// undone.
+void takeBack(RenameJournal &journal, WorkLists &lists, UserDialogs &dialogs,
+              const platform::Services &services)
+{
+    for (bool first = true;; first = false) {
+        // The lock taken for the question went with the marks as the journal was settled.
+        Outcome<std::unique_ptr<platform::AppendedFile>> lock =
+            first ? Outcome<std::unique_ptr<platform::AppendedFile>>(nullptr)
+                  : services.store.lock(RenameJournal::marksName(journal.batchId));
+        if (!lock && lock.failure().systemError == EWOULDBLOCK)
+            return;
+        // Marked as under way first, so that an undo cut short is offered again at start-up.
+        journal.state = State::Undoing;
+        if (const Outcome<void> saved = journal.save(services.store); !saved) {
+            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
+            journal.dropMarks(services.store);
+            return;
+        }
+        const JournalReplay::Result result = JournalReplay::undo(journal, dialogs, services);
+        lists.refreshFiles();
+        if (result.replaced == 0 || result.stopped) {
+            JournalReplay::tellOutcome(result, dialogs);
+            return;
+        }
+        if (!JournalReplay::askToRetry(result, dialogs)) {
+            if (const Outcome<void> settled = JournalReplay::keepAsItIs(journal, services.store);
+                !settled)
+                dialogs.error(Messages::journalNotWritten(), settled.failure().reason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool canUndoRename(const platform::FileStore &store)
@@ -111,16 +146,7 @@ void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Serv
             journal.dropMarks(services.store);
             return;
         }
-        // Marked as under way first, so that an undo cut short is offered again at start-up.
-        journal.state = State::Undoing;
-        if (const Outcome<void> saved = journal.save(services.store); !saved) {
-            dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
-            journal.dropMarks(services.store);
-            return;
-        }
-        const JournalReplay::Result result = JournalReplay::undo(journal, dialogs, services);
-        lists.refreshFiles();
-        JournalReplay::tellOutcome(result, dialogs);
+        takeBack(journal, lists, dialogs, services);
         return;
     }
 }

@@ -11,7 +11,9 @@ struct Services;
 // The undo command: gives the files of the most recent rename batch not yet undone their
 // old names again, in that batch's folder, after the user confirms; used again, the batch
 // before it, and so on. Never replaces a file; a pair that cannot be taken back is told and
-// the rest go on. A batch whose files a later batch, not undone, renamed again is refused
+// the rest go on. Where another file now stands under a new name, the closing box offers to
+// try again or to leave the batch as it is, which settles it so that the one before comes
+// next. A batch whose files a later batch, not undone, renamed again is refused
 // whole. A journal that cannot be read is told and passed over; a batch another process
 // runs or that waits to be recovered is passed over. The folder is then re-read; the names
 // list is left as it is.

@@ -5,7 +5,7 @@
 #include "core/rename/batchrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/saferename.h"
-#include "tests/support/manualclock.h"
+#include "core/undo/undorename.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 
@@ -64,44 +65,50 @@ private:
     QByteArray m_new;
 };
 
-// A file system whose first rename takes a second (a slow disk), meanwhile another program
-// puts a directory in place of the next listed file, once the pass has looked at it.
-class SlowFirstRename : public platform::PosixFileSystem {
+// What another program puts under a listed file's name while a batch or its undo runs.
+enum class SwappedIn { Directory, AnotherFile, LinkToADirectory };
+
+// A file system on which, just before its first rename, another program puts something
+// else under one name of the folder: after the program looked at it, before it renames it.
+class SwapsBeforeFirstRename : public platform::PosixFileSystem {
 public:
-    SlowFirstRename(ManualClock &clock, QString folder, QByteArray next)
-        : m_clock(clock), m_next(QDir(folder).filePath(QFile::decodeName(next))),
-          m_nextName(std::move(next))
+    SwapsBeforeFirstRename(TempDirectory &dir, QString name, SwappedIn what)
+        : m_dir(dir), m_name(std::move(name)), m_what(what)
     {}
-    Outcome<platform::EntryKind> kindIn(const platform::DirectoryHandle &directory,
-                                        const QByteArray &name) const override
-    {
-        Outcome<platform::EntryKind> kind = PosixFileSystem::kindIn(directory, name);
-        if (name == m_nextName)
-            m_nextLookedAt = true;
-        return kind;
-    }
     Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &directory,
                                          const QByteArray &from,
                                          const QByteArray &to) const override
     {
-        if (!m_slowDone) {
-            m_slowDone = true;
-            const QDeadlineTimer patience(std::chrono::seconds(10));
-            while (!m_nextLookedAt && !patience.hasExpired())
-                std::this_thread::yield();
-            QFile::remove(m_next);
-            QDir().mkdir(m_next);
-            m_clock.advance(std::chrono::seconds(1));
+        if (!m_swapped) {
+            m_swapped = true;
+            const QString path = m_dir.filePath(m_name);
+            const QByteArray contents = m_dir.read(m_name);
+            if (m_what != SwappedIn::AnotherFile)
+                QFile::remove(path);
+            switch (m_what) {
+            case SwappedIn::Directory:
+                QDir().mkdir(path);
+                break;
+            case SwappedIn::AnotherFile:
+                // Written beside it first, so that it cannot get the file's inode.
+                m_dir.write(m_name + u".copy"_s, contents);
+                ::rename(QFile::encodeName(m_dir.filePath(m_name + u".copy"_s)).constData(),
+                         QFile::encodeName(path).constData());
+                break;
+            case SwappedIn::LinkToADirectory:
+                QDir().mkdir(m_dir.filePath(u"folder"_s));
+                QFile::link(m_dir.filePath(u"folder"_s), path);
+                break;
+            }
         }
         return PosixFileSystem::renameWithoutReplacing(directory, from, to);
     }
 
 private:
-    ManualClock &m_clock;
-    QString m_next;
-    QByteArray m_nextName;
-    mutable std::atomic<bool> m_nextLookedAt{false};
-    mutable bool m_slowDone = false;
+    TempDirectory &m_dir;
+    QString m_name;
+    SwappedIn m_what;
+    mutable bool m_swapped = false;
 };
 
 // A store whose last journal write, the one that settles the batch, waits until the folder
@@ -165,6 +172,8 @@ nlink_t linkCount(const QString &path)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(SwappedIn)
+
 class TestBatchRename : public QObject {
     Q_OBJECT
 
@@ -188,7 +197,8 @@ private slots:
     void onlyTheListedFileIsRenamed();
     void listedNameNoLongerAFileIsRefused_data();
     void listedNameNoLongerAFileIsRefused();
-    void fileReplacedDuringThePassIsRefused();
+    void entryPutInAFilesPlaceIsNeverRenamed_data();
+    void entryPutInAFilesPlaceIsNeverRenamed();
     void closingBoxFollowsTheSettledJournal();
     void shownNamesGiveUtf8Names();
     void nameLeftAsShownKeepsAFileWithControlCharacters_data();
@@ -425,7 +435,7 @@ void TestBatchRename::nameHoldingNulNeverReachesTheFileSystem()
     const QMap<QByteArray, QByteArray> before = dir.rawContents();
     RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
 
-    const Outcome<void> refused = context.rename(oldName, newName);
+    const Outcome<platform::FileIdentity> refused = context.rename(oldName, newName);
 
     QVERIFY(!refused);
     QCOMPARE(refused.failure().reason,
@@ -593,29 +603,71 @@ void TestBatchRename::listedNameNoLongerAFileIsRefused()
     QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
     QCOMPARE(dir.rawContents(), before);
     RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
-    const Outcome<void> refused = context.rename("x.mp3", "y.mp3");
+    const Outcome<platform::FileIdentity> refused = context.rename("x.mp3", "y.mp3");
     QVERIFY(!refused);
     QCOMPARE(refused.failure().systemError, error);
 }
 
-void TestBatchRename::fileReplacedDuringThePassIsRefused()
+void TestBatchRename::entryPutInAFilesPlaceIsNeverRenamed_data()
 {
-    // The look at the second file, taken while the first was being renamed, is a second
-    // old by its rename: it is taken again and finds the directory.
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<SwappedIn>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("swapped");
+    for (const bool undo : {false, true}) {
+        const char *where = undo ? "undo" : "batch";
+        QTest::addRow("%s: a directory", where)
+            << undo << SwappedIn::Directory << u"Это папка"_s << QByteArray("<directory>");
+        QTest::addRow("%s: another file", where)
+            << undo << SwappedIn::AnotherFile << u"Под прежним именем теперь другой файл"_s
+            << QByteArray("2.mp3");
+        QTest::addRow("%s: a link to a directory", where)
+            << undo << SwappedIn::LinkToADirectory << u"Это папка"_s << QByteArray("-> ");
+    }
+}
+
+// Something else takes the name of the second file after the program looked at it, just
+// before its rename: the rename moves it, the look after the rename sees that it is not
+// the file, and it gets its name back at once; the pair fails with its reason.
+void TestBatchRename::entryPutInAFilesPlaceIsNeverRenamed()
+{
+    QFETCH(bool, undo);
+    QFETCH(SwappedIn, what);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, swapped);
     TempDirectory dir;
     dir.writeAll({u"1.mp3"_s, u"2.mp3"_s});
-    ManualClock clock;
-    SlowFirstRename fileSystem(clock, dir.path(), "2.mp3");
-    TestServices services(fileSystem);
     StubWorkLists lists(dir.path());
     lists.setNamesText(u"a.mp3\nb.mp3"_s);
+    // The undo goes last pair first: its first rename is the second file's.
+    const QString name = undo ? u"b.mp3"_s : u"2.mp3"_s;
+    const QString newName = undo ? u"2.mp3"_s : u"b.mp3"_s;
+    SwapsBeforeFirstRename fileSystem(dir, name, what);
+    TestServices services(fileSystem);
     ScriptedDialogs dialogs;
+    if (undo) {
+        const SteadyClock clock;
+        ScriptedDialogs batch;
+        renameBatch(lists, batch,
+                    platform::Services{TestServices::machine(), services.store(), clock});
+        undoLastRename(lists, dialogs, services);
+    } else {
+        renameBatch(lists, dialogs, services);
+    }
 
-    renameBatch(lists, dialogs, platform::Services{fileSystem, services.store(), clock});
-
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
-    QCOMPARE(dir.rawContents(),
-             (QMap<QByteArray, QByteArray>{{"2.mp3", "<directory>"}, {"a.mp3", "1.mp3"}}));
+    QCOMPARE(dialogs.shown.size(), 3);
+    QCOMPARE(dialogs.shown.at(1),
+             (ScriptedDialogs::Shown{
+                 ScriptedDialogs::Kind::Error, u"Не могу переименовать файл!"_s,
+                 u"Файл: %1\nНовое имя: %2\nПричина: %3"_s.arg(name, newName, reason)}));
+    QCOMPARE(dialogs.shown.at(2).text,
+             undo ? u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 1 из 2."_s
+                  : u"Переименование завершено с ошибками. Переименовано файлов: 1 из 2."_s);
+    const QMap<QByteArray, QByteArray> after = dir.rawContents();
+    QVERIFY2(after.value(QFile::encodeName(name)).startsWith(swapped),
+             after.value(QFile::encodeName(name)).constData());
+    QCOMPARE(after.value(undo ? "1.mp3" : "a.mp3"), "1.mp3");
+    QCOMPARE(after.size(), what == SwappedIn::LinkToADirectory ? 3 : 2);
 }
 
 // The journal may be written while the folder is read again, but the batch is over, and

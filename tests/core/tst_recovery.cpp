@@ -128,11 +128,11 @@ public:
         const Call call(*this, path);
         return PosixFileSystem::fileSystemType(path);
     }
-    Outcome<platform::FileIdentity> identityOf(const platform::DirectoryHandle &directory,
-                                               const QByteArray &name) const override
+    Outcome<platform::EntryStatus> statusOf(const platform::DirectoryHandle &directory,
+                                            const QByteArray &name) const override
     {
         const Call call(*this, name);
-        return PosixFileSystem::identityOf(directory, name);
+        return PosixFileSystem::statusOf(directory, name);
     }
     Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &directory,
                                          const QByteArray &from,
@@ -242,11 +242,11 @@ QString nativePath(const QByteArray &path)
 // is the file's own, so nothing but the journal's trust stops it.
 QByteArray plantedJournal(const QByteArray &id, const TempDirectory &victim)
 {
-    const auto file = TestServices::machine().identityOf(
+    const auto file = TestServices::machine().statusOf(
         platform::DirectoryHandle(), QFile::encodeName(victim.filePath(u"taxes.pdf"_s)));
     if (!file)
         qFatal("no victim file");
-    const platform::FileIdentity &identity = file.value();
+    const platform::FileIdentity &identity = file.value().identity;
     return "kolvane-rename-journal 1\nbatch " + id + "\nstate running\nfolder " +
            QFile::encodeName(victim.path()) + "\npairs 1\nD/..hidden-by-attacker/taxes.pdf//" +
            QByteArray::number(identity.device) + ':' + QByteArray::number(identity.inode) + ':' +

@@ -27,6 +27,7 @@ using Mark = RenameJournal::PairOutcome;
 using Kind = UndoStep::Kind;
 
 Q_DECLARE_METATYPE(RenameJournal::Pair)
+Q_DECLARE_METATYPE(QList<RenameJournal::Pair>)
 Q_DECLARE_METATYPE(UndoStep)
 Q_DECLARE_METATYPE(platform::FileIdentity)
 
@@ -66,6 +67,8 @@ private slots:
     void damagedTextIsRefused_data();
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
+    void marksKeepWhatTheRenamesLeft_data();
+    void marksKeepWhatTheRenamesLeft();
     void savedAndLoadedInTheStore();
     void unreadableJournalIsRefused_data();
     void unreadableJournalIsRefused();
@@ -79,6 +82,10 @@ private slots:
     void undoPlan();
     void sameFile_data();
     void sameFile();
+    void batchKnowsItsFile_data();
+    void batchKnowsItsFile();
+    void inodesAreStableOffWindowsAndFuse_data();
+    void inodesAreStableOffWindowsAndFuse();
     void keepPlan_data();
     void keepPlan();
 };
@@ -114,11 +121,14 @@ void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
                             "batch 0001766245010123-00000000deadbeef\n"
                             "state finished\n"
                             "folder /music/%0A100%25 \xff\n"
-                            "pairs 3\n"
+                            "pairs 5\n"
                             "D/a.mp3/01 - Intro.mp3//2049:1835:4096:1766245010123456789\n"
                             "F/b%0A%7F.mp3/b \xe0.mp3/\n"
                             "?/c.mp3/C.mp3/.kolvane-rename-0123456789abcdef.tmp/"
                             "18446744073709551615:0:0:-1\n"
+                            "D/d.mp3/e.mp3//44:2:4096:1766245010000000000/"
+                            "44:2:4096:1766245012000000000\n"
+                            "D/f.mp3/g.mp3///44:3:10:1766245012000000000\n"
                             "end\n";
     RenameJournal journal;
     journal.batchId = "0001766245010123-00000000deadbeef";
@@ -131,7 +141,21 @@ void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
                       platform::FileIdentity{2049, 1835, 4096, 1766245010123456789}},
                      {"b\n\x7f.mp3", "b \xe0.mp3", {}, Mark::Failed},
                      {"c.mp3", "C.mp3", ".kolvane-rename-0123456789abcdef.tmp", Mark::Unknown,
-                      platform::FileIdentity{~quint64(0), 0, 0, -1}}};
+                      platform::FileIdentity{~quint64(0), 0, 0, -1}},
+                     // Renamed where the driver gave the file a new time; renamed without
+                     // having been found beforehand.
+                     {"d.mp3",
+                      "e.mp3",
+                      {},
+                      Mark::Done,
+                      platform::FileIdentity{44, 2, 4096, 1766245010000000000},
+                      platform::FileIdentity{44, 2, 4096, 1766245012000000000}},
+                     {"f.mp3",
+                      "g.mp3",
+                      {},
+                      Mark::Done,
+                      std::nullopt,
+                      platform::FileIdentity{44, 3, 10, 1766245012000000000}}};
     const std::optional<RenameJournal> read = RenameJournal::parse(text);
     QVERIFY(read);
     QCOMPARE(*read, journal);
@@ -186,6 +210,13 @@ void TestRenameJournal::damagedTextIsRefused_data()
         << QByteArray(good).replace("folder /music/", "folder /music//");
     QTest::newRow("a folder ending in a slash")
         << QByteArray(good).replace("%25\npairs", "%25/\npairs");
+    const QByteArray identity = "//2049:1835:4096:1766245010123456789";
+    QTest::newRow("an empty identity with nothing after it")
+        << QByteArray(good).replace(identity, "//");
+    QTest::newRow("a renamed identity that is not one")
+        << QByteArray(good).replace(identity, identity + "/1:2");
+    QTest::newRow("a field after the renamed identity")
+        << QByteArray(good).replace(identity, identity + "/1:2:3:4/1:2:3:4");
 }
 
 void TestRenameJournal::damagedTextIsRefused()
@@ -209,6 +240,76 @@ void TestRenameJournal::marksNarrowOnlyTheirOwnBatch()
     QCOMPARE(journal.pairs.at(1).outcome, Mark::Failed);
     QCOMPARE(journal.pairs.at(2).outcome, Mark::Unknown);
     QCOMPARE(journal.countOutcome(Mark::Unknown), 2);
+}
+
+void TestRenameJournal::marksKeepWhatTheRenamesLeft_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QList<RenameJournal::Pair>>("pairs");
+    const RenameJournal::Pair unknown{
+        "a.mp3", "b.mp3", {}, Mark::Unknown, platform::FileIdentity{1, 2, 3, 4}};
+    const auto with = [&](Mark outcome, std::optional<platform::FileIdentity> renamed = {}) {
+        RenameJournal::Pair pair = unknown;
+        pair.outcome = outcome;
+        pair.renamedIdentity = renamed;
+        return pair;
+    };
+    const platform::FileIdentity later{1, 2, 3, 2000000000};
+    QTest::newRow("done, done with the file's new identity, failed")
+        << QByteArray("DI1:2:3:2000000000;F")
+        << QList{with(Mark::Done), with(Mark::Done, later), with(Mark::Failed)};
+    QTest::newRow("an identity cut short is no mark, nor is what follows")
+        << QByteArray("DI1:2:3:20") << QList{with(Mark::Done), unknown, unknown};
+    QTest::newRow("an identity that is not one ends the marks")
+        << QByteArray("I1:2:x:4;D") << QList{unknown, unknown, unknown};
+    QTest::newRow("a byte that is no mark ends them")
+        << QByteArray("D\0D") << QList{with(Mark::Done), unknown, unknown};
+}
+
+// The marks' records, as a batch cut short leaves them: read in order up to the first that
+// is not whole, each taken by a pair whose outcome the journal does not know.
+void TestRenameJournal::marksKeepWhatTheRenamesLeft()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QList<RenameJournal::Pair>, pairs);
+    RenameJournal journal = RenameJournal::begin("/music");
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        journal.pairs.append(
+            {"a.mp3", "b.mp3", {}, Mark::Unknown, platform::FileIdentity{1, 2, 3, 4}});
+    RenameJournal known = journal;
+    known.pairs[1].outcome = Mark::Failed;
+    journal.applyMarks(journal.batchId + '\n' + records);
+    QCOMPARE(journal.pairs, pairs);
+    // A pair whose outcome the journal knows keeps it, and its identity.
+    known.applyMarks(known.batchId + '\n' + records);
+    QCOMPARE(known.pairs.at(1).outcome, Mark::Failed);
+    QCOMPARE(known.pairs.at(1).renamedIdentity, std::nullopt);
+
+    // As the batch writes them, in groups, read back from the store.
+    testServices().clearJournals();
+    RenameJournal written = RenameJournal::begin("/music");
+    const platform::FileIdentity later{1, 2, 3, 2000000000};
+    for (int i = 0; i < 100; ++i)
+        written.pairs.append(
+            {"a.mp3", "b.mp3", {}, Mark::Unknown, platform::FileIdentity{1, 2, 3, 4}});
+    RenameJournal expected = written;
+    {
+        JournalMarks marks;
+        QVERIFY(marks.open(testServices().store(), written.batchId).ok());
+        for (int i = 0; i < 100; ++i) {
+            const Mark outcome = i % 3 == 2 ? Mark::Failed : Mark::Done;
+            marks.mark(outcome, i % 3 == 1 ? &later : nullptr);
+            expected.pairs[i].outcome = outcome;
+            if (i % 3 == 1)
+                expected.pairs[i].renamedIdentity = later;
+        }
+    }
+    const Outcome<QByteArray> onDisk =
+        testServices().store().read(RenameJournal::marksName(written.batchId), 1 << 20);
+    QVERIFY(onDisk.ok());
+    written.applyMarks(onDisk.value());
+    QCOMPARE(written, expected);
+    testServices().clearJournals();
 }
 
 void TestRenameJournal::savedAndLoadedInTheStore()
@@ -588,6 +689,80 @@ void TestRenameJournal::sameFile()
     QFETCH(bool, stableInodes);
     QFETCH(bool, same);
     QCOMPARE(IdentityCheck::sameFile({7, 100, 4096, 1000}, now, stableInodes), same);
+}
+
+void TestRenameJournal::batchKnowsItsFile_data()
+{
+    QTest::addColumn<RenameJournal::Pair>("pair");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<platform::FileIdentity>("now");
+    QTest::addColumn<bool>("stableInodes");
+    QTest::addColumn<bool>("batchs");
+    constexpr qint64 second = 1000 * 1000 * 1000;
+    const qint64 start = 1000 * second; // the batch began then
+    const QByteArray temp = ".kolvane-rename-00000000000000cc.tmp";
+    const platform::FileIdentity found{7, 100, 4096, 10 * second};
+    const RenameJournal::Pair done{"a.mp3", "b.mp3", {}, Mark::Done, found};
+    const RenameJournal::Pair unknown{"a.mp3", "b.mp3", {}, Mark::Unknown, found};
+    const auto at = [&](qint64 modifiedNs, qint64 size = 4096, quint64 inode = 100) {
+        return platform::FileIdentity{7, inode, size, modifiedNs};
+    };
+    QTest::newRow("the file recorded") << done << QByteArray("b.mp3") << found << true << true;
+    QTest::newRow("another inode")
+        << done << QByteArray("b.mp3") << at(10 * second, 4096, 5) << true << false;
+    QTest::newRow("FAT: another inode, same size and time")
+        << done << QByteArray("b.mp3") << at(10 * second, 4096, 5) << false << true;
+    RenameJournal::Pair renamed = done;
+    renamed.renamedIdentity = at(start + 2 * second);
+    QTest::newRow("FAT: the identity the rename left")
+        << renamed << QByteArray("b.mp3") << at(start + 2 * second) << false << true;
+    QTest::newRow("FAT: done, its mark written, another time")
+        << done << QByteArray("b.mp3") << at(start + 2 * second) << false << false;
+    QTest::newRow("FAT: no mark, the time of the rename")
+        << unknown << QByteArray("b.mp3") << at(start + 2 * second) << false << true;
+    QTest::newRow("FAT: no mark, the time rounded down to FAT's two seconds")
+        << unknown << QByteArray("b.mp3") << at(start - 2 * second) << false << true;
+    QTest::newRow("FAT: no mark, older than the batch")
+        << unknown << QByteArray("b.mp3") << at(start - 3 * second) << false << false;
+    QTest::newRow("FAT: no mark, another size")
+        << unknown << QByteArray("b.mp3") << at(start + 2 * second, 10) << false << false;
+    QTest::newRow("no mark, the time of the rename, stable inodes")
+        << unknown << QByteArray("b.mp3") << at(start + 2 * second) << true << false;
+    QTest::newRow("under the batch's temporary name, whatever it is")
+        << RenameJournal::Pair{"a.mp3", "A.mp3", temp, Mark::Done, found} << temp
+        << at(start, 10, 5) << true << true;
+    QTest::newRow("no identity recorded: never by its name alone")
+        << RenameJournal::Pair{"a.mp3", "b.mp3", {}, Mark::Done} << QByteArray("b.mp3") << at(start)
+        << true << false;
+}
+
+void TestRenameJournal::batchKnowsItsFile()
+{
+    QFETCH(RenameJournal::Pair, pair);
+    QFETCH(QByteArray, name);
+    QFETCH(platform::FileIdentity, now);
+    QFETCH(bool, stableInodes);
+    QFETCH(bool, batchs);
+    constexpr qint64 start = qint64(1000) * 1000 * 1000 * 1000;
+    QCOMPARE(IdentityCheck::belongsToBatch(pair, name, now, stableInodes, start), batchs);
+}
+
+void TestRenameJournal::inodesAreStableOffWindowsAndFuse_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("stable");
+    for (const char *type : {"ext4", "btrfs", "xfs", "tmpfs"})
+        QTest::newRow(type) << QByteArray(type) << true;
+    for (const char *type :
+         {"vfat", "exfat", "ntfs3", "fuseblk", "fuse.fusefat", "fuse.sshfs", "fuse", "cifs"})
+        QTest::newRow(type) << QByteArray(type) << false;
+}
+
+void TestRenameJournal::inodesAreStableOffWindowsAndFuse()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(bool, stable);
+    QCOMPARE(IdentityCheck::hasStableInodes(type), stable);
 }
 
 void TestRenameJournal::keepPlan_data()

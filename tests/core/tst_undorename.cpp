@@ -20,9 +20,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using Kind = ScriptedDialogs::Kind;
@@ -90,6 +94,61 @@ public:
 private:
     int m_journalWrites = 0;
 };
+// A file system as FAT through FUSE: the driver makes up the inodes, and gives a renamed
+// file the time of its rename (here a second later at each rename, from now on).
+class NewTimeOnRename : public platform::PosixFileSystem {
+public:
+    Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &directory,
+                                         const QByteArray &from,
+                                         const QByteArray &to) const override
+    {
+        Outcome<void> renamed = PosixFileSystem::renameWithoutReplacing(directory, from, to);
+        if (renamed) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + ++m_renames, 0}};
+            ::utimensat(directory.isOpen() ? directory.descriptor() : AT_FDCWD, to.constData(),
+                        times, AT_SYMLINK_NOFOLLOW);
+        }
+        return renamed;
+    }
+    Outcome<QByteArray> fileSystemType(const QByteArray &) const override
+    {
+        return QByteArray("vfat");
+    }
+
+private:
+    mutable std::atomic<int> m_renames{0};
+};
+
+// A read-only disk: every rename fails as there.
+class ReadOnlyDisk : public platform::PosixFileSystem {
+public:
+    Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &, const QByteArray &,
+                                         const QByteArray &) const override
+    {
+        return Failure::fromErrno(EROFS);
+    }
+};
+
+// The user answers the box that offers to try again only once hook has run: what the user
+// did meanwhile, in another window.
+class RetryingDialogs : public ScriptedDialogs {
+public:
+    bool retryOrKeep(const QString &text, const QString &informative,
+                     const QString &details) override
+    {
+        if (hook)
+            hook();
+        return ScriptedDialogs::retryOrKeep(text, informative, details);
+    }
+    std::function<void()> hook;
+};
+
+// Sets a file's modification time, as a copy from an older backup has it.
+void setModified(const QString &path, qint64 secondsSince1970)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {secondsSince1970, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 } // namespace
 
 // The journal and the settings go to fresh folders of this run.
@@ -122,6 +181,13 @@ private slots:
     void journalNamingAFileElsewhereIsRefused();
     void pairTheJournalDoesNotKnowIsLeftAlone_data();
     void pairTheJournalDoesNotKnowIsLeftAlone();
+    void undoGoesBackBatchByBatchOverTheSameFiles_data();
+    void undoGoesBackBatchByBatchOverTheSameFiles();
+    void batchCutShortWhereRenamesGiveANewTimeIsRecovered_data();
+    void batchCutShortWhereRenamesGiveANewTimeIsRecovered();
+    void undoStoppedByAReadOnlyDiskCountsTheFilesThatWaited();
+    void replacedFileCanBeTriedAgainOrLeftAsItIs_data();
+    void replacedFileCanBeTriedAgainOrLeftAsItIs();
 };
 
 void TestUndoRename::undo_data()
@@ -165,20 +231,20 @@ void TestUndoRename::undo_data()
                                           leftAlone(u"y.mp3"_s, u"b.mp3"_s, ENOENT)}}
         << QStringList{u"a.mp3<-a.mp3"_s};
     // Other files put under two of the new names (removed and written anew, or written
-    // over in place): those stay, listed in one box; the third file goes back.
+    // over in place): those stay, listed in one box that offers to try again (kept as they
+    // are here); the third file goes back.
     QTest::newRow("other files under the new names: left alone, one box")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"x.mp3\ny.mp3\nz.mp3"_s
         << Tamper([](TempDirectory &dir) {
                replaceWithCopy(dir, u"x.mp3"_s);
                dir.write(u"z.mp3"_s, "another file");
            })
-        << QList<ScriptedDialogs::Shown>{{Kind::Warning, Messages::undoDoneWithErrors(1, 3),
-                                          Messages::pairsLeftAlone(2),
-                                          Messages::pairLeftAlone(u"z.mp3"_s, u"c.mp3"_s,
-                                                                  Messages::fileReplaced()) +
-                                              u'\n' +
-                                              Messages::pairLeftAlone(u"x.mp3"_s, u"a.mp3"_s,
-                                                                      Messages::fileReplaced())}}
+        << QList<
+               ScriptedDialogs::
+                   Shown>{{Kind::RetryOrKeep, u"Не удалось вернуть файлов: 2"_s,
+                           u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 1 из 3."_s,
+                           u"z.mp3 → c.mp3: Файл заменён другим после переименования\n"
+                           u"x.mp3 → a.mp3: Файл заменён другим после переименования"_s}}
         << QStringList{u"b.mp3<-b.mp3"_s, u"x.mp3<-a.mp3"_s, u"z.mp3<-another file"_s};
     QTest::newRow("a file taken back under its old name by hand is left alone")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"x.mp3\ny.mp3"_s
@@ -615,16 +681,16 @@ void TestUndoRename::journalNamingAFileElsewhereIsRefused()
     TempDirectory dir;
     dir.write(u"x.mp3"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
-    const auto identity = TestServices::machine().identityOf(
+    const auto identity = TestServices::machine().statusOf(
         platform::DirectoryHandle(), QFile::encodeName(dir.filePath(u"x.mp3"_s)));
     QVERIFY(identity.ok());
     const QByteArray id = RenameJournal::begin({}).batchId;
     const QByteArray text = "kolvane-rename-journal 1\nbatch " + id + "\nstate finished\nfolder " +
                             QFile::encodeName(dir.path()) + "\npairs 1\nD/" + oldName + "/x.mp3//" +
-                            QByteArray::number(identity.value().device) + ':' +
-                            QByteArray::number(identity.value().inode) + ':' +
-                            QByteArray::number(identity.value().size) + ':' +
-                            QByteArray::number(identity.value().modifiedNs) + "\nend\n";
+                            QByteArray::number(identity.value().identity.device) + ':' +
+                            QByteArray::number(identity.value().identity.inode) + ':' +
+                            QByteArray::number(identity.value().identity.size) + ':' +
+                            QByteArray::number(identity.value().identity.modifiedNs) + "\nend\n";
     QVERIFY(testServices().store().makeFolder().ok());
     QVERIFY(testServices().store().writeWhole(
         RenameJournal::journalName(id),
@@ -690,6 +756,220 @@ void TestUndoRename::pairTheJournalDoesNotKnowIsLeftAlone()
     undoLastRename(lists, dialogs, testServices());
     QCOMPARE(dialogs.shown.mid(1), closing);
     QCOMPARE(dir.traced(), after);
+}
+
+void TestUndoRename::undoGoesBackBatchByBatchOverTheSameFiles_data()
+{
+    QTest::addColumn<bool>("newTime");
+    QTest::addColumn<int>("batches");
+    for (const bool newTime : {false, true}) {
+        for (const int batches : {2, 3})
+            QTest::addRow("%s, %d batches", newTime ? "renames give a new time" : "this disk",
+                          batches)
+                << newTime << batches;
+    }
+}
+
+// Batches over the same files of one folder, one after another, a letter-case change among
+// them; undone newest first, each gives its files the names the one before gave them, down
+// to the first names. Where renames give a file a new time, each undo tells the batch
+// before it the files' new identities.
+void TestUndoRename::undoGoesBackBatchByBatchOverTheSameFiles()
+{
+    QFETCH(bool, newTime);
+    QFETCH(int, batches);
+    const NewTimeOnRename newTimes;
+    TestServices services(newTime ? static_cast<const platform::FileSystem &>(newTimes)
+                                  : TestServices::machine());
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    const QStringList names[3] = {{u"1 a.mp3"_s, u"1 b.mp3"_s, u"1 c.mp3"_s},
+                                  {u"1 A.mp3"_s, u"2 b.mp3"_s, u"2 c.mp3"_s},
+                                  {u"3 a.mp3"_s, u"3 b.mp3"_s, u"3 c.mp3"_s}};
+    for (int batch = 0; batch < batches; ++batch) {
+        lists.setNamesText(names[batch].join(u'\n'));
+        ScriptedDialogs dialogs;
+        renameBatch(lists, dialogs, services);
+        QCOMPARE(dialogs.shown.last().text, u"Переименование успешно завершено!"_s);
+    }
+
+    for (int batch = batches - 1; batch >= 0; --batch) {
+        ScriptedDialogs dialogs;
+        undoLastRename(lists, dialogs, services);
+        QCOMPARE(dialogs.texts(), (QStringList{u"Вернуть файлам прежние имена?"_s,
+                                               u"Прежние имена возвращены. Файлов: 3."_s}));
+        const QStringList expected =
+            batch == 0 ? QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} : names[batch - 1];
+        QStringList traced;
+        for (int i = 0; i < 3; ++i)
+            traced.append(expected.at(i) + u"<-"_s + QLatin1Char(char('a' + i)) + u".mp3"_s);
+        traced.sort();
+        QCOMPARE(dir.traced(), traced);
+    }
+    QVERIFY(!canUndoRename(services.store()));
+}
+
+void TestUndoRename::batchCutShortWhereRenamesGiveANewTimeIsRecovered_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes: every file back") << true << false;
+    QTest::newRow("no: kept, and undone later") << false << false;
+    QTest::newRow("yes, an older file of the same size in a file's place") << true << true;
+}
+
+// Killed after renaming five files of which the marks on disk tell only the first two, each
+// renamed file with a new time: those two are known by the identities their marks hold,
+// the other three by their size and a time not older than the batch. A file of the same
+// size from before the batch, put under a new name, is not taken for the batch's.
+void TestUndoRename::batchCutShortWhereRenamesGiveANewTimeIsRecovered()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, replaced);
+    const NewTimeOnRename newTimes;
+    TestServices services(newTimes);
+    TempDirectory dir;
+    const QStringList files{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s};
+    dir.writeAll(files);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"v.mp3\nw.mp3\nx.mp3\nY.mp3\nz.mp3"_s);
+    // The batch's journal as it was first written, with the marks of every rename, as the
+    // program leaves them when it is killed before settling the batch.
+    FillingStore store(services.store().pathOf({}));
+    const SteadyClock clock;
+    ScriptedDialogs batch;
+    renameBatch(lists, batch, platform::Services{newTimes, store, clock});
+    const QByteArray id = JournalHistory::batchIds(services.store()).last();
+    services.store().remove(RenameJournal::unfinishedName(id));
+    const QString marksPath =
+        QFile::decodeName(services.store().pathOf(RenameJournal::marksName(id)));
+    QFile marks(marksPath);
+    QVERIFY(marks.open(QIODevice::ReadWrite));
+    const QByteArray written = marks.readAll();
+    // The header line and two records of the pairs' identities after their renames.
+    const qsizetype cut = written.indexOf(';', written.indexOf(';') + 1) + 1;
+    QVERIFY(cut > 0 && written.count(';') == 5);
+    QVERIFY(marks.resize(cut));
+    marks.close();
+    if (replaced) {
+        dir.write(u"x.mp3.old"_s, "c.mp3");
+        setModified(dir.filePath(u"x.mp3.old"_s), 981173106);
+        QFile::remove(dir.filePath(u"x.mp3"_s));
+        QVERIFY(QFile::rename(dir.filePath(u"x.mp3.old"_s), dir.filePath(u"x.mp3"_s)));
+    }
+
+    ScriptedDialogs start;
+    start.askAnswer = yes;
+    recoverInterruptedRenames(start, services);
+    QCOMPARE(start.shown.first().kind, Kind::Ask);
+    QCOMPARE(start.shown.first().informative, u"Переименовано файлов: 5 из 5"_s);
+    if (replaced) {
+        QCOMPARE(start.shown.last(),
+                 (ScriptedDialogs::Shown{
+                     Kind::Warning,
+                     u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 4 из 5."_s,
+                     u"Файлов, оставленных как есть: 1. Их список — в подробностях."_s,
+                     u"x.mp3 → c.mp3: Файл заменён другим после переименования"_s}));
+        QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"d.mp3<-d.mp3"_s,
+                                            u"e.mp3<-e.mp3"_s, u"x.mp3<-c.mp3"_s}));
+        return;
+    }
+    if (yes) {
+        QCOMPARE(
+            start.shown.last(),
+            (ScriptedDialogs::Shown{Kind::Information, u"Прежние имена возвращены. Файлов: 5."_s}));
+    } else {
+        QCOMPARE(start.shown.size(), 1);
+        QCOMPARE(dir.entries(),
+                 (QStringList{u"Y.mp3"_s, u"v.mp3"_s, u"w.mp3"_s, u"x.mp3"_s, u"z.mp3"_s}));
+        ScriptedDialogs undo;
+        undoLastRename(lists, undo, services);
+        QCOMPARE(undo.texts(), (QStringList{u"Вернуть файлам прежние имена?"_s,
+                                            u"Прежние имена возвращены. Файлов: 5."_s}));
+    }
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s,
+                                        u"d.mp3<-d.mp3"_s, u"e.mp3<-e.mp3"_s}));
+}
+
+// The first rename fails as on a read-only disk: the undo stops there, and its closing box
+// counts the files that waited too.
+void TestUndoRename::undoStoppedByAReadOnlyDiskCountsTheFilesThatWaited()
+{
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"v.mp3\nw.mp3\nx.mp3\ny.mp3\nz.mp3"_s);
+    const ReadOnlyDisk readOnly;
+    TestServices services(readOnly);
+    const SteadyClock clock;
+
+    ScriptedDialogs dialogs;
+    undoLastRename(lists, dialogs, platform::Services{readOnly, testServices().store(), clock});
+    QCOMPARE(
+        dialogs.texts(),
+        (QStringList{u"Вернуть файлам прежние имена?"_s, u"Не могу переименовать файл!"_s,
+                     u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 0 из 5."_s}));
+    // Still to be undone, once the disk can be written again.
+    QVERIFY(canUndoRename(testServices().store()));
+}
+
+void TestUndoRename::replacedFileCanBeTriedAgainOrLeftAsItIs_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("the file put back, tried again") << true;
+    QTest::newRow("left as it is: the batch before comes next") << false;
+}
+
+// Another file stands under a new name of the last batch; the undo's closing box offers to
+// try again. The user puts the batch's file back meanwhile, and it goes back too; or leaves
+// things as they are, which settles the batch, so that the next undo takes the batch before.
+void TestUndoRename::replacedFileCanBeTriedAgainOrLeftAsItIs()
+{
+    QFETCH(bool, retry);
+    TempDirectory first;
+    first.writeAll({u"a.mp3"_s});
+    TempDirectory second;
+    second.writeAll({u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(first.path());
+    renameAll(lists, u"x.mp3"_s);
+    lists.setDirectory(second.path());
+    renameAll(lists, u"y.mp3\nz.mp3"_s);
+    QVERIFY(QFile::rename(second.filePath(u"y.mp3"_s), second.filePath(u"y.mp3.aside"_s)));
+    second.write(u"y.mp3"_s, "another");
+
+    RetryingDialogs dialogs;
+    dialogs.retries = retry ? 1 : 0;
+    dialogs.hook = [&] {
+        if (!retry)
+            return;
+        QVERIFY(QFile::remove(second.filePath(u"y.mp3"_s)));
+        QVERIFY(QFile::rename(second.filePath(u"y.mp3.aside"_s), second.filePath(u"y.mp3"_s)));
+    };
+    undoLastRename(lists, dialogs, testServices());
+    QCOMPARE(dialogs.shown.at(1),
+             (ScriptedDialogs::Shown{
+                 Kind::RetryOrKeep, u"Не удалось вернуть файлов: 1"_s,
+                 u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 1 из 2."_s,
+                 u"y.mp3 → b.mp3: Файл заменён другим после переименования"_s}));
+    if (retry) {
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(
+            dialogs.shown.last(),
+            (ScriptedDialogs::Shown{Kind::Information, u"Прежние имена возвращены. Файлов: 1."_s}));
+        QCOMPARE(second.traced(), (QStringList{u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}));
+    } else {
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(second.traced(),
+                 (QStringList{u"c.mp3<-c.mp3"_s, u"y.mp3<-another"_s, u"y.mp3.aside<-b.mp3"_s}));
+    }
+    // Either way the batch is settled: the next undo takes the one before it.
+    ScriptedDialogs next;
+    undoLastRename(lists, next, testServices());
+    QCOMPARE(next.texts(), (QStringList{u"Вернуть файлам прежние имена?"_s,
+                                        u"Прежние имена возвращены. Файлов: 1."_s}));
+    QVERIFY(next.shown.first().informative.startsWith(u"Папка: "_s + first.path() + u'\n'));
+    QCOMPARE(first.traced(), QStringList{u"a.mp3<-a.mp3"_s});
 }
 
 QTEST_GUILESS_MAIN(TestUndoRename)

@@ -48,6 +48,12 @@ void ModalBoxes::answer(QMessageBox *box)
 {
     m_shown.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
                     box->detailedText(), box->checkBox() ? box->checkBox()->text() : QString()});
+    // The answers' buttons, not the one that unfolds the details.
+    m_lastButtons.clear();
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->standardButton(button) != QMessageBox::NoButton)
+            m_lastButtons.append(button->text());
+    }
     if (m_whenShown)
         m_whenShown(m_shown.last());
     const QMessageBox::StandardButtons buttons = box->standardButtons();

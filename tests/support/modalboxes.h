@@ -35,6 +35,8 @@ public:
     void chooseNextFile(const QString &path);
     // The boxes shown since the last call, oldest first.
     QList<Shown> takeShown();
+    // The texts of the last box's answer buttons, in the order the box lays them out.
+    QStringList lastButtons() const { return m_lastButtons; }
     // The filters the last open dialog offered.
     QStringList lastFilters() const { return m_lastFilters; }
     // Runs hook as each box appears, before it is answered.
@@ -51,5 +53,6 @@ private:
     QQueue<QString> m_files;
     QList<Shown> m_shown;
     QStringList m_lastFilters;
+    QStringList m_lastButtons;
     std::function<void(const Shown &)> m_whenShown;
 };

@@ -58,6 +58,16 @@ void ScriptedDialogs::information(const QString &text, const QString &informativ
     shown.append({Kind::Information, text, informative});
 }
 
+bool ScriptedDialogs::retryOrKeep(const QString &text, const QString &informative,
+                                  const QString &details)
+{
+    shown.append({Kind::RetryOrKeep, text, informative, details});
+    if (retries <= 0)
+        return false;
+    --retries;
+    return true;
+}
+
 QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
     onOwnThread();

@@ -11,7 +11,7 @@
 // thread ends the test run.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Confirm, Ask, Error, Warning, Information };
+    enum class Kind { Confirm, Ask, Error, Warning, Information, RetryOrKeep };
     struct Shown {
         Kind kind;
         QString text;
@@ -34,6 +34,9 @@ public:
                             const QString &details) override;
     void warning(const QString &text, const QString &informative) override;
     void information(const QString &text, const QString &informative) override;
+    // Recorded with its details; "Повторить" as long as retries are left.
+    bool retryOrKeep(const QString &text, const QString &informative,
+                     const QString &details) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override
@@ -57,6 +60,7 @@ public:
     qsizetype tickCheckBoxAt = -1; // the user ticks the check box of this box of a series (from 0)
     QStringList checkBoxes;        // the check box texts of the series' boxes, in order
     qsizetype stopAfter = -1;      // the user presses stop once progress reaches this; -1 never
+    qsizetype retries = 0;         // how many times the user presses "Повторить"
     QString nextTextFile;          // empty: the user cancels
     FileFilter lastFilter;
     QList<Shown> shown;

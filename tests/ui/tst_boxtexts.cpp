@@ -49,15 +49,15 @@ void leaveBatch(const QString &folder, bool interrupted)
     const sys_seconds when = sys_days{year{2036} / May / 9} + hours{12} + minutes{34} + seconds{56};
     RenameJournal journal = RenameJournal::begin(QFile::encodeName(folder), when);
     // The identity the batch recorded of the file it renamed.
-    const auto identity = TestServices::machine().identityOf(
-        platform::DirectoryHandle(), QFile::encodeName(folder + u"/b.mp3"_s));
+    const auto identity = TestServices::machine().statusOf(platform::DirectoryHandle(),
+                                                           QFile::encodeName(folder + u"/b.mp3"_s));
     QVERIFY(identity.ok());
     journal.pairs = {
         {"a.mp3",
          "b.mp3",
          {},
          interrupted ? RenameJournal::PairOutcome::Unknown : RenameJournal::PairOutcome::Done,
-         identity.value()}};
+         identity.value().identity}};
     if (!interrupted) {
         QVERIFY(journal.settle(RenameJournal::State::Finished, programStore()).ok());
         return;

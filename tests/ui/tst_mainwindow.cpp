@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -84,11 +85,11 @@ void clearProgramStore()
 // The identity a batch records of a file of dir.
 platform::FileIdentity identityOf(const TempDirectory &dir, const QString &name)
 {
-    const auto identity = TestServices::machine().identityOf(platform::DirectoryHandle(),
-                                                             QFile::encodeName(dir.filePath(name)));
+    const auto identity = TestServices::machine().statusOf(platform::DirectoryHandle(),
+                                                           QFile::encodeName(dir.filePath(name)));
     if (!identity)
         qFatal("no file %s", qPrintable(name));
-    return identity.value();
+    return identity.value().identity;
 }
 
 // Whether the program's main window is on the screen.
@@ -254,6 +255,7 @@ private slots:
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
     void failureBoxesOfferToHideTheRest();
     void undoRenameThroughTheWindow();
+    void undoOffersToTryAgainWhereAFileWasReplaced();
     void interruptedBatchIsAskedAboutOnceTheWindowShows();
     void previousRunsBatchCanBeUndoneFromTheStart_data();
     void previousRunsBatchCanBeUndoneFromTheStart();
@@ -1270,6 +1272,41 @@ void TestMainWindow::undoRenameThroughTheWindow()
                                        {QMessageBox::Information, title, Messages::undoDone(2)}}));
     QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     QCOMPARE(s.lists().namesText(), u"x.mp3\ny.mp3"_s);
+    QVERIFY(!s.action("UNDORENAME")->isEnabled());
+}
+
+// Another file stands under the batch's new name: the closing box offers to try again or
+// to leave things as they are, with the program's own button texts; tried again it comes
+// back, left as it is the batch is settled.
+void TestMainWindow::undoOffersToTryAgainWhereAFileWasReplaced()
+{
+    clearProgramStore();
+    const StartedProgram s({u"a.mp3"_s});
+    s.lists().setNamesText(u"x.mp3"_s);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    QVERIFY(QFile::remove(s.dir.filePath(u"x.mp3"_s)));
+    QFile other(s.dir.filePath(u"x.mp3"_s));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("another file");
+    other.close();
+    boxes->takeShown();
+
+    boxes->answerNext(QMessageBox::Ok);
+    boxes->answerNext(QMessageBox::Retry);
+    s.action("UNDORENAME")->trigger();
+    const ModalBoxes::Shown notTakenBack{
+        QMessageBox::Warning, u"Kolvane 1.0"_s, u"Не удалось вернуть файлов: 1"_s,
+        u"Отмена завершена с ошибками. Прежние имена возвращены файлам: 0 из 1."_s,
+        u"x.mp3 → a.mp3: Файл заменён другим после переименования"_s};
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(1), notTakenBack);
+    QCOMPARE(shown.at(2), notTakenBack);
+    const QStringList buttons = boxes->lastButtons();
+    QCOMPARE(QSet<QString>(buttons.cbegin(), buttons.cend()),
+             (QSet<QString>{u"Повторить"_s, u"Оставить как есть"_s}));
+    QCOMPARE(s.fileItems(), QStringList{u"x.mp3"_s});
     QVERIFY(!s.action("UNDORENAME")->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 #include "ui/widgets/busycursor.h"
 #include "ui/widgets/stalekeys.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 
@@ -20,6 +21,10 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
     QMessageBox box(icon, title, text, buttons, placedOver);
     box.setInformativeText(informative);
     box.setDetailedText(extras.details);
+    for (const auto &[button, buttonText] : extras.buttonTexts) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(buttonText);
+    }
     if (!extras.checkBoxText.isEmpty())
         box.setCheckBox(new QCheckBox(extras.checkBoxText, &box));
     box.setWindowModality(Qt::ApplicationModal);

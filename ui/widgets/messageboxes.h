@@ -2,8 +2,11 @@
 
 #include "core/base/userdialogs.h"
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -13,6 +16,8 @@ struct MessageBoxExtras {
     QString details;
     QString checkBoxText;
     bool *ticked = nullptr;
+    // Texts of the program's own for some of the box's buttons.
+    QList<std::pair<QMessageBox::StandardButton, QString>> buttonTexts = {};
 };
 
 // The program's modal message boxes and its open dialog.

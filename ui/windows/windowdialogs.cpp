@@ -1,5 +1,6 @@
 #include "ui/windows/windowdialogs.h"
 
+#include "core/base/messages.h"
 #include "ui/widgets/messageboxes.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,21 @@ void WindowDialogs::information(const QString &text, const QString &informative)
 {
     MessageBoxes::show(&m_window, QMessageBox::Information, m_window.windowTitle(), text,
                        QMessageBox::Ok, informative);
+}
+
+// Retry and Cancel carry the program's own texts: Escape, or closing the box, keeps things
+// as they are.
+bool WindowDialogs::retryOrKeep(const QString &text, const QString &informative,
+                                const QString &details)
+{
+    return MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+                              QMessageBox::Retry | QMessageBox::Cancel, informative,
+                              {details,
+                               {},
+                               nullptr,
+                               {{QMessageBox::Retry, Messages::retryButton()},
+                                {QMessageBox::Cancel, Messages::keepAsItIsButton()}}}) ==
+           QMessageBox::Retry;
 }
 
 QString WindowDialogs::chooseTextFile(const FileFilter &filter)

@@ -24,6 +24,8 @@ public:
                             const QString &details) override;
     void warning(const QString &text, const QString &informative) override;
     void information(const QString &text, const QString &informative) override;
+    bool retryOrKeep(const QString &text, const QString &informative,
+                     const QString &details) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     void keepResponsive() override;
