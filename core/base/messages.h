@@ -53,6 +53,26 @@ inline QString pairWithReason(const QString &oldName, const QString &newName, co
 {
     return QStringLiteral("%1 → %2: %3").arg(oldName, newName, reason);
 }
+// The box in place of the confirmation where the batch cannot rename any file: it offers
+// only to close; its informative text says why in its first line.
+inline QString renameImpossible()
+{
+    return QStringLiteral("Переименование невозможно.");
+}
+inline QString folderNotWritable(const QString &reason)
+{
+    return QStringLiteral("Папка недоступна для записи: %1.").arg(reason);
+}
+// Why a folder cannot be written to where its attributes forbid it.
+inline QString folderImmutable()
+{
+    return QStringLiteral("Атрибуты папки запрещают изменения (chattr +i или +a)");
+}
+inline QString noFileWouldBeRenamed()
+{
+    return QStringLiteral("Ни один файл не получит нового имени: каждое переименование будет "
+                          "отклонено.");
+}
 inline QString renameDone()
 {
     return QStringLiteral("Переименование успешно завершено!");
@@ -70,6 +90,16 @@ inline QString renameStopped(qsizetype done, qsizetype needed)
     return QStringLiteral("Переименование остановлено. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// The closing box of a batch stopped by a failure of its folder (a read-only disk, the
+// folder gone): the pairs after it were not tried.
+inline QString renameStoppedByFolder(qsizetype done, qsizetype needed, qsizetype untried)
+{
+    return QStringLiteral("Переименование прервано: ошибка касается всей папки. Переименовано "
+                          "файлов: %1 из %2, не опробовано: %3.")
+        .arg(done)
+        .arg(needed)
+        .arg(untried);
 }
 inline QString journalNotWritten()
 {

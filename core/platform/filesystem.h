@@ -24,6 +24,7 @@ enum class Refusal {
     Device,    // a device
     Socket,    // a socket
     TooLarge,  // a file larger than the limit it was read with
+    Immutable, // a folder marked immutable (chattr +i): no entry in it can change
 };
 
 // What a directory entry is, a symbolic link taken for what it leads to; a broken link, a
@@ -118,6 +119,10 @@ public:
 
     // Whether the program may create and remove entries in the directory at path.
     virtual bool isWritable(const QByteArray &path) const = 0;
+    // The same with the reason where it may not: EROFS for a read-only mount, EPERM with
+    // Refusal::Immutable for a folder marked immutable, EACCES where the user lacks the
+    // permission, or the error of looking at path.
+    virtual Outcome<void> checkWritable(const QByteArray &path) const = 0;
 
     // The type of the file system that holds path, as the mount table names it: "ext4",
     // "vfat", "ntfs3", "fuseblk", "fuse.sshfs"...; fails where path cannot be looked at.

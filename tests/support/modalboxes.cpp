@@ -48,13 +48,17 @@ void ModalBoxes::answer(QMessageBox *box)
 {
     m_shown.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
                     box->detailedText(), box->checkBox() ? box->checkBox()->text() : QString()});
+    m_lastButtons.clear();
+    for (QAbstractButton *button : box->buttons())
+        m_lastButtons.append(button->text());
     if (m_whenShown)
         m_whenShown(m_shown.last());
     const QMessageBox::StandardButtons buttons = box->standardButtons();
     const QMessageBox::StandardButton escape =
-        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
-                                              : QMessageBox::Ok;
+        buttons.testFlag(QMessageBox::Cancel)  ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)    ? QMessageBox::No
+        : buttons.testFlag(QMessageBox::Close) ? QMessageBox::Close
+                                               : QMessageBox::Ok;
     const QMessageBox::StandardButton pressed = m_answers.isEmpty() ? escape : m_answers.dequeue();
     QTimer::singleShot(0, box, [box = QPointer(box), pressed] {
         if (box && box->button(pressed))

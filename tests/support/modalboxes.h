@@ -13,8 +13,8 @@ class QFileDialog;
 
 // Answers the real window's message boxes and open dialog from outside, as a user would:
 // each one is recorded as it appears and then answered by pressing a button, the next
-// queued answer or, when none is queued, its escape answer (Cancel, else No, else OK; the
-// open dialog is cancelled). Watches every window of the application while it lives.
+// queued answer or, when none is queued, its escape answer (Cancel, else No, else Close,
+// else OK; the open dialog is cancelled). Watches every window of the application while it lives.
 class ModalBoxes : public QObject {
 public:
     struct Shown {
@@ -35,6 +35,8 @@ public:
     void chooseNextFile(const QString &path);
     // The boxes shown since the last call, oldest first.
     QList<Shown> takeShown();
+    // The texts of the last box's buttons.
+    QStringList lastButtons() const { return m_lastButtons; }
     // The filters the last open dialog offered.
     QStringList lastFilters() const { return m_lastFilters; }
     // Runs hook as each box appears, before it is answered.
@@ -51,5 +53,6 @@ private:
     QQueue<QString> m_files;
     QList<Shown> m_shown;
     QStringList m_lastFilters;
+    QStringList m_lastButtons;
     std::function<void(const Shown &)> m_whenShown;
 };

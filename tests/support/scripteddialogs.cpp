@@ -41,6 +41,11 @@ void ScriptedDialogs::information(const QString &text, const QString &informativ
     shown.append({Kind::Information, text, informative});
 }
 
+void ScriptedDialogs::refusal(const QString &text, const QString &informative)
+{
+    shown.append({Kind::Refusal, text, informative});
+}
+
 QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
     lastFilter = filter;

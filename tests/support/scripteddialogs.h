@@ -8,7 +8,7 @@
 // Answers the core's questions from a script and records every box it was shown.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Confirm, Ask, Error, Warning, Information };
+    enum class Kind { Confirm, Ask, Error, Warning, Information, Refusal };
     struct Shown {
         Kind kind;
         QString text;
@@ -28,6 +28,8 @@ public:
                             const QString &details) override;
     void warning(const QString &text, const QString &informative) override;
     void information(const QString &text, const QString &informative) override;
+    // Recorded as a box of its own kind: it offers no OK.
+    void refusal(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override { return stopAfter >= 0 && lastProgress >= stopAfter; }

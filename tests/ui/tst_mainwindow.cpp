@@ -34,8 +34,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -46,6 +48,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +222,7 @@ private slots:
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data();
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
     void failureBoxesOfferToHideTheRest();
+    void folderThatCannotBeWrittenOffersOnlyToClose();
     void undoRenameThroughTheWindow();
     void interruptedBatchIsAskedAboutBeforeTheWindowShows();
     void previousRunsBatchCanBeUndoneFromTheStart_data();
@@ -1031,9 +1035,10 @@ void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere()
 
 void TestMainWindow::failureBoxesOfferToHideTheRest()
 {
-    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    // A third file that gets its name, so that the batch does not stop at the question.
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
     s.show();
-    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3"_s);
+    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3\nd.mp3"_s);
     boxes->answerNext(QMessageBox::Ok);
     s.action("RENAME")->trigger();
 
@@ -1059,10 +1064,41 @@ void TestMainWindow::failureBoxesOfferToHideTheRest()
                          hide},
                         {QMessageBox::Warning,
                          title,
-                         Messages::renameDoneWithErrors(0, 2),
+                         Messages::renameDoneWithErrors(1, 3),
                          {},
                          Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
                              Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
+}
+
+// The question knows the folder: where no file can get its name, it says why and has no OK.
+void TestMainWindow::folderThatCannotBeWrittenOffersOnlyToClose()
+{
+    const QString chattr = QStandardPaths::findExecutable(u"chattr"_s);
+    if (::geteuid() != 0 || chattr.isEmpty())
+        QSKIP("the immutable flag needs root and chattr(1)");
+    QTranslator translator;
+    QVERIFY(installRussianPlatformTexts(translator));
+    const auto untranslate = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    if (QProcess::execute(chattr, {u"+i"_s, s.dir.path()}) != 0)
+        QSKIP("the folder's file system keeps no immutable flag");
+    const auto mutableAgain = qScopeGuard([&] {
+        QProcess::execute(chattr, {u"-i"_s, s.dir.path()});
+    });
+    s.show();
+    s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
+    s.action("RENAME")->trigger();
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().icon, QMessageBox::Warning);
+    QCOMPARE(shown.first().text, u"Переименование невозможно."_s);
+    QCOMPARE(shown.first().informative.section(u'\n', 0, 1),
+             u"Папка недоступна для записи: Атрибуты папки запрещают изменения (chattr +i или "
+             "+a).\nПапка: "_s +
+                 s.lists().currentDirectory());
+    QCOMPARE(boxes->lastButtons(), QStringList{u"Закрыть"_s});
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 }
 
 void TestMainWindow::namesFollowTheirFilesAfterARename()

@@ -58,6 +58,12 @@ void WindowDialogs::information(const QString &text, const QString &informative)
                        QMessageBox::Ok, informative);
 }
 
+void WindowDialogs::refusal(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+                       QMessageBox::Close, informative);
+}
+
 QString WindowDialogs::chooseTextFile(const FileFilter &filter)
 {
     return MessageBoxes::openFile(&m_window, filter);

@@ -22,6 +22,7 @@ public:
                             const QString &details) override;
     void warning(const QString &text, const QString &informative) override;
     void information(const QString &text, const QString &informative) override;
+    void refusal(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     void keepResponsive() override;
