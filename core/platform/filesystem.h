@@ -124,6 +124,12 @@ public:
     // permission, or the error of looking at path.
     virtual Outcome<void> checkWritable(const QByteArray &path) const = 0;
 
+    // The identity of what path names, links followed. A folder's modification time
+    // changes with every entry made, renamed or removed in it, so its identity tells
+    // whether a listing of it may be out of date (within the grain of the file system's
+    // clock).
+    virtual Outcome<FileIdentity> identityAt(const QByteArray &path) const = 0;
+
     // The type of the file system that holds path, as the mount table names it: "ext4",
     // "vfat", "ntfs3", "fuseblk", "fuse.sshfs"...; fails where path cannot be looked at.
     virtual Outcome<QByteArray> fileSystemType(const QByteArray &path) const = 0;

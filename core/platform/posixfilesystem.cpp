@@ -319,6 +319,15 @@ Outcome<void> PosixFileSystem::checkWritable(const QByteArray &path) const
     return {};
 }
 
+Outcome<FileIdentity> PosixFileSystem::identityAt(const QByteArray &path) const
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Failure::fromErrno(errno);
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) const
 {
     // QStorageInfo takes text: a name that is not UTF-8 would turn into another path (or
