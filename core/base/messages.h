@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The program's own texts that the core shows, as the user reads them.
 namespace Messages {
@@ -100,6 +101,28 @@ inline QString renameStoppedByFolder(qsizetype done, qsizetype needed, qsizetype
         .arg(done)
         .arg(needed)
         .arg(untried);
+}
+// The hint after the folder was read again because it changed: what changed among the
+// listed files, and where the names were not paired with them, that they stayed as they were.
+inline QString listingFollowed(qsizetype appeared, qsizetype left, qsizetype renamed,
+                               bool namesLeftAlone)
+{
+    QStringList parts;
+    if (appeared > 0)
+        parts.append(QStringLiteral("появилось %1").arg(appeared));
+    if (left > 0)
+        parts.append(QStringLiteral("пропало %1").arg(left));
+    if (renamed > 0)
+        parts.append(QStringLiteral("переименовано другой программой %1").arg(renamed));
+    QString text = QStringLiteral("Папка изменилась, список файлов обновлён: %1.")
+                       .arg(parts.join(QStringLiteral(", ")));
+    if (namesLeftAlone)
+        text += QStringLiteral(" Имена не тронуты: их было не столько, сколько файлов.");
+    return text;
+}
+inline QString listingUnchanged()
+{
+    return QStringLiteral("Список файлов не изменился.");
 }
 inline QString journalNotWritten()
 {
