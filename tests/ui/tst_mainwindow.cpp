@@ -19,6 +19,8 @@
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
 #include "ui/windows/commandboundary.h"
+#include "ui/windows/currentfolder.h"
+#include "ui/windows/folderfollower.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
@@ -46,8 +48,10 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +223,12 @@ private slots:
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
     void namesFollowTheirFilesAfterARename();
+    void listFollowsAnotherProgramsRenames();
+    void listIsCheckedBeforeTheCommandsThatRelyOnIt_data();
+    void listIsCheckedBeforeTheCommandsThatRelyOnIt();
+    void ownRenamesAreNotTakenForAnotherProgramsChanges();
+    void refreshReadsTheFolderAgainByHand();
+    void listingOutOfDateIsToldByTheFolderWithoutAWatch();
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data();
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
     void failureBoxesOfferToHideTheRest();
@@ -592,6 +602,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
          QKeySequence(u"Ctrl+Shift+T"_s)},
         {"READFILENAME", u"Загрузить &имена файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+L"_s)},
         {"READFROMFILE", u"Загрузить из &файла"_s, u"Data"_s, QKeySequence(u"Ctrl+O"_s)},
+        {"REFRESH", u"&Обновить"_s, u"Data"_s, QKeySequence(Qt::Key_F5)},
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
@@ -641,7 +652,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         menus,
         (QStringList{
             u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
-            "_EXIT"_s,
+            "REFRESH - _EXIT"_s,
             u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
             "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
             u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP - ABOUT"_s}));
@@ -712,6 +723,7 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
         << QKeySequence(u"Ctrl+L"_s) << u"READFILENAME"_s << u"FileList"_s;
     QTest::newRow("Ctrl+O in the editor")
         << QKeySequence(u"Ctrl+O"_s) << u"READFROMFILE"_s << u"MmNewName"_s;
+    QTest::newRow("F5 in the editor") << QKeySequence(u"F5"_s) << u"REFRESH"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+N in the editor")
         << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+E in the folder tree")
@@ -1119,6 +1131,136 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
     // One undo step gives the lines back as they were typed.
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), typed);
+}
+
+// Another program renames, removes and makes files while the window is open.
+void TestMainWindow::listFollowsAnotherProgramsRenames()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"a.mp3\nПесня.mp3\nc.mp3\n"_s);
+    const QDir dir(s.dir.path());
+    QCOMPARE(QProcess::execute(u"sh"_s, {u"-c"_s,
+                                         u"cd \"$1\" && mv b.mp3 0.mp3 && mv a.mp3 z.mp3 "
+                                         "&& rm c.mp3 && : > d.mp3"_s,
+                                         u"sh"_s, dir.path()}),
+             0);
+
+    QTRY_COMPARE(s.fileItems(), (QStringList{u"0.mp3"_s, u"d.mp3"_s, u"z.mp3"_s}));
+    // The typed line stays with its file, the file's own name follows it, the new file is
+    // named as it is.
+    QCOMPARE(s.lists().namesText(), u"Песня.mp3\nd.mp3\nz.mp3\n"_s);
+    QCOMPARE(s.filesShown(), u"3"_s);
+    QCOMPARE(s.names(), u"3"_s);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(),
+             u"Папка изменилась, список файлов обновлён: появилось 1, пропало 1, переименовано "
+             "другой программой 2."_s);
+    QCOMPARE(boxes->takeShown(), {});
+
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(0).informative.contains(u"Новое имя получат файлов: 1 из 3"_s));
+    QCOMPARE(shown.at(1).text, Messages::renameDone());
+    QCOMPARE(s.fileItems(), (QStringList{u"d.mp3"_s, u"z.mp3"_s, u"Песня.mp3"_s}));
+}
+
+void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("names from the files") << u"READFILENAME"_s;
+    QTest::newRow("the rename") << u"RENAME"_s;
+    QTest::newRow("names from the tags") << u"READTAGS"_s;
+}
+
+// Another program renames a file and the command comes before the window has heard of it:
+// the command reads the folder first, so it works on the files there are.
+void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt()
+{
+    QFETCH(QString, command);
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"1.mp3\n2.mp3\n"_s);
+    QVERIFY(QFile::rename(s.dir.filePath(u"b.mp3"_s), s.dir.filePath(u"c.mp3"_s)));
+
+    if (command == u"READTAGS"_s) {
+        QStringList samples;
+        QVERIFY(s.inDialog<QDialog>("READTAGS", [&](QDialog *dialog) {
+            const auto *tree = dialog->findChild<QTreeWidget *>(u"TvPreview"_s);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                samples.append(tree->topLevelItem(i)->text(0));
+            dialog->reject();
+        }));
+        QCOMPARE(samples, (QStringList{u"a.mp3"_s, u"c.mp3"_s}));
+    } else {
+        boxes->answerNext(QMessageBox::Ok);
+        s.action(command.toLatin1().constData())->trigger();
+    }
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    if (command == u"READFILENAME"_s) {
+        QCOMPARE(s.lists().namesText(), u"a.mp3\nc.mp3\n"_s);
+    } else if (command == u"RENAME"_s) {
+        // No box says a file is missing: the typed line went with its renamed file.
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).text, Messages::renameDone());
+        QCOMPARE(s.dir.entries(), (QStringList{u"1.mp3"_s, u"2.mp3"_s}));
+    }
+    QCOMPARE(s.fileItems().size(), 2);
+}
+
+// A batch and its undo rename files of the folder themselves: the window does not read the
+// folder again for them, nor says it changed.
+void TestMainWindow::ownRenamesAreNotTakenForAnotherProgramsChanges()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"x.mp3\ny.mp3\n"_s);
+    QSignalSpy listed(s.control<FileListBox>("FileList"), &FileListBox::changed);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("UNDORENAME")->trigger();
+    QCOMPARE(boxes->takeShown().size(), 4);
+    const qsizetype afterCommands = listed.count();
+    QTest::qWait(3 * FolderFollower::latestMs);
+    QCOMPARE(listed.count(), afterCommands);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(), QString());
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+void TestMainWindow::refreshReadsTheFolderAgainByHand()
+{
+    StartedProgram s({u"a.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"Один.mp3\n"_s);
+    s.action("REFRESH")->trigger();
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(), u"Список файлов не изменился."_s);
+
+    s.dir.write(u"b.mp3"_s);
+    s.control<QWidget>("FileList")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(s.lists().namesText(), u"Один.mp3\nb.mp3\n"_s);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(),
+             u"Папка изменилась, список файлов обновлён: появилось 1."_s);
+}
+
+// On a network share the watch hears nothing of another machine's changes: the folder's
+// own modification time tells the listing is out of date.
+void TestMainWindow::listingOutOfDateIsToldByTheFolderWithoutAWatch()
+{
+    TempDirectory dir;
+    dir.write(u"a.mp3"_s);
+    CurrentFolder folder(TestServices::machine());
+    QVERIFY(folder.open(dir.rawPath()).ok());
+    QVERIFY(!folder.isStale());
+    const timespec longAgo[2] = {{981173106, 0}, {981173106, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, dir.rawPath().constData(), longAgo, 0), 0);
+    QVERIFY(folder.isStale());
+    folder.refresh();
+    QVERIFY(!folder.isStale());
 }
 
 void TestMainWindow::undoRenameThroughTheWindow()

@@ -6,6 +6,7 @@
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
+#include "core/rename/listingrefresh.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -21,6 +22,7 @@
 #include "ui/windows/editorselection.h"
 #include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
+#include "ui/windows/folderfollower.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
 #include "ui/windows/replacenamesdlg.h"
@@ -75,6 +77,18 @@ const CommandRule commandRules[] = {
     {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
 };
 
+// While the program renames files itself (a batch, its undo, a recovery), the watch keeps
+// quiet: each reads the folder again after its renames, which sees them.
+auto ownRenames(platform::FolderWatch *watch)
+{
+    if (watch)
+        watch->pause();
+    return qScopeGuard([watch] {
+        if (watch)
+            watch->resume();
+    });
+}
+
 } // namespace
 
 TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFolder,
@@ -105,6 +119,7 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
+    bind(ui->REFRESH, &TFmMain::REFRESHExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
@@ -123,6 +138,10 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     connect(ui->MmNewName, &NamesEditor::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    // What other programs change in the folder shows in the lists shortly after.
+    m_follower = new FolderFollower(this);
+    connect(&m_folder, &CurrentFolder::changedOnDisk, m_follower, &FolderFollower::changed);
+    connect(m_follower, &FolderFollower::due, this, &TFmMain::followFolder);
     auto *drops = new FolderDrop(m_services.fileSystem, this);
     drops->watch(this);
     drops->watchNames(ui->MmNewName->viewport());
@@ -158,7 +177,10 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
 
     // Batches cut short by a crash are settled before the first folder is read; the
     // window then shows the folder of the last one recovered.
-    const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
+    const QByteArray recovered = [this] {
+        const auto paused = ownRenames(m_services.folderWatch);
+        return recoverInterruptedRenames(*m_dialogs, m_services);
+    }();
     // Read before the first paint, so the file counter is right when the window appears,
     // and only once: the folder asked for on the command line, else the working directory;
     // one removed since the start gives way to the home directory, so the window always
@@ -199,6 +221,8 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
+            // The folder is not read again under a command's feet, but after it.
+            const FolderFollower::Hold held(*m_follower);
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
@@ -265,6 +289,22 @@ void TFmMain::updateUndoAvailability()
     ui->UNDORENAME->setEnabled(canUndoRename(m_services.store));
 }
 
+bool TFmMain::keepListingTrue(const QAction *command)
+{
+    if (m_folder.isStale())
+        refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::WhatChanged);
+    return command->isEnabled();
+}
+
+void TFmMain::followFolder()
+{
+    runCommand(this, [this] {
+        const FolderFollower::Hold held(*m_follower);
+        if (m_folder.isStale())
+            refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::WhatChanged);
+    });
+}
+
 void TFmMain::MmNewNameChange()
 {
     ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
@@ -283,18 +323,26 @@ void TFmMain::READMP3TAGExecute()
 
 void TFmMain::READTAGSExecute()
 {
+    if (!keepListingTrue(ui->READTAGS))
+        return;
     TTagPatternDlg::execute(this, *m_lists, *m_dialogs, m_services.fileSystem,
                             tagFieldsReader(tagCodePage(), m_services.fileSystem));
 }
 
 void TFmMain::READFILENAMEExecute()
 {
-    readFileNames(*m_lists);
+    if (keepListingTrue(ui->READFILENAME))
+        readFileNames(*m_lists);
 }
 
 void TFmMain::READFROMFILEExecute()
 {
     readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
+}
+
+void TFmMain::REFRESHExecute()
+{
+    refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::AlsoNoChange);
 }
 
 void TFmMain::_EXITExecute()
@@ -355,15 +403,19 @@ void TFmMain::SWAPPARTSExecute()
 
 void TFmMain::RENAMEExecute()
 {
+    if (!keepListingTrue(ui->RENAME))
+        return;
     // The rename alone can end after any file and keep what is done.
     m_dialogs->setStoppable(true);
     const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
+    const auto paused = ownRenames(m_services.folderWatch);
     renameBatch(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
+    const auto paused = ownRenames(m_services.folderWatch);
     undoLastRename(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }

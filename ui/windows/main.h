@@ -18,6 +18,7 @@ class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
 class FileKindsMenu;
+class FolderFollower;
 class WindowDialogs;
 class WindowWorkLists;
 
@@ -62,6 +63,7 @@ private:
     void READTAGSExecute();
     void READFILENAMEExecute();
     void READFROMFILEExecute();
+    void REFRESHExecute();
     void _EXITExecute();
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
@@ -89,10 +91,17 @@ private:
     void applyAvailability(int changed);
     // Reads from the journal whether there is a batch to take back.
     void updateUndoAvailability();
+    // Reads the folder again where another program changed it, the names kept beside
+    // their files; before a command that relies on the listing. False where the command is
+    // no longer available afterwards.
+    bool keepListingTrue(const QAction *command);
+    // The same when the watch saw a change, as a command of its own.
+    void followFolder();
 
     platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{m_services.fileSystem, this};
+    CurrentFolder m_folder{m_services.fileSystem, m_services.folderWatch, this};
+    FolderFollower *m_follower = nullptr;
     std::unique_ptr<WindowWorkLists> m_lists;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TAboutDlg *m_about = nullptr;

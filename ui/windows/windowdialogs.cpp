@@ -89,5 +89,9 @@ bool WindowDialogs::stopRequested() const
 void WindowDialogs::hint(const QString &text)
 {
     m_namesCounter.setToolTip(text);
-    QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {}, 10000);
+    // A hint of a change another program made while the user works elsewhere waits for the
+    // pointer over the counter, rather than showing over that other program's window.
+    if (m_window.isActiveWindow())
+        QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {},
+                           10000);
 }

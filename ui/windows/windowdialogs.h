@@ -27,8 +27,9 @@ public:
     void progress(qsizetype done, qsizetype total) override;
     void keepResponsive() override;
     bool stopRequested() const override;
-    // A tool tip over the names counter: shown at once for a while, and there on hovering
-    // until the names change. A status line would take room from the fixed layout.
+    // A tool tip over the names counter: shown at once for a while where the window is the
+    // active one, and there on hovering until the names change. A status line would take
+    // room from the fixed layout.
     void hint(const QString &text) override;
 
     // Whether the running command heeds the progress window's stop button.
