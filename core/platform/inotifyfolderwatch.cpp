@@ -22,38 +22,42 @@ InotifyFolderWatch::InotifyFolderWatch() = default;
 
 InotifyFolderWatch::~InotifyFolderWatch()
 {
-    stop();
-}
-
-Outcome<void> InotifyFolderWatch::watch(const QByteArray &path)
-{
-    stop();
-    const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (descriptor < 0)
-        return Failure::fromErrno(errno);
-    const int watch = ::inotify_add_watch(descriptor, path.constData(), watchedEvents);
-    if (watch < 0) {
-        const int error = errno;
-        ::close(descriptor);
-        return Failure::fromErrno(error);
-    }
-    m_descriptor = descriptor;
-    m_watch = watch;
-    m_notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    m_notifier->setEnabled(!m_paused);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-        if (readQueue(Reading::Keep) && !m_paused && m_listener)
-            m_listener();
-    });
-    return {};
-}
-
-void InotifyFolderWatch::stop()
-{
     m_notifier.reset();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
-    m_descriptor = -1;
+}
+
+// One descriptor for the watch's whole life, each folder a watch of its own on it: closing
+// an inotify descriptor waits for the kernel's grace period (7-8 ms measured here), which
+// every opening of a folder would pay, while removing a watch costs microseconds.
+Outcome<void> InotifyFolderWatch::watch(const QByteArray &path)
+{
+    stop();
+    if (m_descriptor < 0) {
+        m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_descriptor < 0)
+            return Failure::fromErrno(errno);
+        m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
+        m_notifier->setEnabled(!m_paused);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+            if (readQueue(Reading::Keep) && !m_paused && m_listener)
+                m_listener();
+        });
+    }
+    const int watch = ::inotify_add_watch(m_descriptor, path.constData(), watchedEvents);
+    if (watch < 0)
+        return Failure::fromErrno(errno);
+    m_watch = watch;
+    return {};
+}
+
+// What was queued for the folder before is read and dropped; the events of its removed
+// watch that come after carry its number and are passed over.
+void InotifyFolderWatch::stop()
+{
+    if (m_watch >= 0)
+        ::inotify_rm_watch(m_descriptor, m_watch);
+    readQueue(Reading::Drop);
     m_watch = -1;
     m_changes = {};
     m_movedFrom.clear();
@@ -103,6 +107,8 @@ bool InotifyFolderWatch::readQueue(Reading reading)
 {
     if (m_descriptor < 0)
         return false;
+    if (m_watch < 0)
+        reading = Reading::Drop; // nothing is watched: whatever comes is of a folder before
     const qsizetype keptBefore = m_changes.changes.size();
     const bool overflowedBefore = m_changes.overflowed;
     // Room for many events at once; a read never splits one.

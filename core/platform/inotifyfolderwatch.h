@@ -14,8 +14,8 @@ namespace platform {
 // The folder watch through Linux's inotify, on the folder's bytes (Qt's own watcher takes
 // a path as text and cannot watch a folder whose name is not UTF-8). Its descriptor is
 // read through a QSocketNotifier on the thread's event loop, and at once where the caller
-// asks whether anything changed. Each folder gets a descriptor of its own, so nothing that
-// was queued for the folder before can be taken for the new one's.
+// asks whether anything changed. Each folder gets a watch of its own, and what was queued
+// for the folder before is dropped, so nothing of it can be taken for the new one's.
 class InotifyFolderWatch : public FolderWatch {
 public:
     InotifyFolderWatch();
