@@ -1170,6 +1170,7 @@ void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt_data()
 {
     QTest::addColumn<QString>("command");
     QTest::newRow("names from the files") << u"READFILENAME"_s;
+    QTest::newRow("names from the ID3v1 tags") << u"READMP3TAG"_s;
     QTest::newRow("the rename") << u"RENAME"_s;
     QTest::newRow("names from the tags") << u"READTAGS"_s;
 }
@@ -1201,6 +1202,9 @@ void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt()
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     if (command == u"READFILENAME"_s) {
         QCOMPARE(s.lists().namesText(), u"a.mp3\nc.mp3\n"_s);
+    } else if (command == u"READMP3TAG"_s) {
+        // The files hold no tag: each gives the placeholder, none an empty line.
+        QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
     } else if (command == u"RENAME"_s) {
         // No box says a file is missing: the typed line went with its renamed file.
         QCOMPARE(shown.size(), 2);

@@ -318,6 +318,8 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
+    if (!keepListingTrue(ui->READMP3TAG))
+        return;
     readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
 }
 
