@@ -83,8 +83,9 @@ void InotifyFolderWatch::forget()
     m_movedFrom.clear();
 }
 
-// The descriptor is not read while paused: a batch of 100,000 renames would otherwise be
-// read and kept change by change beside its own work. The system keeps what it can.
+// The event loop does not read the descriptor while paused: a batch of 100,000 renames
+// would otherwise be read and kept change by change beside its own work. The system keeps
+// what it can, and asking (hasChanges, forget) reads it.
 void InotifyFolderWatch::pause()
 {
     readQueue(Reading::Keep);

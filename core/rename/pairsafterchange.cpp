@@ -86,16 +86,25 @@ bool listedAsBefore(const PackedNames &names, const QList<ListedFile> &listing)
 FilesBeforeChange FilesBeforeChange::of(const QList<ListedFile> &files, QStringList lines)
 {
     FilesBeforeChange before;
+    const bool paired = !lines.isEmpty() && lines.size() == files.size();
     before.names.reserve(files.size());
-    for (const ListedFile &file : files)
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const ListedFile &file = files.at(i);
         before.names.append(file.name);
-    if (lines.isEmpty() || lines.size() != files.size())
-        return before;
-    before.lineIsOwnName.resize(size_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i)
-        before.lineIsOwnName[size_t(i)] = showsAs(files.at(i), lines.at(i));
-    before.lines = std::move(lines);
+        if (paired && !file.ownText.isNull())
+            before.ownTexts.insert(i, file.ownText);
+    }
+    if (paired)
+        before.lines = std::move(lines);
     return before;
+}
+
+bool FilesBeforeChange::lineShowsOwnName(qsizetype i) const
+{
+    const QString &line = lines.at(i);
+    if (const auto own = ownTexts.constFind(i); own != ownTexts.constEnd())
+        return line == own.value();
+    return line == QString::fromUtf8(names.at(i));
 }
 
 LinesAfterChange pairedLinesAfterChange(const FilesBeforeChange &before,
@@ -125,8 +134,8 @@ LinesAfterChange pairedLinesAfterChange(const FilesBeforeChange &before,
         const bool renamed = before.names.at(i) != file.name;
         after.renamed += renamed;
         if (paired)
-            after.lines.append(renamed && before.lineIsOwnName[size_t(i)] ? file.shown()
-                                                                          : before.lines.at(i));
+            after.lines.append(renamed && before.lineShowsOwnName(i) ? file.shown()
+                                                                     : before.lines.at(i));
     }
     after.left = before.names.size() - kept;
     return after;

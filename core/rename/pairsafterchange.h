@@ -4,21 +4,24 @@
 #include "core/platform/folderwatch.h"
 #include "core/rename/packednames.h"
 
+#include <QHash>
 #include <QStringList>
-
-#include <vector>
 
 // A folder's listing as it was before another program changed the folder, with the names
 // list's lines where they were paired with it (as many lines as files).
 struct FilesBeforeChange {
     PackedNames names; // the files' names, in list order
     QStringList lines; // empty where the names list was not paired with the files
-    // Line by line: the line shows its file's own name, so it means "leave the file as it
-    // is" and follows the file's new name where another program renamed it.
-    std::vector<bool> lineIsOwnName;
+    // The shown text of each file whose name does not show as its UTF-8 stands (one in an
+    // 8-bit code page), by its place; only where the lines pair.
+    QHash<qsizetype, QString> ownTexts;
 
     // The listing and the lines as they are now; lines are kept only where they pair.
     static FilesBeforeChange of(const QList<ListedFile> &files, QStringList lines);
+    // Whether line i shows its file's own name: it means "leave the file as it is", and
+    // follows the file's new name where another program renamed it. Asked only for the
+    // few files renamed, so that a folder of 100,000 is not decoded name by name.
+    bool lineShowsOwnName(qsizetype i) const;
 };
 
 // The lines for the folder's new listing, each beside the file it was paired with, and what

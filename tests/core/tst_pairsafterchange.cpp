@@ -51,6 +51,7 @@ class TestPairsAfterChange : public QObject {
 private slots:
     void linesStayBesideTheirFiles_data();
     void linesStayBesideTheirFiles();
+    void lineOfAnEightBitNameFollowsItsRenamedFile();
     void refreshKeepsThePairsAndSaysWhatChanged();
     void refreshOfNamesNotPairedLeavesThemAlone();
     void refreshWithoutAChangeIsSaidOnlyWhenAskedFor();
@@ -130,6 +131,21 @@ void TestPairsAfterChange::linesStayBesideTheirFiles()
         pairedLinesAfterChange(before, changesOf(changes), listingOf(listing));
     QCOMPARE(paired.lines, after);
     QCOMPARE((QList<qsizetype>{paired.appeared, paired.left, paired.renamed}), counts);
+}
+
+// A name in Windows-1251 shows through the code page: a line that shows it means the file's
+// own name as well.
+void TestPairsAfterChange::lineOfAnEightBitNameFollowsItsRenamedFile()
+{
+    const QList<ListedFile> files{{"\xe0.mp3", u"а.mp3"_s}, {"\xe1.mp3", u"б.mp3"_s}};
+    const FilesBeforeChange before = FilesBeforeChange::of(files, {u"а.mp3"_s, u"Песня.mp3"_s});
+    platform::FolderChanges changes;
+    changes.changes = {{FolderChange::Kind::Renamed, "x.mp3", "\xe0.mp3", false, false},
+                       {FolderChange::Kind::Renamed, "y.mp3", "\xe1.mp3", false, false}};
+    const LinesAfterChange renamed =
+        pairedLinesAfterChange(before, changes, listingOf({u"x.mp3"_s, u"y.mp3"_s}));
+    QCOMPARE(renamed.lines, (QStringList{u"x.mp3"_s, u"Песня.mp3"_s}));
+    QCOMPARE(renamed.renamed, 2);
 }
 
 // The whole refresh over a real folder that another program changed: the listing follows,
