@@ -5,6 +5,7 @@
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
+#include "core/rename/listingrefresh.h"
 #include "core/tags/tagnames.h"
 
 #include <QElapsedTimer>
@@ -44,6 +45,8 @@ int CoreDriver::runCommand(const QString &action)
         readFileNames(m_lists);
     else if (action == QLatin1String("READFROMFILE"))
         readNamesFromPath(m_lists, m_namesFile, m_services.fileSystem());
+    else if (action == QLatin1String("REFRESH"))
+        refreshListing(m_lists, m_dialogs, {}, RefreshHint::AlsoNoChange);
     else
         throw std::runtime_error("no such command: " + action.toStdString());
     return m_dialogs.errors;

@@ -14,8 +14,8 @@ public:
     // Makes directory the current one; the file list fills.
     virtual void enterDirectory(const QString &directory) = 0;
     // Runs one command by its action name (READMP3TAG, READTAGS, ADDNUMER, ADDEXTENSIONS,
-    // RENAME, READFILENAME, READFROMFILE, the names tools), every box it shows answered with
-    // OK. Returns the number of error boxes it showed.
+    // RENAME, READFILENAME, READFROMFILE, REFRESH, the names tools), every box it shows
+    // answered with OK. Returns the number of error boxes it showed.
     virtual int runCommand(const QString &action) = 0;
     // The same command without progress reports, for READMP3TAG and RENAME; returns the
     // error boxes as runCommand does. Where the driver reports no progress anyway, the

@@ -223,6 +223,31 @@ QMap<QString, double> ProgramSteps::run(Cache cache)
     ms[QStringLiteral("READFILENAME")] = timeCommand(QStringLiteral("READFILENAME"));
     check(shows(fileNamesHash), "READFILENAME gave another text");
 
+    // Another program renames the first file behind the program's back: F5 reads the folder
+    // again and the line of the file's own name follows it to its place; then F5 once more,
+    // with nothing changed.
+    {
+        const QByteArray folder = QFile::encodeName(m_directory) + '/';
+        const QByteArray first = QFile::encodeName(set.file(0));
+        const QByteArray moved = "zz " + first;
+        check(::rename((folder + first).constData(), (folder + moved).constData()) == 0,
+              "cannot rename a file as another program would");
+        ms[QStringLiteral("REFRESH")] = timeCommand(QStringLiteral("REFRESH"));
+        size_t followed = 0;
+        {
+            const QList<ListedFile> listed = driver.listedFiles();
+            check(listed.size() == set.size(), "after REFRESH the file list misses files");
+            followed =
+                qHash(linesText(listed.size(), [&](qsizetype k) { return listed.at(k).shown(); }));
+        }
+        check(shows(followed), "after REFRESH the names do not follow their files");
+        ms[QStringLiteral("REFRESH.unchanged")] = timeCommand(QStringLiteral("REFRESH"));
+        check(shows(followed), "REFRESH of an unchanged folder changed the names");
+        check(::rename((folder + moved).constData(), (folder + first).constData()) == 0,
+              "cannot give the file its name back");
+        driver.refreshFiles();
+    }
+
     // A names file of the finished names, UTF-8 as most editors write it, written beside the
     // folder (not in it) and read as the user's choice.
     {

@@ -65,6 +65,11 @@ const QList<Row> rowsToShow{
      0.2, true, 0, 0, 100000},
     {QStringLiteral("READFROMFILE"), QStringLiteral("READFROMFILE"), QStringLiteral("setPlainText"),
      0.2, true, 0, 0, 100000},
+    // F5 after another program renamed one file, and with nothing changed: the folder read
+    // again as on entering it, the names paired with the new listing.
+    {QStringLiteral("REFRESH"), QStringLiteral("REFRESH"), QStringLiteral("floor.scan"), 0, true},
+    {QStringLiteral("REFRESH unchanged"), QStringLiteral("REFRESH.unchanged"),
+     QStringLiteral("floor.scan"), 0, true},
     // The pattern command reads every tag of each file, not only the last 128 bytes: shown
     // against the floor's read, judged only cold.
     {QStringLiteral("READTAGS"), QStringLiteral("READTAGS"), QStringLiteral("floor.tags"), 0,

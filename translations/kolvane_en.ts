@@ -89,6 +89,35 @@ Arguments:
         <source>Папка «%1»: %2</source>
         <translation>Folder &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>появилось %1</source>
+        <translation>%1 appeared</translation>
+    </message>
+    <message>
+        <source>пропало %1</source>
+        <translation>%1 went</translation>
+    </message>
+    <message>
+        <source>переименовано другой программой %1</source>
+        <translation>%1 renamed by another program</translation>
+    </message>
+    <message>
+        <source>Папка изменилась, список файлов обновлён: %1.</source>
+        <translation>The folder changed, the file list is updated: %1.</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of what changed in a folder</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source> Имена не тронуты: их было не столько, сколько файлов.</source>
+        <translation> The names are left as they were: there were not as many as files.</translation>
+    </message>
+    <message>
+        <source>Список файлов не изменился.</source>
+        <translation>The file list has not changed.</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -382,6 +411,26 @@ Reason: %3</translation>
         <source>%1; прежнее имя вернуть не удалось, осталось имя «%2»</source>
         <translation>%1; the old name could not be given back, the name &quot;%2&quot; stays</translation>
     </message>
+    <message>
+        <source>Переименование невозможно.</source>
+        <translation>Renaming is not possible.</translation>
+    </message>
+    <message>
+        <source>Папка недоступна для записи: %1.</source>
+        <translation>The folder cannot be written to: %1.</translation>
+    </message>
+    <message>
+        <source>Атрибуты папки запрещают изменения (chattr +i или +a)</source>
+        <translation>The folder&apos;s attributes forbid changes (chattr +i or +a)</translation>
+    </message>
+    <message>
+        <source>Ни один файл не получит нового имени: каждое переименование будет отклонено.</source>
+        <translation>No file will get a new name: every rename would be refused.</translation>
+    </message>
+    <message>
+        <source>Переименование прервано: ошибка касается всей папки. Переименовано файлов: %1 из %2, не опробовано: %3.</source>
+        <translation>Renaming broke off: the error concerns the whole folder. Files renamed: %1 of %2, not tried: %3.</translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>
@@ -661,6 +710,10 @@ Reason: %3</translation>
     <message>
         <source>&amp;Помощь</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Обновить</source>
+        <translation>&amp;Refresh</translation>
     </message>
 </context>
 <context>

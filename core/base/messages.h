@@ -72,6 +72,27 @@ inline QString pairWithReason(const QString &oldName, const QString &newName, co
 {
     return QStringLiteral("%1 → %2: %3").arg(oldName, newName, reason);
 }
+// The box in place of the confirmation where the batch cannot rename any file: it offers
+// only to close; its informative text says why in its first line.
+inline QString renameImpossible()
+{
+    return QCoreApplication::translate("Rename", "Переименование невозможно.");
+}
+inline QString folderNotWritable(const QString &reason)
+{
+    return QCoreApplication::translate("Rename", "Папка недоступна для записи: %1.").arg(reason);
+}
+// Why a folder cannot be written to where its attributes forbid it.
+inline QString folderImmutable()
+{
+    return QCoreApplication::translate("Rename",
+                                       "Атрибуты папки запрещают изменения (chattr +i или +a)");
+}
+inline QString noFileWouldBeRenamed()
+{
+    return QCoreApplication::translate(
+        "Rename", "Ни один файл не получит нового имени: каждое переименование будет отклонено.");
+}
 inline QString renameDone()
 {
     return QCoreApplication::translate("Rename", "Переименование успешно завершено!");
@@ -91,6 +112,43 @@ inline QString renameStopped(qsizetype done, qsizetype needed)
                "Rename", "Переименование остановлено. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// The closing box of a batch stopped by a failure of its folder (a read-only disk, the
+// folder gone): the pairs after it were not tried.
+inline QString renameStoppedByFolder(qsizetype done, qsizetype needed, qsizetype untried)
+{
+    return QCoreApplication::translate("Rename",
+                                       "Переименование прервано: ошибка касается всей папки. "
+                                       "Переименовано файлов: %1 из %2, не опробовано: %3.")
+        .arg(done)
+        .arg(needed)
+        .arg(untried);
+}
+// The hint after the folder was read again because it changed: what changed among the
+// listed files, and where the names were not paired with them, that they stayed as they were.
+inline QString listingFollowed(qsizetype appeared, qsizetype left, qsizetype renamed,
+                               bool namesLeftAlone)
+{
+    QStringList parts;
+    if (appeared > 0)
+        parts.append(QCoreApplication::translate("Folders", "появилось %1").arg(appeared));
+    if (left > 0)
+        parts.append(QCoreApplication::translate("Folders", "пропало %1").arg(left));
+    if (renamed > 0)
+        parts.append(QCoreApplication::translate("Folders", "переименовано другой программой %1")
+                         .arg(renamed));
+    QString text =
+        QCoreApplication::translate("Folders", "Папка изменилась, список файлов обновлён: %1.")
+            .arg(parts.join(QCoreApplication::translate(
+                "Folders", ", ", "between the parts of what changed in a folder")));
+    if (namesLeftAlone)
+        text += QCoreApplication::translate(
+            "Folders", " Имена не тронуты: их было не столько, сколько файлов.");
+    return text;
+}
+inline QString listingUnchanged()
+{
+    return QCoreApplication::translate("Folders", "Список файлов не изменился.");
 }
 inline QString journalNotWritten()
 {

@@ -62,6 +62,12 @@ public:
         warningWithDetails(text, informative, details);
         return false;
     }
+    // A warning box whose one button is Закрыть, in place of a question that could only be
+    // answered in vain (a batch that can rename no file). The default shows a warning box.
+    virtual void refusal(const QString &text, const QString &informative)
+    {
+        warning(text, informative);
+    }
     // The open dialog for a names text file; an empty result means the user cancelled.
     virtual QString chooseTextFile(const FileFilter &filter) = 0;
 

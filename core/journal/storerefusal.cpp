@@ -32,6 +32,7 @@ bool isStoreRefusal(const Failure &failure)
     case platform::Refusal::Device:
     case platform::Refusal::Socket:
     case platform::Refusal::TooLarge:
+    case platform::Refusal::Immutable:
         break;
     }
     return false;
@@ -66,6 +67,7 @@ Failure wordStoreRefusal(Failure failure, const platform::FileStore &store, cons
     case platform::Refusal::Device:
     case platform::Refusal::Socket:
     case platform::Refusal::TooLarge:
+    case platform::Refusal::Immutable:
         break;
     }
     return failure;

@@ -37,6 +37,7 @@ Failure worded(const Failure &failure)
     using Messages::SpecialFile;
     switch (platform::Refusal(failure.refusal)) {
     case platform::Refusal::None:
+    case platform::Refusal::Immutable: // of a folder, never of a file read
         break;
     case platform::Refusal::Directory:
         return {failure.systemError, Messages::notARegularFile(SpecialFile::Directory)};

@@ -31,6 +31,7 @@ enum class Refusal {
     FileIsLink,         // a symbolic link in place of a file of the store
     FileOfOther,        // a file of the store belongs to another user
     FileOpenToOthers,   // others may write a file of the store
+    Immutable, // a folder marked immutable (chattr +i): no entry in it can change
 };
 
 // What a directory entry is, a symbolic link taken for what it leads to; a broken link, a
@@ -134,6 +135,16 @@ public:
 
     // Whether the program may create and remove entries in the directory at path.
     virtual bool isWritable(const QByteArray &path) const = 0;
+    // The same with the reason where it may not: EROFS for a read-only mount, EPERM with
+    // Refusal::Immutable for a folder marked immutable, EACCES where the user lacks the
+    // permission, or the error of looking at path.
+    virtual Outcome<void> checkWritable(const QByteArray &path) const = 0;
+
+    // The identity of what path names, links followed. A folder's modification time
+    // changes with every entry made, renamed or removed in it, so its identity tells
+    // whether a listing of it may be out of date (within the grain of the file system's
+    // clock).
+    virtual Outcome<FileIdentity> identityAt(const QByteArray &path) const = 0;
 
     // The type of the file system that holds path, as the mount table names it: "ext4",
     // "vfat", "ntfs3", "fuseblk", "fuse.sshfs"...; fails where path cannot be looked at.

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -290,6 +293,39 @@ Outcome<void> PosixFileSystem::lookThenRename(const DirectoryHandle &directory,
 bool PosixFileSystem::isWritable(const QByteArray &path) const
 {
     return ::access(path.constData(), W_OK) == 0;
+}
+
+Outcome<void> PosixFileSystem::checkWritable(const QByteArray &path) const
+{
+    struct statvfs volume {};
+    if (::statvfs(path.constData(), &volume) != 0)
+        return Failure::fromErrno(errno);
+    if (volume.f_flag & ST_RDONLY)
+        return Failure::fromErrno(EROFS);
+    // The kernel refuses every change in an immutable folder, root's too; file systems
+    // without the flag answer ENOTTY or EOPNOTSUPP and are judged by the permission alone.
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (folder >= 0) {
+        int flags = 0;
+        const bool immutable = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 &&
+                               (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+        ::close(folder);
+        if (immutable)
+            return refused(EPERM, Refusal::Immutable);
+    }
+    // Write to make and remove entries, search to reach them, as the renames will.
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Failure::fromErrno(errno);
+    return {};
+}
+
+Outcome<FileIdentity> PosixFileSystem::identityAt(const QByteArray &path) const
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Failure::fromErrno(errno);
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 Outcome<QByteArray> PosixFileSystem::fileSystemType(const QByteArray &path) const

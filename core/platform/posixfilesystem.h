@@ -24,6 +24,10 @@ public:
     Outcome<void> renameWithoutReplacing(const DirectoryHandle &directory, const QByteArray &from,
                                          const QByteArray &to) const override;
     bool isWritable(const QByteArray &path) const override;
+    // statvfs for the mount, FS_IOC_GETFLAGS for the immutable flag where the file system
+    // keeps it, faccessat with the effective ids for the permission.
+    Outcome<void> checkWritable(const QByteArray &path) const override;
+    Outcome<FileIdentity> identityAt(const QByteArray &path) const override;
     // QStorageInfo, which reads the mount table and names FUSE mounts as the kernel does.
     Outcome<QByteArray> fileSystemType(const QByteArray &path) const override;
     Outcome<EntryStatus> statusOf(const DirectoryHandle &directory,

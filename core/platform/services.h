@@ -3,16 +3,21 @@
 #include "core/base/clock.h"
 #include "core/platform/filestore.h"
 #include "core/platform/filesystem.h"
+#include "core/platform/folderwatch.h"
 
 namespace platform {
 
 // What the core reaches the system through: the file system, the store the program keeps
-// its own files in (the rename journal) and the clock. Built once by the program's start-up
-// and handed to the window and from there to the commands; tests build their own.
+// its own files in (the rename journal), the clock and the watch over the current folder.
+// Built once by the program's start-up and handed to the window and from there to the
+// commands; tests build their own.
 struct Services {
     const FileSystem &fileSystem;
     FileStore &store;
     const Clock &clock;
+    // None where nothing keeps a listing on screen (the core's tests, the benchmark's
+    // stand-in lists): then a listing is only known to be stale by its folder's identity.
+    FolderWatch *folderWatch = nullptr;
 };
 
 } // namespace platform

@@ -171,17 +171,26 @@ Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsiz
 
 // The question, with the pairs the pass will refuse. The pre-flight's own context reads
 // the folder once, meanwhile the preview surveys the batch, and both are gone before the
-// pass, which runs as it would without them.
-QString renameQuestion(const WorkLists &lists, const platform::Services &services,
-                       const QByteArray &folder, const QList<ListedFile> &files,
-                       const QStringList &names)
+// pass, which runs as it would without them. Where the batch can rename no file, the
+// question is blocked and says why in its first line.
+struct RenameQuestion {
+    QString informative;
+    bool blocked = false;
+};
+RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &services,
+                              const QByteArray &folder, const QList<ListedFile> &files,
+                              const QStringList &names)
 {
     RenameContext context(services.fileSystem, folder);
     RenamePreflight preflight(context);
     const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
+    const Outcome<void> writable =
+        survey.renamed > 0 ? services.fileSystem.checkWritable(folder) : Outcome<void>();
     const QList<RefusedPair> refused = preflight.refusedPairs(files, names);
-    return renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
-                         refused);
+    const QString blockedBy = renameBlocked(survey, refused, writable);
+    return {renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
+                          refused, blockedBy),
+            !blockedBy.isEmpty()};
 }
 
 // What a batch did, for the closing box.
@@ -190,6 +199,7 @@ struct BatchCounts {
     qsizetype failed = 0;
     qsizetype needed = 0;
     bool stopped = false;
+    bool stoppedByFolder = false; // a failure of the folder itself ended the pass
     // Every failed pair with its reason, one line each, for the closing box's details.
     QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
@@ -235,8 +245,12 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
     const QByteArray folder = lists.currentDirectoryPath();
-    if (!dialogs.confirm(Messages::confirmRename(),
-                         renameQuestion(lists, services, folder, files, names.lines)))
+    const RenameQuestion question = renameQuestion(lists, services, folder, files, names.lines);
+    if (question.blocked) {
+        dialogs.refusal(Messages::renameImpossible(), question.informative);
+        return std::nullopt;
+    }
+    if (!dialogs.confirm(Messages::confirmRename(), question.informative))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
@@ -320,8 +334,10 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             } else {
                 ++counts.failed;
                 tellFailed(j, renamed.failure());
-                if (context.concernsFolder(renamed.failure()))
+                if (context.concernsFolder(renamed.failure())) {
+                    counts.stoppedByFolder = true;
                     break;
+                }
             }
         }
         dialogs.progress(j + 1, n);
@@ -395,7 +411,12 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Service
         if (const Outcome<void> saved = counts->journalSettled.get(); !saved)
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
-    if (counts->failed > 0)
+    if (counts->stoppedByFolder)
+        dialogs.warningWithDetails(
+            Messages::renameStoppedByFolder(counts->done, counts->needed,
+                                            counts->needed - counts->done - counts->failed),
+            {}, counts->failures.join(QLatin1Char('\n')));
+    else if (counts->failed > 0)
         dialogs.warningWithDetails(Messages::renameDoneWithErrors(counts->done, counts->needed), {},
                                    counts->failures.join(QLatin1Char('\n')));
     else if (counts->stopped)

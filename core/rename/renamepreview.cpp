@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/names/writtenname.h"
+#include "core/platform/filesystem.h"
 
 #include <QCoreApplication>
 
@@ -78,11 +79,31 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
                          refused);
 }
 
+QString renameBlocked(const RenameSurvey &survey, const QList<RefusedPair> &refused,
+                      const Outcome<void> &folderWritable)
+{
+    if (survey.countsDiffer || survey.renamed == 0)
+        return {};
+    if (!folderWritable) {
+        const Failure &failure = folderWritable.failure();
+        return Messages::folderNotWritable(platform::Refusal(failure.refusal) ==
+                                                   platform::Refusal::Immutable
+                                               ? Messages::folderImmutable()
+                                               : failure.reason);
+    }
+    if (survey.unnamed == 0 && refused.size() >= survey.renamed)
+        return Messages::noFileWouldBeRenamed();
+    return {};
+}
+
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
-                      const QList<RefusedPair> &refused)
+                      const QList<RefusedPair> &refused, const QString &blockedBy)
 {
-    QStringList lines{QCoreApplication::translate("Rename", "Папка: %1").arg(directory)};
+    QStringList lines;
+    if (!blockedBy.isEmpty())
+        lines.append(blockedBy);
+    lines.append(QCoreApplication::translate("Rename", "Папка: %1").arg(directory));
     // The batch refuses mismatched counts right after the question; the preview only says so.
     if (survey.countsDiffer) {
         lines.append(QCoreApplication::translate("Rename", "Имён: %1, файлов: %2.")
@@ -98,7 +119,7 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
         return lines.join(QLatin1Char('\n'));
     }
     lines.append(QCoreApplication::translate("Rename", "Новое имя получат файлов: %1 из %2")
-                     .arg(survey.renamed - refused.size())
+                     .arg(blockedBy.isEmpty() ? survey.renamed - refused.size() : 0)
                      .arg(files.size()));
     if (!survey.firstPairs.isEmpty()) {
         lines.append(QString());

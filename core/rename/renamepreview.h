@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/outcome.h"
 #include "core/listing/filekinds.h"
 #include "core/rename/renamepreflight.h"
 
@@ -33,10 +34,18 @@ struct RenameSurvey {
 RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &names,
                            FileKinds kinds);
 
-// The preview from a survey of the same files and names.
+// The preview from a survey of the same files and names. Where blockedBy is given (see
+// renameBlocked), it is the first line, and no file is counted as getting a new name.
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
-                      const QList<RefusedPair> &refused);
+                      const QList<RefusedPair> &refused, const QString &blockedBy = {});
+
+// Why no file of the batch can get its new name, where that is known before it starts:
+// the folder cannot be written to (folderWritable, looked at only where some name
+// differs), or every pair whose name differs is refused. Empty where some file can, and
+// where no name differs or a name is empty: the batch's own checks come after OK then.
+QString renameBlocked(const RenameSurvey &survey, const QList<RefusedPair> &refused,
+                      const Outcome<void> &folderWritable);
 
 // How many pairs the preview spells out before it sums up the rest.
 inline constexpr qsizetype renamePreviewPairs = 5;

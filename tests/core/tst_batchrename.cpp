@@ -180,6 +180,8 @@ class TestBatchRename : public QObject {
 private slots:
     void rename_data();
     void rename();
+    void questionWithoutAFileToRenameOffersOnlyToClose_data();
+    void questionWithoutAFileToRenameOffersOnlyToClose();
     void disappearedFileIsReportedAndTheBatchGoesOn();
     void caseOnlyChangeBesideAnotherFileFails();
     void progressCoversTheBatch();
@@ -257,10 +259,10 @@ void TestBatchRename::rename_data()
         << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, doneWithErrors(1, 2)}
         << u"b.mp3\nc.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
         << QStringList{u"a.mp3"_s, u"c.mp3"_s};
-    QTest::newRow("a swap fails both pairs")
-        << ab << u"b.mp3\na.mp3"_s << true
-        << QStringList{confirm, failed, failed, doneWithErrors(0, 2)} << u"b.mp3\na.mp3"_s
-        << abUnchanged << ab;
+    // Both pairs would be refused: the question says so and offers no OK.
+    QTest::newRow("a swap renames nothing and is told before")
+        << ab << u"b.mp3\na.mp3"_s << true << QStringList{u"Переименование невозможно."_s}
+        << u"b.mp3\na.mp3"_s << abUnchanged << ab;
     QTest::newRow("separators are refused, the rest renamed")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
         << true << QStringList{confirm, failed, failed, doneWithErrors(1, 3)}
@@ -309,6 +311,50 @@ void TestBatchRename::rename()
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});
 }
 
+void TestBatchRename::questionWithoutAFileToRenameOffersOnlyToClose_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<ScriptedDialogs::Kind>("question");
+    QTest::addColumn<QString>("firstLine");
+    const QString folder = u"Папка: "_s;
+    QTest::newRow("every name taken by another file")
+        << u"b.mp3\na.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Refusal
+        << u"Ни один файл не получит нового имени: каждое переименование будет отклонено."_s;
+    QTest::newRow("every name refused for itself")
+        << u"x/a.mp3\n../b.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Refusal
+        << u"Ни один файл не получит нового имени: каждое переименование будет отклонено."_s;
+    // The boxes come in their own order after OK: the empty name's, the done box.
+    QTest::newRow("an empty name beside the refused ones")
+        << u"b.mp3\n\nc.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
+    QTest::newRow("every name the file's own")
+        << u"a.mp3\nb.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
+    QTest::newRow("one of three renamed")
+        << u"b.mp3\na.mp3\nd.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
+}
+
+void TestBatchRename::questionWithoutAFileToRenameOffersOnlyToClose()
+{
+    QFETCH(QString, names);
+    QFETCH(ScriptedDialogs::Kind, question);
+    QFETCH(QString, firstLine);
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(names);
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswer = false;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, question);
+    QVERIFY2(dialogs.shown.first().informative.startsWith(firstLine),
+             qPrintable(dialogs.shown.first().informative));
+    if (question == ScriptedDialogs::Kind::Refusal)
+        QCOMPARE(dialogs.shown.first().text, u"Переименование невозможно."_s);
+    QCOMPARE(dir.entries(), (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}));
+}
+
 void TestBatchRename::disappearedFileIsReportedAndTheBatchGoesOn()
 {
     TempDirectory dir;
@@ -329,17 +375,18 @@ void TestBatchRename::caseOnlyChangeBesideAnotherFileFails()
 {
     // On a file system that tells case apart, "A.mp3" may be a different file: it must be
     // neither replaced nor disturbed, and "a.mp3" must keep its name.
+    // A second pair that renames keeps the batch going past its question.
     TempDirectory dir;
-    dir.writeAll({u"a.mp3"_s, u"A.mp3"_s});
+    dir.writeAll({u"a.mp3"_s, u"A.mp3"_s, u"c.mp3"_s});
     StubWorkLists lists(dir.path());
-    lists.setFiles({u"a.mp3"_s});
-    lists.setNamesText(u"A.mp3"_s);
+    lists.setFiles({u"a.mp3"_s, u"c.mp3"_s});
+    lists.setNamesText(u"A.mp3\nd.mp3"_s);
     ScriptedDialogs dialogs;
 
     renameBatch(lists, dialogs, testServices());
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
-    QCOMPARE(dir.traced(), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
+    QCOMPARE(dir.traced(), (QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s, u"d.mp3<-c.mp3"_s}));
 }
 
 void TestBatchRename::progressCoversTheBatch()
@@ -367,18 +414,20 @@ void TestBatchRename::namesThatAreNotPlainAreRefused()
     // Each of these names would be a valid path for the system: only the refusal keeps the
     // file in its folder under its name.
     QFETCH(QString, name);
+    // A second pair that renames keeps the batch going past its question, so that the
+    // pass itself is seen to refuse the name.
     TempDirectory outer;
     TempDirectory dir(outer.path());
-    dir.write(u"a.mp3"_s);
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
     QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
     StubWorkLists lists(dir.path());
-    lists.setNamesText(name);
+    lists.setNamesText(name + u"\nc.mp3"_s);
     ScriptedDialogs dialogs;
 
     renameBatch(lists, dialogs, testServices());
 
-    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(0, 1)}));
-    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"sub<-"_s}));
+    QCOMPARE(dialogs.texts(), (QStringList{confirm, failed, doneWithErrors(1, 2)}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s, u"sub<-"_s}));
     QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(outer.entries(), QStringList{QFileInfo(dir.path()).fileName()});

@@ -250,8 +250,9 @@ void TestFatRename::noRenameReplacesAFile_data()
     QTest::addColumn<int>("failures");
     QTest::newRow("a chain") << u"b.mp3\nc.mp3"_s
                              << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s} << 1;
+    // Both refused beforehand: the question says so, and no rename is tried.
     QTest::newRow("a swap") << u"b.mp3\na.mp3"_s
-                            << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s} << 2;
+                            << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s} << 0;
     QTest::newRow("another file's name in other case")
         << u"B.MP3\nb.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s} << 1;
 }

@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +52,14 @@ QList<Shown> afterConfirm(const ScriptedDialogs &dialogs)
     return dialogs.shown.mid(1);
 }
 
+// The boxes shown, each with only the first line of its informative text.
+QList<Shown> withFirstLines(QList<Shown> boxes)
+{
+    for (Shown &box : boxes)
+        box.informative = box.informative.section(u'\n', 0, 0);
+    return boxes;
+}
+
 // A file system whose renames all fail with one error number, in a folder that can be
 // written to or not: a failing disk, a read-only mount or a refused permission, without
 // touching the machine's own.
@@ -69,6 +79,16 @@ public:
 private:
     int m_error;
     bool m_writable;
+};
+
+// A folder that the system says the user may not write to, as one of another owner with
+// mode 755 is for everyone else.
+class OthersFolder : public platform::PosixFileSystem {
+public:
+    Outcome<void> checkWritable(const QByteArray &) const override
+    {
+        return Failure::fromErrno(EACCES);
+    }
 };
 
 // A journal store that fails one of its steps with one error number, as a full or a
@@ -108,7 +128,7 @@ int renameAsChild(const QString &folder)
     lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
     ScriptedDialogs dialogs;
     renameBatch(lists, dialogs, testServices());
-    for (const Shown &shown : afterConfirm(dialogs)) {
+    for (const Shown &shown : dialogs.shown) {
         const QByteArray line = QByteArray::number(int(shown.kind)) + '\x1f' + shown.text.toUtf8() +
                                 '\x1f' + shown.informative.toUtf8() + '\x1e';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -126,9 +146,9 @@ class TestRenameFailures : public QObject {
 private slots:
     void eachFailureTellsTheNamesAndTheReason();
     void tickedBoxHidesTheRestButTheClosingBoxListsThemAll();
-    void goneFolderStopsAtTheFirstBox();
-    void readOnlyFileSystemStopsAtTheFirstBox();
-    void folderWithoutWritePermissionStopsAtTheFirstBox();
+    void folderThatCannotBeWrittenIsToldInTheQuestion_data();
+    void folderThatCannotBeWrittenIsToldInTheQuestion();
+    void folderOfAnotherOwnerIsToldInTheQuestion();
     void stopEndsAfterTheCurrentFile();
     void journalThatCannotBeWrittenKeepsTheBatchFromStarting();
     void journalStoreFailureTellsTheSystemsReason_data();
@@ -191,53 +211,77 @@ void TestRenameFailures::tickedBoxHidesTheRestButTheClosingBoxListsThemAll()
              (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"new.mp3"_s, u"taken.txt"_s}));
 }
 
-void TestRenameFailures::goneFolderStopsAtTheFirstBox()
+void TestRenameFailures::folderThatCannotBeWrittenIsToldInTheQuestion_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("another owner's, mode 755")
+        << u"others"_s << u"Папка недоступна для записи: Нет прав доступа."_s;
+    QTest::newRow("on a read-only mount")
+        << u"read-only"_s
+        << u"Папка недоступна для записи: Файловая система доступна только для чтения."_s;
+    QTest::newRow("marked immutable")
+        << u"immutable"_s
+        << u"Папка недоступна для записи: Атрибуты папки запрещают изменения (chattr +i или +a)."_s;
+    QTest::newRow("gone since it was listed")
+        << u"gone"_s << u"Папка недоступна для записи: Нет такого файла или папки."_s;
+}
+
+// Known before the question: the question says why in its first line, offers only to close,
+// and nothing changes, not even the names' blanks.
+void TestRenameFailures::folderThatCannotBeWrittenIsToldInTheQuestion()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, firstLine);
     auto dir = std::make_unique<TempDirectory>();
     dir->writeAll(abc);
-    const QString path = dir->path();
-    StubWorkLists lists(path);
-    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
-    dir.reset();
-    ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
-                                                   because(u"a.mp3"_s, u"x.mp3"_s, ENOENT)},
-                                                  {Kind::Warning,
-                                                   Messages::renameDoneWithErrors(0, 3),
-                                                   {},
-                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, ENOENT)}}));
-}
-
-void TestRenameFailures::readOnlyFileSystemStopsAtTheFirstBox()
-{
-    TempDirectory dir;
-    dir.writeAll(abc);
+    QString path = dir->path();
     TempDirectory mountPoint;
+    // Made last, so that it goes first: the mount and the flag go before their folders.
+    std::optional<QScopeGuard<std::function<void()>>> undo;
+    const OthersFolder others;
+    const platform::FileSystem *fileSystem = &TestServices::machine();
     const QString mount = QStandardPaths::findExecutable(u"mount"_s);
     const QString umount = QStandardPaths::findExecutable(u"umount"_s);
-    if (::geteuid() != 0 || mount.isEmpty() || umount.isEmpty())
-        QSKIP("a read-only bind mount needs root and mount(8)");
-    if (QProcess::execute(mount, {u"--bind"_s, dir.path(), mountPoint.path()}) != 0)
-        QSKIP("mount --bind is not permitted here");
-    const auto unmount = qScopeGuard([&] { QProcess::execute(umount, {mountPoint.path()}); });
-    if (QProcess::execute(mount, {u"-o"_s, u"remount,bind,ro"_s, mountPoint.path()}) != 0)
-        QSKIP("the bind mount cannot be made read-only here");
-
-    StubWorkLists lists(mountPoint.path());
-    lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
+    const QString chattr = QStandardPaths::findExecutable(u"chattr"_s);
+    if (folder == u"others"_s) {
+        fileSystem = &others;
+    } else if (folder == u"read-only"_s) {
+        if (::geteuid() != 0 || mount.isEmpty() || umount.isEmpty())
+            QSKIP("a read-only bind mount needs root and mount(8)");
+        if (QProcess::execute(mount, {u"--bind"_s, path, mountPoint.path()}) != 0)
+            QSKIP("mount --bind is not permitted here");
+        undo.emplace([&] { QProcess::execute(umount, {mountPoint.path()}); });
+        if (QProcess::execute(mount, {u"-o"_s, u"remount,bind,ro"_s, mountPoint.path()}) != 0)
+            QSKIP("the bind mount cannot be made read-only here");
+        path = mountPoint.path();
+    } else if (folder == u"immutable"_s) {
+        if (::geteuid() != 0 || chattr.isEmpty())
+            QSKIP("the immutable flag needs root and chattr(1)");
+        if (QProcess::execute(chattr, {u"+i"_s, path}) != 0)
+            QSKIP("the folder's file system keeps no immutable flag");
+        undo.emplace([&] { QProcess::execute(chattr, {u"-i"_s, path}); });
+    }
+    StubWorkLists lists(path);
+    lists.setNamesText(u" x.mp3\ny.mp3\nz.mp3"_s);
+    if (folder == u"gone"_s)
+        dir.reset();
+    TestServices services(*fileSystem);
     ScriptedDialogs dialogs;
-    renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Error, Messages::renameFailed(),
-                                                   because(u"a.mp3"_s, u"x.mp3"_s, EROFS)},
-                                                  {Kind::Warning,
-                                                   Messages::renameDoneWithErrors(0, 3),
-                                                   {},
-                                                   failedLine(u"a.mp3"_s, u"x.mp3"_s, EROFS)}}));
-    QCOMPARE(dir.entries(), abc);
+
+    renameBatch(lists, dialogs, services);
+
+    QCOMPARE(withFirstLines(dialogs.shown),
+             (QList<Shown>{{Kind::Refusal, u"Переименование невозможно."_s, firstLine}}));
+    QVERIFY(dialogs.shown.first().informative.contains(u"\nНовое имя получат файлов: 0 из 3\n"_s));
+    QCOMPARE(lists.namesText(), u" x.mp3\ny.mp3\nz.mp3"_s);
+    QCOMPARE(lists.refreshCount, 0);
+    if (dir)
+        QCOMPARE(dir->entries(), abc);
 }
 
-void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
+// For real: the folder is root's, mode 755, and the batch runs as another user.
+void TestRenameFailures::folderOfAnotherOwnerIsToldInTheQuestion()
 {
     // Under /tmp, not a private temporary folder: the user nobody must be able to reach it.
     TempDirectory dir(u"/tmp"_s);
@@ -253,7 +297,7 @@ void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
         lists.setNamesText(u"x.mp3\ny.mp3\nz.mp3"_s);
         ScriptedDialogs dialogs;
         renameBatch(lists, dialogs, testServices());
-        boxes = afterConfirm(dialogs);
+        boxes = dialogs.shown;
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
         // Root may write anywhere: the batch runs in a child that dropped to "nobody", with
@@ -286,9 +330,9 @@ void TestRenameFailures::folderWithoutWritePermissionStopsAtTheFirstBox()
                               QString::fromUtf8(fields.at(2))});
         }
     }
-    QCOMPARE(boxes, (QList<Shown>{{Kind::Error, Messages::renameFailed(),
-                                   because(u"a.mp3"_s, u"x.mp3"_s, EACCES)},
-                                  {Kind::Warning, Messages::renameDoneWithErrors(0, 3)}}));
+    QCOMPARE(withFirstLines(boxes),
+             (QList<Shown>{{Kind::Refusal, u"Переименование невозможно."_s,
+                            u"Папка недоступна для записи: Нет прав доступа."_s}}));
     QCOMPARE(dir.entries(), abc);
 }
 
@@ -410,7 +454,13 @@ void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
             {Kind::Error, Messages::renameFailed(), because(abc.at(i), names.at(i), error)});
         failed.append(failedLine(abc.at(i), names.at(i), error));
     }
-    boxes.append({Kind::Warning, Messages::renameDoneWithErrors(0, 3), {}, failed.join(u'\n')});
+    // A pass stopped by its folder says how many pairs it did not try.
+    boxes.append({Kind::Warning,
+                  failures == 1 ? u"Переименование прервано: ошибка касается всей папки. "
+                                  "Переименовано файлов: 0 из 3, не опробовано: 2."_s
+                                : Messages::renameDoneWithErrors(0, 3),
+                  {},
+                  failed.join(u'\n')});
     QCOMPARE(afterConfirm(dialogs), boxes);
     QCOMPARE(dir.entries(), abc);
     // Nothing was renamed: the history stays as it was, without a journal or marks.

@@ -416,8 +416,8 @@ void TestUndoRename::recoveryAsksOnceAndSettles()
     QCOMPARE(next.shown, QList<ScriptedDialogs::Shown>());
 }
 
-// The first batch stays undoable after a batch that renamed nothing (a swap refused both
-// ways), and the undo goes back batch by batch, newest first, across folders.
+// The first batch stays undoable after a batch that renamed nothing (its files went since
+// they were listed), and the undo goes back batch by batch, newest first, across folders.
 void TestUndoRename::undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing()
 {
     TempDirectory first;
@@ -428,7 +428,8 @@ void TestUndoRename::undoGoesBackThroughTheHistoryPastABatchThatRenamedNothing()
     renameAll(lists, u"b.mp3\na.mp3"_s);
     const QStringList history = QDir(testServices().storeFolder()).entryList(QDir::Files);
     ScriptedDialogs again;
-    lists.setNamesText(u"b.mp3\na.mp3"_s); // the listing is a, b now: both names are taken
+    lists.setFiles({u"gone.mp3"_s, u"went.mp3"_s});
+    lists.setNamesText(u"c.mp3\nd.mp3"_s);
     renameBatch(lists, again, testServices());
     QCOMPARE(again.shown.last().text, Messages::renameDoneWithErrors(0, 2));
     QCOMPARE(QDir(testServices().storeFolder()).entryList(QDir::Files), history);

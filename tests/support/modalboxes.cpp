@@ -58,9 +58,10 @@ void ModalBoxes::answer(QMessageBox *box)
         m_whenShown(m_shown.last());
     const QMessageBox::StandardButtons buttons = box->standardButtons();
     const QMessageBox::StandardButton escape =
-        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
-                                              : QMessageBox::Ok;
+        buttons.testFlag(QMessageBox::Cancel)  ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)    ? QMessageBox::No
+        : buttons.testFlag(QMessageBox::Close) ? QMessageBox::Close
+                                               : QMessageBox::Ok;
     const QMessageBox::StandardButton pressed = m_answers.isEmpty() ? escape : m_answers.dequeue();
     QTimer::singleShot(0, box, [box = QPointer(box), pressed] {
         if (box && box->button(pressed))

@@ -13,8 +13,8 @@ class QFileDialog;
 
 // Answers the real window's message boxes and open dialog from outside, as a user would:
 // each one is recorded as it appears and then answered by pressing a button, the next
-// queued answer or, when none is queued, its escape answer (Cancel, else No, else OK; the
-// open dialog is cancelled). Watches every window of the application while it lives.
+// queued answer or, when none is queued, its escape answer (Cancel, else No, else Close,
+// else OK; the open dialog is cancelled). Watches every window of the application while it lives.
 class ModalBoxes : public QObject {
 public:
     struct Shown {

@@ -68,6 +68,11 @@ bool ScriptedDialogs::retryOrKeep(const QString &text, const QString &informativ
     return true;
 }
 
+void ScriptedDialogs::refusal(const QString &text, const QString &informative)
+{
+    shown.append({Kind::Refusal, text, informative});
+}
+
 QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
     onOwnThread();

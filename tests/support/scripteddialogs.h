@@ -11,7 +11,7 @@
 // thread ends the test run.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Confirm, Ask, Error, Warning, Information, RetryOrKeep };
+    enum class Kind { Confirm, Ask, Error, Warning, Information, RetryOrKeep, Refusal };
     struct Shown {
         Kind kind;
         QString text;
@@ -37,6 +37,8 @@ public:
     // Recorded with its details; "Повторить" as long as retries are left.
     bool retryOrKeep(const QString &text, const QString &informative,
                      const QString &details) override;
+    // Recorded as a box of its own kind: it offers no OK.
+    void refusal(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override

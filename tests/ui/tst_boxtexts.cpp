@@ -164,54 +164,44 @@ void TestBoxTexts::boxesSayTheirWords_data()
 
     const QString plainRu = u"Имя файла не может быть «.» или «..» и не может содержать знаки «/», "
                             "«\\» и нулевой символ"_s;
+    // One pair the pass refuses beside one it renames: a batch whose every pair would be
+    // refused offers only to close instead.
     QTest::newRow("ru: renames that fail")
         << u"ru"_s << u"failing"_s
         << QList<Shown>{{W, title, u"Вы уверены, что хотите выполнить переименование?"_s,
-                         u"Папка: %DIR%\nНовое имя получат файлов: 0 из 2\n\na.mp3 → x/a.mp3\n"
-                         "b.mp3 → x/b.mp3\n\nНе получат новое имя: 2\na.mp3 → x/a.mp3: "_s +
-                             plainRu + u"\nb.mp3 → x/b.mp3: "_s + plainRu},
+                         u"Папка: %DIR%\nНовое имя получат файлов: 1 из 2\n\na.mp3 → x/a.mp3\n"
+                         "b.mp3 → c.mp3\n\nНе получат новое имя: 1\na.mp3 → x/a.mp3: "_s +
+                             plainRu},
                         {C,
                          title,
                          u"Не могу переименовать файл!"_s,
                          u"Файл: a.mp3\nНовое имя: x/a.mp3\nПричина: "_s + plainRu,
                          {},
                          u"&Не показывать остальные ошибки этого переименования"_s},
-                        {C,
-                         title,
-                         u"Не могу переименовать файл!"_s,
-                         u"Файл: b.mp3\nНовое имя: x/b.mp3\nПричина: "_s + plainRu,
-                         {},
-                         u"&Не показывать остальные ошибки этого переименования"_s},
                         {W,
                          title,
-                         u"Переименование завершено с ошибками. Переименовано файлов: 0 из 2."_s,
+                         u"Переименование завершено с ошибками. Переименовано файлов: 1 из 2."_s,
                          {},
-                         u"a.mp3 → x/a.mp3: "_s + plainRu + u"\nb.mp3 → x/b.mp3: "_s + plainRu}};
+                         u"a.mp3 → x/a.mp3: "_s + plainRu}};
     const QString plainEn = u"A file name cannot be \".\" or \"..\" and cannot hold the "
                             "characters \"/\", \"\\\" or the null character"_s;
     QTest::newRow("en: renames that fail")
         << u"en"_s << u"failing"_s
         << QList<Shown>{{W, title, u"Are you sure you want to rename the files?"_s,
-                         u"Folder: %DIR%\nFiles to get a new name: 0 of 2\n\na.mp3 → x/a.mp3\n"
-                         "b.mp3 → x/b.mp3\n\nWill not get a new name: 2\na.mp3 → x/a.mp3: "_s +
-                             plainEn + u"\nb.mp3 → x/b.mp3: "_s + plainEn},
+                         u"Folder: %DIR%\nFiles to get a new name: 1 of 2\n\na.mp3 → x/a.mp3\n"
+                         "b.mp3 → c.mp3\n\nWill not get a new name: 1\na.mp3 → x/a.mp3: "_s +
+                             plainEn},
                         {C,
                          title,
                          u"Cannot rename the file!"_s,
                          u"File: a.mp3\nNew name: x/a.mp3\nReason: "_s + plainEn,
                          {},
                          u"&Do not show the other errors of this rename"_s},
-                        {C,
-                         title,
-                         u"Cannot rename the file!"_s,
-                         u"File: b.mp3\nNew name: x/b.mp3\nReason: "_s + plainEn,
-                         {},
-                         u"&Do not show the other errors of this rename"_s},
                         {W,
                          title,
-                         u"Renaming finished with errors. Files renamed: 0 of 2."_s,
+                         u"Renaming finished with errors. Files renamed: 1 of 2."_s,
                          {},
-                         u"a.mp3 → x/a.mp3: "_s + plainEn + u"\nb.mp3 → x/b.mp3: "_s + plainEn}};
+                         u"a.mp3 → x/a.mp3: "_s + plainEn}};
 
     QTest::newRow("ru: undo")
         << u"ru"_s << u"undo"_s
@@ -267,7 +257,7 @@ void TestBoxTexts::boxesSayTheirWords()
         const QString names = scenario == u"renamed"_s    ? u"01 - a.mp3\n02 - b.mp3"_s
                               : scenario == u"empty"_s    ? u"x.mp3\n \n"_s
                               : scenario == u"repeated"_s ? u"x.mp3\nx.mp3"_s
-                                                          : u"x/a.mp3\nx/b.mp3"_s;
+                                                          : u"x/a.mp3\nc.mp3"_s;
         s.main()->workLists().setNamesText(names);
         boxes->answerNext(QMessageBox::Ok);
         s.action("RENAME")->trigger();

@@ -169,7 +169,7 @@ void TestLanguages::menusReadInEachLanguageWithTheirKeys_data()
                "&Кодировка тэгов [Определять автоматически | Windows-1251 | KOI8-R | "
                "DOS (CP866) | Западноевропейская (Windows-1252) | Центральноевропейская "
                "(Windows-1250)] | Ти&п файлов [Только MP3 (*.mp3) | Все звуковые файлы] | "
-               "Загрузить &имена файлов | Загрузить из &файла | - | &Выход"_s,
+               "Загрузить &имена файлов | Загрузить из &файла | - | &Обновить | - | &Выход"_s,
                u"&Редактирование: Добавить &номера | Добавить &расширения | - | &Заменить… | "
                "Регистр &букв [&ВСЕ ПРОПИСНЫЕ | все &строчные | &Как в предложении | Каждое "
                "Слово С &Заглавной] | &Транслитерация (кириллица → латиница) | &Убрать номер в "
@@ -184,7 +184,7 @@ void TestLanguages::menusReadInEachLanguageWithTheirKeys_data()
                "page [Detect automatically | Windows-1251 | KOI8-R | DOS (CP866) | Western "
                "European (Windows-1252) | Central European (Windows-1250)] | File &kinds [MP3 "
                "only (*.mp3) | All sound files] | Load file &names | Load from &file | - | "
-               "E&xit"_s,
+               "&Refresh | - | E&xit"_s,
                u"&Edit: Add &numbers | Add &extensions | - | &Replace… | Letter &case [&UPPER "
                "CASE | &lower case | &Sentence case | Every Word &Capitalized] | &Transliterate "
                "(Cyrillic → Latin) | &Strip the leading number | S&wap \"A - B\""_s,

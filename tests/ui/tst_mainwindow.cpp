@@ -20,8 +20,11 @@
 #include "ui/widgets/nameseditor/nameseditor.h"
 #include "ui/windows/about.h"
 #include "ui/windows/commandboundary.h"
+#include "ui/windows/currentfolder.h"
+#include "ui/windows/folderfollower.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
+#include "ui/windows/programtranslations.h"
 #include "ui/windows/programsettings.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
@@ -36,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -50,8 +54,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -251,9 +258,16 @@ private slots:
     void renameThroughTheWindow_data();
     void renameThroughTheWindow();
     void namesFollowTheirFilesAfterARename();
+    void listFollowsAnotherProgramsRenames();
+    void listIsCheckedBeforeTheCommandsThatRelyOnIt_data();
+    void listIsCheckedBeforeTheCommandsThatRelyOnIt();
+    void ownRenamesAreNotTakenForAnotherProgramsChanges();
+    void refreshReadsTheFolderAgainByHand();
+    void listingOutOfDateIsToldByTheFolderWithoutAWatch();
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere_data();
     void emptyOrRepeatedNameIsNamedAndTheCursorGoesThere();
     void failureBoxesOfferToHideTheRest();
+    void folderThatCannotBeWrittenOffersOnlyToClose();
     void undoRenameThroughTheWindow();
     void undoOffersToTryAgainWhereAFileWasReplaced();
     void interruptedBatchIsAskedAboutOnceTheWindowShows();
@@ -610,6 +624,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
          QKeySequence(u"Ctrl+Shift+T"_s)},
         {"READFILENAME", u"Загрузить &имена файлов"_s, u"Data"_s, QKeySequence(u"Ctrl+L"_s)},
         {"READFROMFILE", u"Загрузить из &файла"_s, u"Data"_s, QKeySequence(u"Ctrl+O"_s)},
+        {"REFRESH", u"&Обновить"_s, u"Data"_s, QKeySequence(Qt::Key_F5)},
         {"_EXIT", u"&Выход"_s, u"Data"_s, QKeySequence(u"Ctrl+Q"_s)},
         {"ADDNUMER", u"Добавить &номера"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+N"_s)},
         {"ADDEXTENSIONS", u"Добавить &расширения"_s, u"Edit"_s, QKeySequence(u"Ctrl+Shift+E"_s)},
@@ -659,7 +674,7 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         menus,
         (QStringList{
             u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
-            "_EXIT"_s,
+            "REFRESH - _EXIT"_s,
             u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
             "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
             u"П&ереименование: RENAME UNDORENAME"_s, u"П&омощь: _HELP menuLanguage - ABOUT"_s}));
@@ -730,6 +745,7 @@ void TestMainWindow::shortcutsTriggerTheirActions_data()
         << QKeySequence(u"Ctrl+L"_s) << u"READFILENAME"_s << u"FileList"_s;
     QTest::newRow("Ctrl+O in the editor")
         << QKeySequence(u"Ctrl+O"_s) << u"READFROMFILE"_s << u"MmNewName"_s;
+    QTest::newRow("F5 in the editor") << QKeySequence(u"F5"_s) << u"REFRESH"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+N in the editor")
         << QKeySequence(u"Ctrl+Shift+N"_s) << u"ADDNUMER"_s << u"MmNewName"_s;
     QTest::newRow("Ctrl+Shift+E in the folder tree")
@@ -1168,9 +1184,10 @@ void TestMainWindow::emptyOrRepeatedNameIsNamedAndTheCursorGoesThere()
 
 void TestMainWindow::failureBoxesOfferToHideTheRest()
 {
-    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    // A third file that gets its name, so that the batch does not stop at the question.
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
     s.show();
-    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3"_s);
+    s.lists().setNamesText(u"x/a.mp3\nx/b.mp3\nd.mp3"_s);
     boxes->answerNext(QMessageBox::Ok);
     // Its check box has an Alt+letter of its own in the box.
     QList<QMultiMap<QChar, QString>> marks;
@@ -1211,10 +1228,41 @@ void TestMainWindow::failureBoxesOfferToHideTheRest()
                          hide},
                         {QMessageBox::Warning,
                          title,
-                         Messages::renameDoneWithErrors(0, 2),
+                         Messages::renameDoneWithErrors(1, 3),
                          {},
                          Messages::pairWithReason(u"a.mp3"_s, u"x/a.mp3"_s, plain) + u'\n' +
                              Messages::pairWithReason(u"b.mp3"_s, u"x/b.mp3"_s, plain)}}));
+}
+
+// The question knows the folder: where no file can get its name, it says why and has no OK.
+void TestMainWindow::folderThatCannotBeWrittenOffersOnlyToClose()
+{
+    const QString chattr = QStandardPaths::findExecutable(u"chattr"_s);
+    if (::geteuid() != 0 || chattr.isEmpty())
+        QSKIP("the immutable flag needs root and chattr(1)");
+    // Qt's own button in the program's language.
+    ProgramTranslations translations;
+    translations.use(Language::Russian);
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    if (QProcess::execute(chattr, {u"+i"_s, s.dir.path()}) != 0)
+        QSKIP("the folder's file system keeps no immutable flag");
+    const auto mutableAgain = qScopeGuard([&] {
+        QProcess::execute(chattr, {u"-i"_s, s.dir.path()});
+    });
+    s.show();
+    s.lists().setNamesText(u"x.mp3\ny.mp3"_s);
+    s.action("RENAME")->trigger();
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().icon, QMessageBox::Warning);
+    QCOMPARE(shown.first().text, u"Переименование невозможно."_s);
+    QCOMPARE(shown.first().informative.section(u'\n', 0, 1),
+             u"Папка недоступна для записи: Атрибуты папки запрещают изменения (chattr +i или "
+             "+a).\nПапка: "_s +
+                 s.lists().currentDirectory());
+    QCOMPARE(boxes->lastButtons(), QStringList{u"Закрыть"_s});
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
 }
 
 void TestMainWindow::namesFollowTheirFilesAfterARename()
@@ -1235,6 +1283,140 @@ void TestMainWindow::namesFollowTheirFilesAfterARename()
     // One undo step gives the lines back as they were typed.
     s.editor()->undo();
     QCOMPARE(s.lists().namesText(), typed);
+}
+
+// Another program renames, removes and makes files while the window is open.
+void TestMainWindow::listFollowsAnotherProgramsRenames()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"a.mp3\nПесня.mp3\nc.mp3\n"_s);
+    const QDir dir(s.dir.path());
+    QCOMPARE(QProcess::execute(u"sh"_s, {u"-c"_s,
+                                         u"cd \"$1\" && mv b.mp3 0.mp3 && mv a.mp3 z.mp3 "
+                                         "&& rm c.mp3 && : > d.mp3"_s,
+                                         u"sh"_s, dir.path()}),
+             0);
+
+    QTRY_COMPARE(s.fileItems(), (QStringList{u"0.mp3"_s, u"d.mp3"_s, u"z.mp3"_s}));
+    // The typed line stays with its file, the file's own name follows it, the new file is
+    // named as it is.
+    QCOMPARE(s.lists().namesText(), u"Песня.mp3\nd.mp3\nz.mp3\n"_s);
+    QCOMPARE(s.filesShown(), u"3"_s);
+    QCOMPARE(s.names(), u"3"_s);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(),
+             u"Папка изменилась, список файлов обновлён: появилось 1, пропало 1, переименовано "
+             "другой программой 2."_s);
+    QCOMPARE(boxes->takeShown(), {});
+
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(0).informative.contains(u"Новое имя получат файлов: 1 из 3"_s));
+    QCOMPARE(shown.at(1).text, Messages::renameDone());
+    QCOMPARE(s.fileItems(), (QStringList{u"d.mp3"_s, u"z.mp3"_s, u"Песня.mp3"_s}));
+}
+
+void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("names from the files") << u"READFILENAME"_s;
+    QTest::newRow("names from the ID3v1 tags") << u"READMP3TAG"_s;
+    QTest::newRow("the rename") << u"RENAME"_s;
+    QTest::newRow("names from the tags") << u"READTAGS"_s;
+}
+
+// Another program renames a file and the command comes before the window has heard of it:
+// the command reads the folder first, so it works on the files there are.
+void TestMainWindow::listIsCheckedBeforeTheCommandsThatRelyOnIt()
+{
+    QFETCH(QString, command);
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"1.mp3\n2.mp3\n"_s);
+    QVERIFY(QFile::rename(s.dir.filePath(u"b.mp3"_s), s.dir.filePath(u"c.mp3"_s)));
+
+    if (command == u"READTAGS"_s) {
+        QStringList samples;
+        QVERIFY(s.inDialog<QDialog>("READTAGS", [&](QDialog *dialog) {
+            const auto *tree = dialog->findChild<QTreeWidget *>(u"TvPreview"_s);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                samples.append(tree->topLevelItem(i)->text(0));
+            dialog->reject();
+        }));
+        QCOMPARE(samples, (QStringList{u"a.mp3"_s, u"c.mp3"_s}));
+    } else {
+        boxes->answerNext(QMessageBox::Ok);
+        s.action(command.toLatin1().constData())->trigger();
+    }
+
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    if (command == u"READFILENAME"_s) {
+        QCOMPARE(s.lists().namesText(), u"a.mp3\nc.mp3\n"_s);
+    } else if (command == u"READMP3TAG"_s) {
+        // The files hold no tag: each gives the placeholder, none an empty line.
+        QCOMPARE(s.lists().namesText(), u"Artist - Title\nArtist - Title\n"_s);
+    } else if (command == u"RENAME"_s) {
+        // No box says a file is missing: the typed line went with its renamed file.
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).text, Messages::renameDone());
+        QCOMPARE(s.dir.entries(), (QStringList{u"1.mp3"_s, u"2.mp3"_s}));
+    }
+    QCOMPARE(s.fileItems().size(), 2);
+}
+
+// A batch and its undo rename files of the folder themselves: the window does not read the
+// folder again for them, nor says it changed.
+void TestMainWindow::ownRenamesAreNotTakenForAnotherProgramsChanges()
+{
+    const StartedProgram s({u"a.mp3"_s, u"b.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"x.mp3\ny.mp3\n"_s);
+    QSignalSpy listed(s.control<FileListBox>("FileList"), &FileListBox::changed);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("UNDORENAME")->trigger();
+    QCOMPARE(boxes->takeShown().size(), 4);
+    const qsizetype afterCommands = listed.count();
+    QTest::qWait(3 * FolderFollower::latestMs);
+    QCOMPARE(listed.count(), afterCommands);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(), QString());
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+void TestMainWindow::refreshReadsTheFolderAgainByHand()
+{
+    StartedProgram s({u"a.mp3"_s});
+    s.show();
+    s.lists().setNamesText(u"Один.mp3\n"_s);
+    s.action("REFRESH")->trigger();
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(), u"Список файлов не изменился."_s);
+
+    s.dir.write(u"b.mp3"_s);
+    s.control<QWidget>("FileList")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(s.fileItems(), (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    QCOMPARE(s.lists().namesText(), u"Один.mp3\nb.mp3\n"_s);
+    QCOMPARE(s.control<QLabel>("LbColNames")->toolTip(),
+             u"Папка изменилась, список файлов обновлён: появилось 1."_s);
+}
+
+// On a network share the watch hears nothing of another machine's changes: the folder's
+// own modification time tells the listing is out of date.
+void TestMainWindow::listingOutOfDateIsToldByTheFolderWithoutAWatch()
+{
+    TempDirectory dir;
+    dir.write(u"a.mp3"_s);
+    CurrentFolder folder(TestServices::machine());
+    QVERIFY(folder.open(dir.rawPath()).ok());
+    QVERIFY(!folder.isStale());
+    const timespec longAgo[2] = {{981173106, 0}, {981173106, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, dir.rawPath().constData(), longAgo, 0), 0);
+    QVERIFY(folder.isStale());
+    folder.refresh();
+    QVERIFY(!folder.isStale());
 }
 
 void TestMainWindow::undoRenameThroughTheWindow()

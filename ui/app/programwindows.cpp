@@ -14,11 +14,25 @@
 #include <QDir>
 
 #include <chrono>
+#include <utility>
 
 Windows::Windows() = default;
 Windows::~Windows() = default;
 Windows::Windows(Windows &&) noexcept = default;
-Windows &Windows::operator=(Windows &&) noexcept = default;
+// The windows go before the services they were built on, also where others take their
+// place (a member-wise move would let the services go first).
+Windows &Windows::operator=(Windows &&other) noexcept
+{
+    if (this != &other) {
+        FmMain.reset();
+        services = std::move(other.services);
+        translations = std::move(other.translations);
+        FmMain = std::move(other.FmMain);
+        AboutDlg = std::exchange(other.AboutDlg, nullptr);
+        FmHelp = std::exchange(other.FmHelp, nullptr);
+    }
+    return *this;
+}
 
 Windows createWindows(const QByteArray &startFolder)
 {

@@ -8,9 +8,21 @@
 #include <cstdlib>
 #include <unistd.h>
 
-CurrentFolder::CurrentFolder(const platform::FileSystem &fileSystem, QObject *parent)
-    : QObject(parent), m_fileSystem(fileSystem)
-{}
+CurrentFolder::CurrentFolder(const platform::FileSystem &fileSystem, platform::FolderWatch *watch,
+                             QObject *parent)
+    : QObject(parent), m_fileSystem(fileSystem), m_watch(watch)
+{
+    if (m_watch)
+        m_watch->setListener([this] { emit changedOnDisk(); });
+}
+
+CurrentFolder::~CurrentFolder()
+{
+    if (m_watch) {
+        m_watch->setListener({});
+        m_watch->stop();
+    }
+}
 
 QString CurrentFolder::shownDirectory() const
 {
@@ -49,10 +61,20 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
     // gives both lists: a folder of 100,000 files is read once, not once for its files and
     // again for its few subdirectories. The directory changes only once it has been read.
     const BusyCursor busy;
+    // Watched from before the reading, so that nothing changed meanwhile goes unseen; a
+    // folder that cannot be watched is still listed, and checked by its identity alone.
+    if (m_watch)
+        (void)m_watch->watch(directory);
+    const std::optional<platform::FileIdentity> stampBefore = m_stamp;
+    stampListing(directory);
     Outcome<DirectoryListing> listing =
         scanDirectory(m_fileSystem, directory, m_namesPage, m_kinds);
-    if (!listing)
+    if (!listing) {
+        m_stamp = stampBefore;
+        if (m_watch && !m_directory.isEmpty())
+            (void)m_watch->watch(m_directory);
         return listing.failure();
+    }
     m_directory = directory;
     m_lastFileCount = listing.value().mp3Files.size();
     emit listed(m_directory, listing.value());
@@ -69,8 +91,34 @@ void CurrentFolder::refresh()
     emit aboutToRelist();
     // What the old listing held goes back before the new one is read beside it.
     giveBackFreedMemory();
+    if (m_watch)
+        m_watch->forget();
+    stampListing(m_directory);
     const DirectoryListing listing =
         scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds, m_lastFileCount).valueOr({});
     m_lastFileCount = listing.mp3Files.size();
     emit listed(m_directory, listing);
+}
+
+bool CurrentFolder::isStale() const
+{
+    if (m_directory.isEmpty())
+        return false;
+    if (m_watch && m_watch->hasChanges())
+        return true;
+    const Outcome<platform::FileIdentity> now = m_fileSystem.identityAt(m_directory);
+    if (!now)
+        return m_stamp.has_value();
+    return !m_stamp || now.value() != *m_stamp;
+}
+
+platform::FolderChanges CurrentFolder::takeChanges()
+{
+    return m_watch ? m_watch->takeChanges() : platform::FolderChanges{};
+}
+
+void CurrentFolder::stampListing(const QByteArray &directory)
+{
+    Outcome<platform::FileIdentity> identity = m_fileSystem.identityAt(directory);
+    m_stamp = identity ? std::optional(std::move(identity).value()) : std::nullopt;
 }

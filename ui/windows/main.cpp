@@ -6,6 +6,7 @@
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
+#include "core/rename/listingrefresh.h"
 #include "core/tags/tagnames.h"
 #include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
@@ -21,6 +22,7 @@
 #include "ui/windows/editorselection.h"
 #include "ui/windows/filekindsmenu.h"
 #include "ui/windows/folderdrop.h"
+#include "ui/windows/folderfollower.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/keyboard.h"
 #include "ui/windows/languagemenu.h"
@@ -82,6 +84,18 @@ const CommandRule commandRules[] = {
     {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
 };
 
+// While the program renames files itself (a batch, its undo, a recovery), the watch keeps
+// quiet: each reads the folder again after its renames, which sees them.
+auto ownRenames(platform::FolderWatch *watch)
+{
+    if (watch)
+        watch->pause();
+    return qScopeGuard([watch] {
+        if (watch)
+            watch->resume();
+    });
+}
+
 } // namespace
 
 TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFolder,
@@ -110,6 +124,7 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     bind(ui->READTAGS, &TFmMain::READTAGSExecute);
     bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
     bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
+    bind(ui->REFRESH, &TFmMain::REFRESHExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
     bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
@@ -128,6 +143,10 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     connect(ui->MmNewName, &NamesEditor::textChanged, this, &TFmMain::MmNewNameChange);
     connect(ui->FileList, &FileListBox::changed, this, &TFmMain::FileListChange);
     linkChoosers();
+    // What other programs change in the folder shows in the lists shortly after.
+    m_follower = new FolderFollower(this);
+    connect(&m_folder, &CurrentFolder::changedOnDisk, m_follower, &FolderFollower::changed);
+    connect(m_follower, &FolderFollower::due, this, &TFmMain::followFolder);
     auto *drops = new FolderDrop(m_services.fileSystem, this);
     drops->watch(this);
     drops->watchNames(ui->MmNewName->viewport());
@@ -187,9 +206,13 @@ UserDialogs &TFmMain::dialogs()
 void TFmMain::recoverInterruptedBatches()
 {
     runCommand(this, [this] {
+        const FolderFollower::Hold held(*m_follower);
         const BusyCursor busy;
         const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
-        const QByteArray recovered = recoverInterruptedRenames(*m_dialogs, m_services);
+        const QByteArray recovered = [this] {
+            const auto paused = ownRenames(m_services.folderWatch);
+            return recoverInterruptedRenames(*m_dialogs, m_services);
+        }();
         if (!recovered.isEmpty())
             (void)m_folder.open(recovered);
         updateUndoAvailability();
@@ -211,6 +234,8 @@ void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
     connect(action, &QAction::triggered, this, [this, handler] {
         runCommand(this, [this, handler] {
+            // The folder is not read again under a command's feet, but after it.
+            const FolderFollower::Hold held(*m_follower);
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
@@ -300,6 +325,22 @@ void TFmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
+bool TFmMain::keepListingTrue(const QAction *command)
+{
+    if (m_folder.isStale())
+        refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::WhatChanged);
+    return command->isEnabled();
+}
+
+void TFmMain::followFolder()
+{
+    runCommand(this, [this] {
+        const FolderFollower::Hold held(*m_follower);
+        if (m_folder.isStale())
+            refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::WhatChanged);
+    });
+}
+
 void TFmMain::MmNewNameChange()
 {
     ui->LbColNames->setToolTip(QString()); // a hint about the names before goes with them
@@ -313,23 +354,33 @@ void TFmMain::FileListChange()
 
 void TFmMain::READMP3TAGExecute()
 {
+    if (!keepListingTrue(ui->READMP3TAG))
+        return;
     readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
 }
 
 void TFmMain::READTAGSExecute()
 {
+    if (!keepListingTrue(ui->READTAGS))
+        return;
     TTagPatternDlg::execute(this, *m_lists, *m_dialogs, m_services.fileSystem,
                             tagFieldsReader(tagCodePage(), m_services.fileSystem));
 }
 
 void TFmMain::READFILENAMEExecute()
 {
-    readFileNames(*m_lists);
+    if (keepListingTrue(ui->READFILENAME))
+        readFileNames(*m_lists);
 }
 
 void TFmMain::READFROMFILEExecute()
 {
     readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
+}
+
+void TFmMain::REFRESHExecute()
+{
+    refreshListing(*m_lists, *m_dialogs, m_folder.takeChanges(), RefreshHint::AlsoNoChange);
 }
 
 void TFmMain::_EXITExecute()
@@ -390,15 +441,19 @@ void TFmMain::SWAPPARTSExecute()
 
 void TFmMain::RENAMEExecute()
 {
+    if (!keepListingTrue(ui->RENAME))
+        return;
     // The rename alone can end after any file and keep what is done.
     m_dialogs->setStoppable(true);
     const auto notStoppable = qScopeGuard([this] { m_dialogs->setStoppable(false); });
+    const auto paused = ownRenames(m_services.folderWatch);
     renameBatch(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }
 
 void TFmMain::UNDORENAMEExecute()
 {
+    const auto paused = ownRenames(m_services.folderWatch);
     undoLastRename(*m_lists, *m_dialogs, m_services);
     updateUndoAvailability();
 }

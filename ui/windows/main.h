@@ -20,6 +20,7 @@ class TFmHelp;
 class CodePageMenu;
 class FileKindsMenu;
 class LanguageMenu;
+class FolderFollower;
 class WindowDialogs;
 class WindowWorkLists;
 
@@ -74,6 +75,7 @@ private:
     void READTAGSExecute();
     void READFILENAMEExecute();
     void READFROMFILEExecute();
+    void REFRESHExecute();
     void _EXITExecute();
     void ADDNUMERExecute();
     void ADDEXTENSIONSExecute();
@@ -103,10 +105,17 @@ private:
     void updateUndoAvailability();
     // The texts the window sets itself, beside those of its layout: the file list's caption.
     void showOwnTexts();
+    // Reads the folder again where another program changed it, the names kept beside
+    // their files; before a command that relies on the listing. False where the command is
+    // no longer available afterwards.
+    bool keepListingTrue(const QAction *command);
+    // The same when the watch saw a change, as a command of its own.
+    void followFolder();
 
     platform::Services m_services;
     std::unique_ptr<Ui::TFmMain> ui;
-    CurrentFolder m_folder{m_services.fileSystem, this};
+    CurrentFolder m_folder{m_services.fileSystem, m_services.folderWatch, this};
+    FolderFollower *m_follower = nullptr;
     std::unique_ptr<WindowWorkLists> m_lists;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TAboutDlg *m_about = nullptr;

@@ -83,6 +83,12 @@ bool WindowDialogs::retryOrKeep(const QString &text, const QString &informative,
            QMessageBox::Retry;
 }
 
+void WindowDialogs::refusal(const QString &text, const QString &informative)
+{
+    MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+                       QMessageBox::Close, informative);
+}
+
 QString WindowDialogs::chooseTextFile(const FileFilter &filter)
 {
     return MessageBoxes::openFile(&m_window, filter);
@@ -108,5 +114,9 @@ bool WindowDialogs::stopRequested() const
 void WindowDialogs::hint(const QString &text)
 {
     m_namesCounter.setToolTip(text);
-    QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {}, 10000);
+    // A hint of a change another program made while the user works elsewhere waits for the
+    // pointer over the counter, rather than showing over that other program's window.
+    if (m_window.isActiveWindow())
+        QToolTip::showText(m_namesCounter.mapToGlobal(QPoint(0, 0)), text, &m_namesCounter, {},
+                           10000);
 }

@@ -26,6 +26,7 @@ public:
     void information(const QString &text, const QString &informative) override;
     bool retryOrKeep(const QString &text, const QString &informative,
                      const QString &details) override;
+    void refusal(const QString &text, const QString &informative) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     void keepResponsive() override;
