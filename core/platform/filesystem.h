@@ -31,7 +31,7 @@ enum class Refusal {
     FileIsLink,         // a symbolic link in place of a file of the store
     FileOfOther,        // a file of the store belongs to another user
     FileOpenToOthers,   // others may write a file of the store
-    Immutable, // a folder marked immutable (chattr +i): no entry in it can change
+    Immutable,          // a folder marked immutable (chattr +i): no entry in it can change
 };
 
 // What a directory entry is, a symbolic link taken for what it leads to; a broken link, a

@@ -24,8 +24,8 @@
 #include "ui/windows/folderfollower.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
-#include "ui/windows/programtranslations.h"
 #include "ui/windows/programsettings.h"
+#include "ui/windows/programtranslations.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 
