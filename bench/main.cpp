@@ -5,7 +5,7 @@
 //
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
 //                 [--locale NAME] [--core] [--warm-only] [--job-only] [--tags] [--formats]
-//                 [--lying-tags] [--startup] [--editor]
+//                 [--lying-tags] [--startup] [--editor] [--tree FILES:ALBUMS,...]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -21,6 +21,7 @@
 #include "bench/scratchdirectory.h"
 #include "bench/startupbench.h"
 #include "bench/tagbench.h"
+#include "bench/treebench.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/editorbench.h"
 #include "bench/windowdriver.h"
@@ -418,6 +419,21 @@ int main(int argc, char *argv[])
             return runEditorChild(kind, options.sizes.constFirst(), options.runs);
         }
 #endif
+        // The collection benchmark parses its own few options.
+        if (const qsizetype tree = arguments.indexOf(QStringLiteral("--tree-child")); tree > 0) {
+            QCoreApplication app(argc, argv);
+            const Options options = parse(arguments.mid(0, tree) + arguments.mid(tree + 2));
+            return runTreeChild(options.directory,
+                                parseTreeSizes(arguments.value(tree + 1)).first(), options.runs,
+                                options.warmOnly);
+        }
+        if (const qsizetype tree = arguments.indexOf(QStringLiteral("--tree")); tree > 0) {
+            QCoreApplication app(argc, argv);
+            const QString sizes = arguments.value(tree + 1, QStringLiteral("100000:10000"));
+            const Options options = parse(arguments.mid(0, tree) + arguments.mid(tree + 2));
+            return runTreeBench(options.directory, parseTreeSizes(sizes), options.runs,
+                                options.warmOnly);
+        }
         bool child = arguments.contains(QStringLiteral("--child"));
         if (child) {
             QApplication app(argc, argv);

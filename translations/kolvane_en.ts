@@ -15,28 +15,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Использование: %1 [параметры] [папка | файл]
-Групповое переименование файлов MP3 одной папки.
-
-Параметры:
-  -h, --help     Показать эту справку.
-  -v, --version  Показать версию программы.
-
-Аргументы:
-  папка | файл   Папка, которую открыть, или файл MP3, чью папку открыть.
-</source>
-        <translation>Usage: %1 [options] [folder | file]
-Renames the MP3 files of one folder in one batch.
-
-Options:
-  -h, --help     Show this help.
-  -v, --version  Show the program&apos;s version.
-
-Arguments:
-  folder | file  The folder to open, or an MP3 file whose folder to open.
-</translation>
-    </message>
-    <message>
         <source>неизвестный параметр «%1»</source>
         <translation>unknown option &quot;%1&quot;</translation>
     </message>
@@ -51,6 +29,30 @@ Arguments:
     <message>
         <source>нет такого файла или папки: %1</source>
         <translation>no such file or folder: %1</translation>
+    </message>
+    <message>
+        <source>Использование: %1 [параметры] [папка | файл]
+Групповое переименование файлов MP3 одной папки.
+
+Параметры:
+  -r, --subfolders  Показать файлы и всех вложенных папок.
+  -h, --help        Показать эту справку.
+  -v, --version     Показать версию программы.
+
+Аргументы:
+  папка | файл      Папка, которую открыть, или файл MP3, чью папку открыть.
+</source>
+        <translation>Usage: %1 [options] [folder | file]
+Renames the MP3 files of one folder in one batch.
+
+Options:
+  -r, --subfolders  Show the files of every folder below it too.
+  -h, --help        Show this help.
+  -v, --version     Show the program&apos;s version.
+
+Arguments:
+  folder | file     The folder to open, or an MP3 file whose folder to open.
+</translation>
     </message>
 </context>
 <context>
@@ -69,6 +71,14 @@ Arguments:
     <message>
         <source>Выбранные файлы (все звуковые)</source>
         <translation>Selected files (all sound files)</translation>
+    </message>
+    <message>
+        <source>Выбранные файлы (с вложенными папками)</source>
+        <translation>Selected files (with subfolders)</translation>
+    </message>
+    <message>
+        <source>Выбранные файлы (все звуковые, с вложенными папками)</source>
+        <translation>Selected files (all sound files, with subfolders)</translation>
     </message>
 </context>
 <context>
@@ -117,6 +127,14 @@ Arguments:
     <message>
         <source>Список файлов не изменился.</source>
         <translation>The file list has not changed.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать папок: %1</source>
+        <translation>Folders that could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Вложенных папок больше %1: изменения в остальных список покажет по F5.</source>
+        <translation>More than %1 subfolders: the list shows changes in the others on F5.</translation>
     </message>
 </context>
 <context>
@@ -715,6 +733,10 @@ Reason: %3</translation>
         <source>&amp;Обновить</source>
         <translation>&amp;Refresh</translation>
     </message>
+    <message>
+        <source>Со в&amp;ложенными папками</source>
+        <translation>Include &amp;subfolders</translation>
+    </message>
 </context>
 <context>
     <name>TReplaceNamesDlg</name>
@@ -820,6 +842,10 @@ Reason: %3</translation>
     <message>
         <source>без тэгов</source>
         <translation>no tags</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>

@@ -150,6 +150,19 @@ inline QString listingUnchanged()
 {
     return QCoreApplication::translate("Folders", "Список файлов не изменился.");
 }
+// After a listing with the subfolders, of the folders below that could not be read: one
+// box for all of them, which name themselves in its details.
+inline QString foldersUnreadable(qsizetype count)
+{
+    return QCoreApplication::translate("Folders", "Не удалось прочитать папок: %1").arg(count);
+}
+// Said once for a listing with more folders below than the watch follows.
+inline QString foldersFollowedInPart(qsizetype watched)
+{
+    return QCoreApplication::translate(
+               "Folders", "Вложенных папок больше %1: изменения в остальных список покажет по F5.")
+        .arg(watched);
+}
 inline QString journalNotWritten()
 {
     return QCoreApplication::translate("Journal", "Не могу записать журнал переименования.");

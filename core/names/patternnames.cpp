@@ -8,9 +8,9 @@
 
 TagFieldsReader tagFieldsReader(CodePage page, const platform::FileSystem &fileSystem)
 {
-    return [page, &fileSystem](const QByteArray &directory, const QList<ListedFile> &files,
+    return [page, &fileSystem](const ListedFolders &folders, const QList<ListedFile> &files,
                                UserDialogs &dialogs) {
-        return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
+        return readTagFields(folders, files, page, dialogs, fileSystem);
     };
 }
 
@@ -22,7 +22,7 @@ QString nameWithoutExtension(const QString &file)
 
 QStringList patternNameLines(const QString &pattern, const QStringList &files,
                              const QList<TagFields> &fields, const FileNameRules &rules,
-                             QList<bool> *ownNames)
+                             QList<bool> *ownNames, const QStringList &folders)
 {
     const NamePattern parsed(pattern);
     QStringList lines;
@@ -36,8 +36,9 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
         unread.status = TagFields::Status::CannotOpen;
         const TagFields &tags = i < fields.size() ? fields.at(i) : unread;
         const QString ownName = nameWithoutExtension(files.at(i));
-        QString name =
-            tags.status == TagFields::Status::Untagged ? QString() : parsed.apply(tags, ownName);
+        QString name = tags.status == TagFields::Status::Untagged
+                           ? QString()
+                           : parsed.apply(tags, ownName, folders.value(i));
         // Blanks the pattern puts at either end would only be trimmed by the rename; the
         // editor and the preview show the name as the file will get it.
         name = trimControl(rules.apply(name));
@@ -53,13 +54,28 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
     return lines;
 }
 
+QStringList folderNamesOf(const ListedFolders &folders, const QList<ListedFile> &files)
+{
+    // Each folder's name once, shared by its files' entries.
+    QStringList names;
+    names.reserve(folders.size());
+    for (qsizetype row = 0; row < folders.size(); ++row)
+        names.append(folders.nameOf(row));
+    QStringList ofFiles;
+    ofFiles.reserve(files.size());
+    for (const ListedFile &file : files)
+        ofFiles.append(names.value(file.folder));
+    return ofFiles;
+}
+
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
                       const TagFieldsReader &reader, const FileNameRules &rules)
 {
-    const QByteArray directory = lists.currentDirectoryPath();
+    const ListedFolders folders = lists.listedFolders();
     const QList<ListedFile> files = lists.listedFiles();
-    const QList<TagFields> fields = reader(directory, files, dialogs);
-    QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);
+    const QList<TagFields> fields = reader(folders, files, dialogs);
+    QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules, nullptr,
+                                         folderNamesOf(folders, files));
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNameLines(NameLines::appended(std::move(lines)));
 }

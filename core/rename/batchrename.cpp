@@ -402,6 +402,13 @@ void keepPairsTogether(WorkLists &lists, const PairsAfterRename &pairs)
 
 void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
+    // The files of one folder only, until the pass renames folder by folder.
+    const QList<ListedFile> listed = lists.listedFiles();
+    if (std::any_of(listed.cbegin(), listed.cend(),
+                    [](const ListedFile &file) { return file.folder != 0; })) {
+        dialogs.refusal(Messages::renameImpossible(), {});
+        return;
+    }
     std::optional<BatchCounts> counts = runBatch(lists, dialogs, services);
     if (!counts)
         return;

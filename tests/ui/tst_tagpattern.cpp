@@ -246,6 +246,7 @@ void TestTagPattern::patternMistakesAreShownAndKeepOkOff_data()
     QTest::newRow("the first of two mistakes")
         << u"{title {artst}"_s << u"Скобка «{» в позиции 1 не закрыта."_s;
     QTest::newRow("fields in any letter case") << u"{Artist} - {TITLE}"_s << QString();
+    QTest::newRow("the folder's name") << u"{folder} - {title}"_s << QString();
     QTest::newRow("no field at all") << u"Track"_s << QString();
 }
 
