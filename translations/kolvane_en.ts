@@ -77,8 +77,8 @@ Arguments:
         <translation>Selected files (with subfolders)</translation>
     </message>
     <message>
-        <source>Выбранные файлы (все звуковые, с вложенными папками)</source>
-        <translation>Selected files (all sound files, with subfolders)</translation>
+        <source>Звуковые файлы (с вложенными папками)</source>
+        <translation>Sound files (with subfolders)</translation>
     </message>
 </context>
 <context>

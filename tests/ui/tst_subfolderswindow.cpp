@@ -65,6 +65,7 @@ private slots:
     void commandLineAsksForTheTreeForOneRun();
     void unreadableFoldersAreToldInOneBox();
     void treeLargerThanTheWatchIsSaidOnce();
+    void listFollowsRenamesInTheFoldersBelow();
 
 private:
     std::optional<ModalBoxes> boxes;
@@ -94,7 +95,16 @@ void TestSubfoldersWindow::itemListsTheWholeTreeAndIsRemembered()
         QCOMPARE(s.names(), u"01 - top.mp3\n01 - 01.mp3\n01 - 01.mp3\n02 - 02.mp3\n"_s);
         // The other kinds of file too, with their own caption.
         s.action("FILES_AUDIO")->trigger();
-        QCOMPARE(s.caption(), u"Выбранные файлы (все звуковые, с вложенными папками)"_s);
+        QCOMPARE(s.caption(), u"Звуковые файлы (с вложенными папками)"_s);
+        // Whole over the list, however long.
+        s.main()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.main()));
+        const auto placeOf = [&s](const char *name) {
+            const auto *widget = s.main()->findChild<QWidget *>(QLatin1String(name));
+            return QRect(widget->mapTo(s.main(), QPoint()), widget->size());
+        };
+        QVERIFY(placeOf("FileList").left() <= placeOf("Label2").left());
+        QVERIFY(placeOf("Label2").right() <= placeOf("FileList").right());
         s.action("FILES_MP3")->trigger();
     }
     {
@@ -166,6 +176,27 @@ void TestSubfoldersWindow::treeLargerThanTheWatchIsSaidOnce()
              u"Вложенных папок больше 1000: изменения в остальных список покажет по F5."_s);
     s.action("REFRESH")->trigger();
     QCOMPARE(counter->toolTip(), u"Список файлов не изменился."_s);
+    QCOMPARE(boxes->takeShown(), {});
+}
+
+// Another program renames a file in an album and the album itself: the list follows, and
+// the names stay beside their files.
+void TestSubfoldersWindow::listFollowsRenamesInTheFoldersBelow()
+{
+    StartedInTree s({u"Кино/1988/01.mp3"_s, u"Кино/1988/02.mp3"_s, u"Кино/1989/01.mp3"_s}, false);
+    s.windows = startWindows(parseCommandLine({"kolvane", "-r", QFile::encodeName(s.dir.path())},
+                                              TestServices::machine()));
+    s.main()->workLists().setNamesText(u"Группа крови\n02.mp3\nЗвезда\n"_s);
+    const QDir dir(s.dir.path());
+    QVERIFY(
+        QFile::rename(dir.filePath(u"Кино/1988/02.mp3"_s), dir.filePath(u"Кино/1988/03.mp3"_s)));
+    QTRY_COMPARE(s.fileItems(), (QStringList{u"Кино/1988/01.mp3"_s, u"Кино/1988/03.mp3"_s,
+                                             u"Кино/1989/01.mp3"_s}));
+    QCOMPARE(s.names(), u"Группа крови\n03.mp3\nЗвезда\n"_s);
+    QVERIFY(QDir(dir.filePath(u"Кино"_s)).rename(u"1989"_s, u"1989 - Звезда"_s));
+    QTRY_COMPARE(s.fileItems(), (QStringList{u"Кино/1988/01.mp3"_s, u"Кино/1988/03.mp3"_s,
+                                             u"Кино/1989 - Звезда/01.mp3"_s}));
+    QCOMPARE(s.names(), u"Группа крови\n03.mp3\nЗвезда\n"_s);
     QCOMPARE(boxes->takeShown(), {});
 }
 

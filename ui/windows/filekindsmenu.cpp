@@ -76,8 +76,7 @@ QString FileKindsMenu::listCaption(FileKinds kinds, bool subfolders)
 {
     if (subfolders)
         return kinds == FileKinds::Mp3Only ? tr("Выбранные файлы (с вложенными папками)")
-                                           : tr("Выбранные файлы (все звуковые, с вложенными "
-                                                "папками)");
+                                           : tr("Звуковые файлы (с вложенными папками)");
     return kinds == FileKinds::Mp3Only ? tr("Выбранные файлы")
                                        : tr("Выбранные файлы (все звуковые)");
 }
