@@ -99,3 +99,84 @@ double TreeFloor::scan() const
     giveBackFreedMemory();
     return ms;
 }
+
+namespace {
+
+// Closes a descriptor on every way out.
+struct Fd {
+    int fd;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+TreeFloorTimes TreeFloor::run() const
+{
+    TreeFloorTimes times;
+    {
+        std::vector<Folder> folders;
+        times.scan = timeMs([&] { folders = list(); });
+        const auto folderPath = [&](const Folder &folder) {
+            return folder.path.empty() ? m_directory : m_directory + '/' + folder.path;
+        };
+        size_t tagged = 0;
+        times.tags = timeMs([&] {
+            char record[128];
+            for (const Folder &folder : folders) {
+                const Fd dir{::open(folderPath(folder).c_str(), O_RDONLY | O_DIRECTORY)};
+                for (const std::string &name : folder.files) {
+                    const int fd = ::openat(dir.fd, name.c_str(), O_RDONLY);
+                    if (fd < 0)
+                        continue;
+                    if (::lseek(fd, -128, SEEK_END) >= 0 && ::read(fd, record, 128) == 128 &&
+                        record[0] == 'T' && record[1] == 'A' && record[2] == 'G')
+                        ++tagged;
+                    ::close(fd);
+                }
+            }
+        });
+        if (tagged == 0)
+            throw std::runtime_error("the tree floor read no tag");
+        // Names like the program's "01 - Artist - Title.mp3", numbered in each folder,
+        // prepared before the clock runs.
+        std::vector<std::vector<std::string>> targets(folders.size());
+        for (size_t f = 0; f < folders.size(); ++f) {
+            for (size_t i = 0; i < folders[f].files.size(); ++i)
+                targets[f].push_back(std::to_string(i + 1) + " - renamed - " +
+                                     folders[f].files[i]);
+        }
+        times.rename = timeMs([&] {
+            for (size_t f = 0; f < folders.size(); ++f) {
+                const Fd dir{::open(folderPath(folders[f]).c_str(), O_RDONLY | O_DIRECTORY)};
+                for (size_t i = 0; i < folders[f].files.size(); ++i) {
+                    if (::renameat2(dir.fd, folders[f].files[i].c_str(), dir.fd,
+                                    targets[f][i].c_str(), RENAME_NOREPLACE) != 0)
+                        throw std::runtime_error("renameat2 failed for " + folders[f].files[i]);
+                }
+            }
+        });
+        size_t after = 0;
+        times.rescan = timeMs([&] {
+            for (const Folder &folder : list())
+                after += folder.files.size();
+        });
+        size_t before = 0;
+        for (size_t f = 0; f < folders.size(); ++f) {
+            before += folders[f].files.size();
+            const Fd dir{::open(folderPath(folders[f]).c_str(), O_RDONLY | O_DIRECTORY)};
+            for (size_t i = 0; i < folders[f].files.size(); ++i) {
+                if (::renameat2(dir.fd, targets[f][i].c_str(), dir.fd,
+                                folders[f].files[i].c_str(), RENAME_NOREPLACE) != 0)
+                    throw std::runtime_error("cannot restore " + folders[f].files[i]);
+            }
+        }
+        if (after != before)
+            throw std::runtime_error("the tree floor lost files");
+    }
+    giveBackFreedMemory();
+    return times;
+}
