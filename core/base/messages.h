@@ -63,6 +63,12 @@ inline QString hideFurtherRenameFailures()
                                        "Не показывать остальные ошибки этого переименования");
 }
 // The confirmation's count of pairs the pass will refuse.
+// After the question's count of files where the list holds several folders: how many of
+// them the files that get a new name are in.
+inline QString inFolders(qsizetype folders)
+{
+    return QCoreApplication::translate("Rename", "в %n папках", nullptr, pluralCount(folders));
+}
 inline QString refusedBeforehand(qsizetype pairs)
 {
     return QCoreApplication::translate("Rename", "Не получат новое имя: %1").arg(pairs);
