@@ -14,6 +14,7 @@
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
 #include "core/rename/renameorder.h"
+#include "core/rename/renamepairlist.h"
 #include "core/rename/renamepreflight.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
@@ -333,6 +334,9 @@ QList<Outcome<void>> renameRotation(RenameContext &context, BatchPlan &plan,
 struct RenameQuestion {
     QString informative;
     bool blocked = false;
+    // Blocked by the folder itself: the pairs would all be refused for the same reason.
+    bool folderBlocks = false;
+    QList<RefusedPair> refused;
 };
 RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &services,
                               const QByteArray &folder, const QList<ListedFile> &files,
@@ -343,11 +347,30 @@ RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &
     const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
     const Outcome<void> writable =
         survey.renamed > 0 ? services.fileSystem.checkWritable(folder) : Outcome<void>();
-    const QList<RefusedPair> refused = preflight.refusedPairs(files, names);
+    QList<RefusedPair> refused = preflight.refusedPairs(files, names);
     const QString blockedBy = renameBlocked(survey, refused, writable);
-    return {renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
-                          refused, blockedBy),
-            !blockedBy.isEmpty()};
+    QString informative = renamePreview(lists.currentDirectory(), survey, files, names,
+                                        lists.listedKinds(), refused, blockedBy);
+    return {std::move(informative), !blockedBy.isEmpty(), !writable.ok(), std::move(refused)};
+}
+
+// Asks the question, with every pair in a list the user may open (where the folder itself
+// keeps every file from its name, the list would tell nothing more); true where the user
+// goes on. What it held is gone when it returns.
+bool askRenameQuestion(const WorkLists &lists, UserDialogs &dialogs,
+                       const platform::Services &services, const QByteArray &folder,
+                       const QList<ListedFile> &files, const QStringList &names)
+{
+    const RenameQuestion question = renameQuestion(lists, services, folder, files, names);
+    const RenamePairList pairs(files, names, question.refused);
+    if (question.blocked) {
+        if (question.folderBlocks)
+            dialogs.refusal(Messages::renameImpossible(), question.informative);
+        else
+            dialogs.refusalWithPairs(Messages::renameImpossible(), question.informative, pairs);
+        return false;
+    }
+    return dialogs.confirmWithPairs(Messages::confirmRename(), question.informative, pairs);
 }
 
 // What a batch did, for the closing box.
@@ -402,12 +425,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
     const QByteArray folder = lists.currentDirectoryPath();
-    const RenameQuestion question = renameQuestion(lists, services, folder, files, names.lines);
-    if (question.blocked) {
-        dialogs.refusal(Messages::renameImpossible(), question.informative);
-        return std::nullopt;
-    }
-    if (!dialogs.confirm(Messages::confirmRename(), question.informative))
+    if (!askRenameQuestion(lists, dialogs, services, folder, files, names.lines))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();

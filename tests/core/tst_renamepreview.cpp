@@ -53,6 +53,8 @@ private slots:
     void preflightFollowsALongChain_data();
     void preflightFollowsALongChain();
     void confirmationNamesThePairsThatWillBeRefused();
+    void questionOffersEveryPairWithItsReason_data();
+    void questionOffersEveryPairWithItsReason();
 };
 
 void TestRenamePreview::preview_data()
@@ -300,6 +302,43 @@ void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
              u"Переименование завершено с ошибками. Переименовано файлов: 3 из 5."_s);
     QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-b.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-c.mp3"_s,
                                         u"d.mp3<-d.mp3"_s, u"new.mp3<-e.mp3"_s}));
+}
+
+void TestRenamePreview::questionOffersEveryPairWithItsReason_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<ScriptedDialogs::Kind>("question");
+    QTest::addColumn<QStringList>("rows");
+    const QString taken = u"Имя уже носит файл или папка, которые остаются на месте"_s;
+    // Unchanged and empty lines are no pairs; a swap is two, renamed.
+    QTest::newRow("renamed and refused pairs")
+        << u"b.mp3\na.mp3\nx/c.mp3\nd.mp3\ntaken.txt"_s << ScriptedDialogs::Kind::Confirm
+        << QStringList{u"1. a.mp3 → b.mp3"_s, u"2. b.mp3 → a.mp3"_s,
+                       u"3. c.mp3 → x/c.mp3: Имя файла не может быть «.» или «..» и не может "
+                       u"содержать знаки «/», «\\» и нулевой символ"_s,
+                       u"5. e.mp3 → taken.txt: "_s + taken};
+    QTest::newRow("every pair refused: the box that only closes offers them too")
+        << u"taken.txt\nb.mp3\nc.mp3\n\te.mp3 \ne.mp3"_s << ScriptedDialogs::Kind::Refusal
+        << QStringList{u"1. a.mp3 → taken.txt: "_s + taken, u"4. d.mp3 → e.mp3: "_s + taken};
+}
+
+void TestRenamePreview::questionOffersEveryPairWithItsReason()
+{
+    QFETCH(QString, names);
+    QFETCH(ScriptedDialogs::Kind, question);
+    QFETCH(QStringList, rows);
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s, u"taken.txt"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(names);
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswer = false;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, question);
+    QCOMPARE(dialogs.pairLists, QList<QStringList>{rows});
 }
 
 QTEST_GUILESS_MAIN(TestRenamePreview)
