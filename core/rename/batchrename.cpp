@@ -253,9 +253,10 @@ Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsiz
 // the names on disk (JournalReplay). Where a step fails, the steps after it are not tried,
 // those done are taken back, last first, and the opener's file gets its old name again:
 // no file stays under the temporary name while the folder lets it go. Gives each step's
-// outcome, in order.
+// outcome, in order; tells advanced of each step tried, for the progress window.
 QList<Outcome<void>> renameRotation(RenameContext &context, BatchPlan &plan,
-                                    const BatchPlan::Rotation &rotation, JournalMarks &marks)
+                                    const BatchPlan::Rotation &rotation, JournalMarks &marks,
+                                    const std::function<void(qsizetype step)> &advanced)
 {
     RenameJournal::Pair *const pairs = plan.journal.pairs.data();
     const auto pairOf = [&](qsizetype step) { return plan.steps.at(step).pair; };
@@ -277,6 +278,7 @@ QList<Outcome<void>> renameRotation(RenameContext &context, BatchPlan &plan,
             marks.flush();
             if (!outcome)
                 break;
+            advanced(step);
         }
         untried = step + 1;
         if (step == rotation.last) {
@@ -503,7 +505,10 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         // A rotation goes as one: the user's stop waits for its end.
         QList<Outcome<void>> outcomes;
         if (nextRotation < plan.rotations.size() && plan.rotations.at(nextRotation).first == step) {
-            outcomes = renameRotation(context, plan, plan.rotations.at(nextRotation++), *marks);
+            // A long rotation still moves the progress window on.
+            outcomes =
+                renameRotation(context, plan, plan.rotations.at(nextRotation++), *marks,
+                               [&](qsizetype done) { dialogs.progress(unchanged + done + 1, n); });
         } else {
             const qsizetype pairIndex = plan.steps.at(step).pair;
             // A pair refused for its name never reaches the file system or the journal.
