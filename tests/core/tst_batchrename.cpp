@@ -202,6 +202,7 @@ private slots:
     void entryPutInAFilesPlaceIsNeverRenamed_data();
     void entryPutInAFilesPlaceIsNeverRenamed();
     void closingBoxFollowsTheSettledJournal();
+    void journalHoldsThePairsInTheOrderTheyWereRenamed();
     void shownNamesGiveUtf8Names();
     void nameLeftAsShownKeepsAFileWithControlCharacters_data();
     void nameLeftAsShownKeepsAFileWithControlCharacters();
@@ -734,6 +735,36 @@ void TestBatchRename::entryPutInAFilesPlaceIsNeverRenamed()
 
 // The journal may be written while the folder is read again, but the batch is over, and
 // the closing box shows, only once it is settled.
+// What undo and recovery rely on: the pairs in the order the pass renamed them, a chain
+// from its end, a rotation ending in its opener, the one pair of it with a temporary name.
+void TestBatchRename::journalHoldsThePairsInTheOrderTheyWereRenamed()
+{
+    testServices().clearJournals();
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s, u"f.mp3"_s});
+    StubWorkLists lists(dir.path());
+    // a → b → c → a go round; d → e → f → g is a chain.
+    lists.setNamesText(u"b.mp3\nc.mp3\na.mp3\ne.mp3\nf.mp3\ng.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.shown.last().text, done);
+    const std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    QStringList pairs;
+    for (const RenameJournal::Pair &pair : journal->pairs) {
+        QCOMPARE(pair.outcome, RenameJournal::PairOutcome::Done);
+        pairs.append(
+            QString::fromUtf8(pair.oldName + " → " + pair.newName) +
+            (RenameJournal::isTemporaryName(pair.temporaryName) ? u" (aside)"_s : QString()));
+    }
+    QCOMPARE(pairs, (QStringList{u"c.mp3 → a.mp3"_s, u"b.mp3 → c.mp3"_s, u"a.mp3 → b.mp3 (aside)"_s,
+                                 u"f.mp3 → g.mp3"_s, u"e.mp3 → f.mp3"_s, u"d.mp3 → e.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-c.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s,
+                                        u"e.mp3<-d.mp3"_s, u"f.mp3<-e.mp3"_s, u"g.mp3<-f.mp3"_s}));
+}
+
 void TestBatchRename::closingBoxFollowsTheSettledJournal()
 {
     testServices().clearJournals();

@@ -223,7 +223,7 @@ void TestUndoRename::undo_data()
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"b.mp3\na.mp3"_s << none
         << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}
         << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
-    QTest::newRow("a rotation of five beside a file renamed on its own")
+    QTest::newRow("a rotation of three beside a chain of two")
         << abcde << u"c.mp3\nd.mp3\ne.mp3\nx.mp3\na.mp3"_s << none
         << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(5)}} << abcdeBack;
     QTest::newRow("two files that swap their names' letter case")
