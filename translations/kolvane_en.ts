@@ -464,6 +464,13 @@ Reason: %3</translation>
         <source>Не удалось другое переименование из тех, что обмениваются именами по кругу: файл сохранил прежнее имя</source>
         <translation>Another rename of the files that pass their names round failed: the file kept its old name</translation>
     </message>
+    <message numerus="yes">
+        <source>в %n папках</source>
+        <translation>
+            <numerusform>in %n folder</numerusform>
+            <numerusform>in %n folders</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>
