@@ -471,6 +471,36 @@ Reason: %3</translation>
             <numerusform>in %n folders</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Папка «%1», строки %2 и %3: «%4»</source>
+        <translation>Folder &quot;%1&quot;, lines %2 and %3: &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Папок, недоступных для записи: %1. Их файлы останутся как есть:</source>
+        <translation>Folders that cannot be written to: %1. Their files stay as they are:</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ни одна из папок недоступна для записи.</source>
+        <translation>None of the folders can be written to.</translation>
+    </message>
+    <message>
+        <source>Папка файла недоступна для записи</source>
+        <translation>The file&apos;s folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>Переименование прервано в некоторых папках: ошибка касается всей папки, остальные папки переименованы. Переименовано файлов: %1 из %2, не опробовано: %3.</source>
+        <translation>Renaming stopped in some folders: the error concerns the whole folder; the other folders were renamed. Files renamed: %1 of %2, not tried: %3.</translation>
+    </message>
+    <message>
+        <source>Прерваны папки:
+%1</source>
+        <translation>Folders stopped:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>

@@ -49,6 +49,16 @@ inline QString emptyNameLine(qsizetype line)
 {
     return QCoreApplication::translate("Rename", "Строка %1").arg(line);
 }
+// The same where the list holds several folders: names repeat only within one folder.
+inline QString repeatedNameLinesInFolder(const QString &folder, qsizetype first, qsizetype second,
+                                         const QString &name)
+{
+    return QCoreApplication::translate("Rename", "Папка «%1», строки %2 и %3: «%4»")
+        .arg(folder)
+        .arg(first)
+        .arg(second)
+        .arg(name);
+}
 inline QString repeatedNameLines(qsizetype first, qsizetype second, const QString &name)
 {
     return QCoreApplication::translate("Rename", "Строки %1 и %2: «%3»")
@@ -88,6 +98,29 @@ inline QString folderNotWritable(const QString &reason)
 {
     return QCoreApplication::translate("Rename", "Папка недоступна для записи: %1.").arg(reason);
 }
+// In the rename question of a list with several folders: those that cannot be written to,
+// whose files the batch leaves as they are while it renames the others.
+inline QString foldersNotWritable(qsizetype folders)
+{
+    return QCoreApplication::translate(
+               "Rename", "Папок, недоступных для записи: %1. Их файлы останутся как есть:")
+        .arg(folders);
+}
+// A folder of them, with the reason.
+inline QString folderWithReasonLine(const QString &folder, const QString &reason)
+{
+    return QCoreApplication::translate("Rename", "«%1»: %2").arg(folder, reason);
+}
+// The first line of the question where no folder of such a list can be written to.
+inline QString noFolderWritable()
+{
+    return QCoreApplication::translate("Rename", "Ни одна из папок недоступна для записи.");
+}
+// Why a pair of a list with several folders is refused: its own folder cannot be written to.
+inline QString folderOfFileNotWritable()
+{
+    return QCoreApplication::translate("Rename", "Папка файла недоступна для записи");
+}
 // Why a folder cannot be written to where its attributes forbid it.
 inline QString folderImmutable()
 {
@@ -118,6 +151,23 @@ inline QString renameStopped(qsizetype done, qsizetype needed)
                "Rename", "Переименование остановлено. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// The closing box of a batch over several folders where some of them stopped at a failure
+// of the folder itself, or could not be written to from the start: their pairs after it
+// were not tried, the other folders went on. Below it, the folders.
+inline QString renameStoppedInFolders(qsizetype done, qsizetype needed, qsizetype untried)
+{
+    return QCoreApplication::translate(
+               "Rename", "Переименование прервано в некоторых папках: ошибка касается всей "
+                         "папки, остальные папки переименованы. Переименовано файлов: %1 из %2, "
+                         "не опробовано: %3.")
+        .arg(done)
+        .arg(needed)
+        .arg(untried);
+}
+inline QString stoppedFolders(const QStringList &folders)
+{
+    return QCoreApplication::translate("Rename", "Прерваны папки:\n%1").arg(folders.join(u'\n'));
 }
 // The closing box of a batch stopped by a failure of its folder (a read-only disk, the
 // folder gone): the pairs after it were not tried.

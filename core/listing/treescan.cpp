@@ -5,7 +5,7 @@
 #include "core/listing/naturalorder.h"
 #include "core/platform/filesystem.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,8 +27,11 @@ struct Node {
     std::vector<Node *> children;
     QString shownName; // as the folder tree shows it
     bool unreadable = false;
-    bool leftOut = false; // not entered: another file system, met before, gone meanwhile
+    bool leftOut = false; // not entered: another file system, gone meanwhile, met twice
     bool sorted = false;  // its files are in order already
+    // The folder read under another path already (the same device and inode): which of
+    // the two it is listed under is decided once the tree's order is known.
+    Node *sameAs = nullptr;
 };
 
 // A folder to read: its node, and the folder it is in, open, so that it is reached by one
@@ -71,7 +74,7 @@ public:
         if (!opened)
             return opened.failure();
         m_device = opened.value().identity.device;
-        m_seen.insert({opened.value().identity.device, opened.value().identity.inode});
+        m_seen.insert({opened.value().identity.device, opened.value().identity.inode}, m_root);
         std::vector<Job> below;
         if (Outcome<void> read =
                 readFolder(*m_root, std::move(opened).value(), below, &subdirectories);
@@ -83,6 +86,16 @@ public:
 
     Node *root() const { return m_root; }
     bool anyEightBit() const { return m_anyEightBit; }
+    // The folders met under a second path, not read there.
+    std::vector<Node *> metTwice() const
+    {
+        std::vector<Node *> twice;
+        for (const std::unique_ptr<Node> &node : m_nodes) {
+            if (node->sameAs)
+                twice.push_back(node.get());
+        }
+        return twice;
+    }
 
 private:
     Node *newNode(QByteArray name, Node *parent)
@@ -162,11 +175,18 @@ private:
         const platform::FileIdentity &identity = opened.value().identity;
         {
             const std::lock_guard lock(m_mutex);
-            if (identity.device != m_device || m_seen.contains({identity.device, identity.inode})) {
+            if (identity.device != m_device) {
                 node.leftOut = true;
                 return;
             }
-            m_seen.insert({identity.device, identity.inode});
+            // Read once: under whichever path the walk comes to first, and listed under the
+            // one first in the tree's order (listUnderFirstPath).
+            if (Node *seen = m_seen.value({identity.device, identity.inode})) {
+                node.sameAs = seen;
+                node.leftOut = true;
+                return;
+            }
+            m_seen.insert({identity.device, identity.inode}, &node);
         }
         if (!readFolder(node, std::move(opened).value(), below, nullptr))
             node.unreadable = true;
@@ -225,7 +245,7 @@ private:
     std::vector<std::unique_ptr<Node>> m_nodes;
     std::vector<Job> m_jobs;
     int m_busy = 0;
-    QSet<DeviceInode> m_seen;
+    QHash<DeviceInode, Node *> m_seen;
     quint64 m_device = 0;
     Node *m_root = nullptr;
     bool m_anyEightBit = false;
@@ -259,14 +279,15 @@ void showWaitingEightBitNames(Node &root, CodePage page)
     }
 }
 
-// The subfolders of a node in natural order, by their shown names.
-std::vector<Node *> childrenInOrder(const Node &node)
+// The subfolders of a node in natural order, by their shown names; those not entered left
+// out, but for those met twice where asked.
+std::vector<Node *> childrenInOrder(const Node &node, bool withThoseMetTwice = false)
 {
     QList<ListedFile> names;
     names.reserve(qsizetype(node.children.size()));
     for (size_t i = 0; i < node.children.size(); ++i) {
         const Node *child = node.children[i];
-        if (!child->leftOut)
+        if (!child->leftOut || (withThoseMetTwice && child->sameAs))
             names.append({child->name, child->shownName, quint32(i)});
     }
     sortInNaturalOrder(names);
@@ -275,6 +296,59 @@ std::vector<Node *> childrenInOrder(const Node &node)
     for (const ListedFile &name : std::as_const(names))
         ordered.push_back(node.children[name.folder]);
     return ordered;
+}
+
+// A folder met under two paths (a bind mount) was read under the one the walk came to
+// first, which depends on the threads; it is listed under the one first in the tree's
+// order, so that every listing of the tree is the same. Both name the same folder, so what
+// was read under one is the other's.
+void listUnderFirstPath(Node &root, std::vector<Node *> &twice)
+{
+    if (twice.empty())
+        return;
+    // Each folder's place in the tree's order, the folders met twice leaving nothing below.
+    QHash<const Node *, qsizetype> rank;
+    std::vector<Node *> stack{&root};
+    while (!stack.empty()) {
+        Node *node = stack.back();
+        stack.pop_back();
+        rank.insert(node, rank.size());
+        if (node->leftOut && !node->sameAs)
+            continue;
+        const std::vector<Node *> children = childrenInOrder(*node, true);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.push_back(*child);
+    }
+    // For each folder read, the first of its paths in the tree's order.
+    QHash<Node *, Node *> firstOf;
+    for (Node *node : twice) {
+        Node *read = node->sameAs;
+        if (!rank.contains(node) || !rank.contains(read))
+            continue;
+        Node *&first = firstOf[read];
+        if (!first)
+            first = read;
+        if (rank.value(node) < rank.value(first))
+            first = node;
+    }
+    for (auto it = firstOf.cbegin(); it != firstOf.cend(); ++it) {
+        Node *read = it.key();
+        Node *first = it.value();
+        if (first == read)
+            continue;
+        // What was read goes to the first path: the folder's files and its subfolders.
+        first->files = std::move(read->files);
+        first->children = std::move(read->children);
+        for (Node *child : first->children)
+            child->parent = first;
+        first->sorted = read->sorted;
+        first->unreadable = read->unreadable;
+        first->leftOut = false;
+        first->sameAs = nullptr;
+        read->files = {};
+        read->children = {};
+        read->leftOut = true;
+    }
 }
 
 // The folders in tree order, each folder's files behind the ones before, each file given
@@ -286,8 +360,9 @@ void assemble(Node &root, DirectoryListing &listing)
         Node *node;
         QByteArray path;
         QString shown;
+        int depth;
     };
-    std::vector<Place> stack{{&root, {}, {}}};
+    std::vector<Place> stack{{&root, {}, {}, 0}};
     std::vector<Place> order;
     while (!stack.empty()) {
         Place place = std::move(stack.back());
@@ -303,17 +378,19 @@ void assemble(Node &root, DirectoryListing &listing)
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             const bool top = place.path.isEmpty();
             stack.push_back({*child, top ? (*child)->name : place.path + '/' + (*child)->name,
-                             top ? (*child)->shownName : place.shown + u'/' + (*child)->shownName});
+                             top ? (*child)->shownName : place.shown + u'/' + (*child)->shownName,
+                             place.depth + 1});
         }
         order.push_back(std::move(place));
     }
     listing.mp3Files.reserve(total);
     for (Place &place : order) {
         Node &node = *place.node;
-        const quint32 row = place.node == &root
-                                ? 0
-                                : quint32(listing.folders.add(
-                                      {std::move(place.path), std::move(place.shown), node.depth}));
+        const quint32 row =
+            place.node == &root
+                ? 0
+                : quint32(listing.folders.add(
+                      {std::move(place.path), std::move(place.shown), place.depth}));
         for (ListedFile &file : node.files) {
             file.folder = row;
             listing.mp3Files.append(std::move(file));
@@ -332,6 +409,8 @@ Outcome<DirectoryListing> scanTree(const platform::FileSystem &fileSystem,
     TreeWalk walk(fileSystem, namesPage, kinds, std::max(1, threads.count));
     if (Outcome<void> read = walk.walk(directory, listing.subdirectories); !read)
         return read.failure();
+    std::vector<Node *> twice = walk.metTwice();
+    listUnderFirstPath(*walk.root(), twice);
     if (walk.anyEightBit())
         showWaitingEightBitNames(*walk.root(), namesPage);
     sortInNaturalOrder(listing.subdirectories);

@@ -106,7 +106,7 @@ QString renameBlocked(const RenameSurvey &survey, const QList<RefusedPair> &refu
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
                       const QList<RefusedPair> &refused, const QString &blockedBy,
-                      const ListedFolders &folders)
+                      const ListedFolders &folders, const QStringList &unwritableFolders)
 {
     QStringList lines;
     if (!blockedBy.isEmpty())
@@ -142,12 +142,26 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
     if (!refused.isEmpty()) {
         lines.append(QString());
         lines.append(Messages::refusedBeforehand(refused.size()));
-        for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
+        // The files of a folder that cannot be written to are told by their folder, below.
+        qsizetype shown = 0;
+        for (qsizetype k = 0; k < refused.size() && shown < renamePreviewRefusals; ++k) {
             const RefusedPair &pair = refused.at(k);
+            if (pair.reason == RefusedPair::Reason::FolderNotWritable)
+                continue;
             lines.append(Messages::pairWithReason(folders.shownPathOf(files.at(pair.line)),
                                                   writtenName(names.at(pair.line)),
                                                   refusalReason(pair)));
+            ++shown;
         }
+    }
+    if (!unwritableFolders.isEmpty()) {
+        lines.append(QString());
+        lines.append(Messages::foldersNotWritable(unwritableFolders.size()));
+        lines.append(
+            unwritableFolders.first(std::min(unwritableFolders.size(), renamePreviewRefusals)));
+        if (unwritableFolders.size() > renamePreviewRefusals)
+            lines.append(QCoreApplication::translate("Rename", "и ещё %1")
+                             .arg(unwritableFolders.size() - renamePreviewRefusals));
     }
     if (survey.withoutExtension > 0) {
         lines.append(QString());

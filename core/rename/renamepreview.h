@@ -42,10 +42,12 @@ RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &na
 // renameBlocked), it is the first line, and no file is counted as getting a new name.
 // Where the files of several folders are listed (folders), the count of files says in how
 // many folders they are, and each file goes by its path below the chosen folder.
+// unwritableFolders are the folders of such a list that cannot be written to, each as
+// "«folder»: reason": their files are counted among those refused and named by folder.
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
                       const QList<RefusedPair> &refused, const QString &blockedBy = {},
-                      const ListedFolders &folders = {});
+                      const ListedFolders &folders = {}, const QStringList &unwritableFolders = {});
 
 // Why no file of the batch can get its new name, where that is known before it starts:
 // the folder cannot be written to (folderWritable, looked at only where some name

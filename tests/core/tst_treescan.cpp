@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -49,6 +50,36 @@ public:
 
 private:
     QSet<QByteArray> m_names;
+};
+
+// A file system that gives a folder's entries sorted by their bytes, forwards or backwards,
+// whatever the disk's own order: which folder a walk comes to first then is known.
+class EntriesInOrder : public platform::PosixFileSystem {
+public:
+    explicit EntriesInOrder(bool backwards) : m_backwards(backwards) {}
+    Outcome<void> readFolder(const platform::DirectoryHandle &folder, const EntryFilter &wanted,
+                             const FolderEntrySink &add) const override
+    {
+        struct Entry {
+            QByteArray name;
+            platform::EntryKind kind;
+            bool link;
+        };
+        QList<Entry> entries;
+        const Outcome<void> read = PosixFileSystem::readFolder(
+            folder, wanted, [&](QByteArrayView name, platform::EntryKind kind, bool link) {
+                entries.append({name.toByteArray(), kind, link});
+            });
+        std::sort(entries.begin(), entries.end(), [this](const Entry &a, const Entry &b) {
+            return m_backwards ? b.name < a.name : a.name < b.name;
+        });
+        for (const Entry &entry : entries)
+            add(entry.name, entry.kind, entry.link);
+        return read;
+    }
+
+private:
+    bool m_backwards;
 };
 
 // A mount made for one test and gone with it; not made where the test may not mount.
@@ -94,6 +125,8 @@ private slots:
     void listsEveryFolderInTreeOrder();
     void leavesOutWhatIsNotTheTrees_data();
     void leavesOutWhatIsNotTheTrees();
+    void folderMetTwiceIsListedUnderItsFirstPath_data();
+    void folderMetTwiceIsListedUnderItsFirstPath();
     void showsEightBitNamesInOneCodePageForTheWholeTree();
     void chosenFolderMayBeALinkAndMustBeReadable();
     void folderAloneIsTheTableWithOneRow();
@@ -224,6 +257,32 @@ void TestTreeScan::leavesOutWhatIsNotTheTrees()
     QVERIFY(read);
     QCOMPARE(shownPaths(read.value()), QStringList{u"Альбом/a.mp3"_s} + listed);
     QCOMPARE(texts(read.value().unreadable), unreadable);
+}
+
+void TestTreeScan::folderMetTwiceIsListedUnderItsFirstPath_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("the first path read first") << false;
+    QTest::newRow("the second path read first") << true;
+}
+
+// Whichever path of a folder mounted twice the walk reads, the listing is the same: under
+// the path first in the tree's order, with its subfolders.
+void TestTreeScan::folderMetTwiceIsListedUnderItsFirstPath()
+{
+    QFETCH(bool, backwards);
+    TempDirectory dir;
+    dir.writeAll({u"A/a.mp3"_s, u"A/Диск 2/b.mp3"_s});
+    QVERIFY(QDir(dir.path()).mkdir(u"B"_s));
+    const TestMount mount(dir.filePath(u"A"_s), dir.filePath(u"B"_s), nullptr, MS_BIND);
+    if (!mount.mounted())
+        QSKIP("no bind mount can be made here (not root)");
+    const EntriesInOrder system(backwards);
+    const Outcome<DirectoryListing> read =
+        scanTree(system, QFile::encodeName(dir.path()), CodePage::Auto, FileKinds::Mp3Only, {1});
+    QVERIFY(read);
+    QCOMPARE(shownPaths(read.value()), (QStringList{u"A/a.mp3"_s, u"A/Диск 2/b.mp3"_s}));
+    QCOMPARE(read.value().folders.at(2).depth, 2);
 }
 
 void TestTreeScan::showsEightBitNamesInOneCodePageForTheWholeTree()

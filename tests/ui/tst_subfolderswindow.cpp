@@ -66,6 +66,7 @@ private slots:
     void unreadableFoldersAreToldInOneBox();
     void treeLargerThanTheWatchIsSaidOnce();
     void listFollowsRenamesInTheFoldersBelow();
+    void wholeTreeIsRenamedAndTakenBackInOneBatch();
 
 private:
     std::optional<ModalBoxes> boxes;
@@ -198,6 +199,46 @@ void TestSubfoldersWindow::listFollowsRenamesInTheFoldersBelow()
                                              u"Кино/1989 - Звезда/01.mp3"_s}));
     QCOMPARE(s.names(), u"Группа крови\n03.mp3\nЗвезда\n"_s);
     QCOMPARE(boxes->takeShown(), {});
+}
+
+// The user's run on a collection: the file names numbered per album, one rename over every
+// album, one undo.
+void TestSubfoldersWindow::wholeTreeIsRenamedAndTakenBackInOneBatch()
+{
+    StartedInTree s({u"Кино/1988/Группа крови.mp3"_s, u"Кино/1988/Закрой за мной дверь.mp3"_s,
+                     u"Кино/1989/Звезда.mp3"_s},
+                    false);
+    s.windows = startWindows(parseCommandLine({"kolvane", "-r", QFile::encodeName(s.dir.path())},
+                                              TestServices::machine()));
+    s.main()->show();
+    s.action("READFILENAME")->trigger();
+    s.action("ADDNUMER")->trigger();
+    QCOMPARE(s.names(), u"01 - Группа крови.mp3\n02 - Закрой за мной дверь.mp3\n"
+                        "01 - Звезда.mp3\n"_s);
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("RENAME")->trigger();
+    const QList<ModalBoxes::Shown> shown = boxes->takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.first().informative,
+             u"Папка: "_s + s.dir.path() +
+                 u"\nНовое имя получат файлов: 3 из 3 в 2 папках\n\n"
+                 "Кино/1988/Группа крови.mp3 → 01 - Группа крови.mp3\n"
+                 "Кино/1988/Закрой за мной дверь.mp3 → 02 - Закрой за мной дверь.mp3\n"
+                 "Кино/1989/Звезда.mp3 → 01 - Звезда.mp3"_s);
+    QCOMPARE(shown.last().text, u"Переименование успешно завершено!"_s);
+    const QStringList renamed{u"Кино/1988/01 - Группа крови.mp3"_s,
+                              u"Кино/1988/02 - Закрой за мной дверь.mp3"_s,
+                              u"Кино/1989/01 - Звезда.mp3"_s};
+    QCOMPARE(s.fileItems(), renamed);
+    QCOMPARE(s.names(), u"01 - Группа крови.mp3\n02 - Закрой за мной дверь.mp3\n"
+                        "01 - Звезда.mp3\n"_s);
+
+    boxes->answerNext(QMessageBox::Ok);
+    s.action("UNDORENAME")->trigger();
+    QCOMPARE(boxes->takeShown().last().text, u"Прежние имена возвращены. Файлов: 3."_s);
+    QCOMPARE(s.fileItems(),
+             (QStringList{u"Кино/1988/Группа крови.mp3"_s, u"Кино/1988/Закрой за мной дверь.mp3"_s,
+                          u"Кино/1989/Звезда.mp3"_s}));
 }
 
 QTEST_MAIN(TestSubfoldersWindow)
