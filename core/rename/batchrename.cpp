@@ -265,7 +265,6 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
         [&](qsizetype i) { return QByteArrayView(pairs.at(i).newName); }, ignoringCase);
     std::vector<qsizetype> from; // the pair at each place of the pass
     from.reserve(size_t(count));
-    plan.steps.reserve(plan.steps.size() + count + qsizetype(refusedLines.size()));
     size_t refused = 0;
     const auto refuseUpTo = [&](qsizetype line) {
         for (; refused < refusedLines.size() && refusedLines[refused] < line; ++refused)
@@ -290,8 +289,8 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
     }
+    // The plan's lists are sized once for the whole batch, by the caller.
     QList<RenameJournal::Pair> &all = plan.journal.pairs;
-    all.reserve(all.size() + pairs.size());
     for (RenameJournal::Pair &pair : pairs)
         all.append(std::move(pair));
     for (qsizetype r = plan.rotations.size() - 1;
@@ -729,6 +728,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     BatchPlan plan{
         RenameJournal::begin(lists.currentDirectoryPath(), services.clock.wallNow()), {}, {}, {}};
     {
+        // Sized once: every line may be a step and a pair.
+        plan.steps.reserve(n);
+        plan.journal.pairs.reserve(n);
         // The folders of one tree share one file system: asked once, through the first.
         RenameContext first(services.fileSystem, groups.front().path);
         const FolderView firstView = viewOf(groups.front(), files, names.lines);
