@@ -54,6 +54,77 @@ Arguments:
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>имена из тэгов ID3v1: «исполнитель - название»</source>
+        <translation>names from the ID3v1 tags: &quot;artist - title&quot;</translation>
+    </message>
+    <message>
+        <source>ШАБЛОН</source>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
+        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
+    </message>
+    <message>
+        <source>имена — нынешние имена файлов</source>
+        <translation>names: the files&apos; present names</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>имена из текстового файла, по одному в строке (&quot;-&quot;: из стандартного ввода)</source>
+        <translation>names from a text file, one a line (&quot;-&quot;: from standard input)</translation>
+    </message>
+    <message>
+        <source>номер строки и &quot; - &quot; перед каждым именем (01 - …)</source>
+        <translation>the line&apos;s number and &quot; - &quot; before every name (01 - …)</translation>
+    </message>
+    <message>
+        <source>расширение после каждого имени: .mp3, с --audio — расширение его файла</source>
+        <translation>an extension after every name: .mp3; with --audio, that of its file</translation>
+    </message>
+    <message>
+        <source>ТЕКСТ</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>найти ТЕКСТ в каждом имени и заменить тем, что дано в --replace-with после него</source>
+        <translation>find TEXT in every name and put what --replace-with after it gives in its place</translation>
+    </message>
+    <message>
+        <source>ВСЕ ПРОПИСНЫЕ</source>
+        <translation>ALL CAPITALS</translation>
+    </message>
+    <message>
+        <source>все строчные</source>
+        <translation>all small letters</translation>
+    </message>
+    <message>
+        <source>Как в предложении</source>
+        <translation>As in a sentence</translation>
+    </message>
+    <message>
+        <source>Каждое Слово С Заглавной</source>
+        <translation>Every Word Capitalised</translation>
+    </message>
+    <message>
+        <source>транслитерация: кириллица → латиница</source>
+        <translation>transliteration: Cyrillic → Latin</translation>
+    </message>
+    <message>
+        <source>убрать номер в начале имени (01 - , 01. , 1) …)</source>
+        <translation>take away the number at the start of a name (01 - , 01. , 1) …)</translation>
+    </message>
+    <message>
+        <source>поменять местами части «А - Б» у первого &quot; - &quot;</source>
+        <translation>swap the parts &quot;A - B&quot; at the first &quot; - &quot;</translation>
+    </message>
+</context>
+<context>
     <name>DriveSelector</name>
     <message>
         <source>— не отвечает</source>
