@@ -26,7 +26,7 @@
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 

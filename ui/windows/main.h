@@ -6,7 +6,7 @@
 #include "core/platform/services.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
-#include "ui/windows/desktoplanguage.h"
+#include "translations/desktoplanguage.h"
 
 #include <QMainWindow>
 
