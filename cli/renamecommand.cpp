@@ -134,10 +134,10 @@ QByteArray newBatch(const QList<QByteArray> &before, const platform::FileStore &
     return {};
 }
 
-void tell(const RenameReport &report, bool json, const QString &text)
+void tell(const RenameReport &report, bool json, const QByteArray &text)
 {
     if (json)
-        Terminal::writeOut(QString::fromUtf8(QJsonDocument(report.json()).toJson()));
+        Terminal::writeOut(QJsonDocument(report.json()).toJson());
     else if (!text.isEmpty())
         Terminal::writeOut(text);
 }
@@ -186,7 +186,7 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
                                  {QStringLiteral("outcome"), QStringLiteral("refused")},
                                  {QStringLiteral("exitStatus"), exitCode(ExitStatus::Refused)},
                                  {QStringLiteral("messages"), QJsonArray{reason}}};
-            Terminal::writeOut(QString::fromUtf8(QJsonDocument(document).toJson()));
+            Terminal::writeOut(QJsonDocument(document).toJson());
         } else {
             Terminal::writeError(ConsoleTexts::said(reason));
         }
@@ -205,7 +205,7 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
     report.files = lists.listedFiles();
     report.plan = &plan;
     report.dryRun = request.dryRun;
-    QString text = report.planText();
+    QByteArray text = report.planText();
     if (plan.problem != RenamePlan::Problem::None) {
         report.status = ExitStatus::Refused;
         report.outcome = QStringLiteral("refused");
@@ -222,14 +222,14 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
         const QString why =
             plan.files == 0 ? ConsoleTexts::noFiles() : ConsoleTexts::nothingChanges();
         report.messages.append(why);
-        tell(report, request.json, text + why + QLatin1Char('\n'));
+        tell(report, request.json, text + why.toUtf8() + '\n');
         return report.status;
     }
     const ExitStatus planned = plan.refused > 0 ? ExitStatus::SomeFailed : ExitStatus::Done;
     if (request.dryRun) {
         report.status = planned;
         report.outcome = QStringLiteral("dry-run");
-        tell(report, request.json, text + ConsoleTexts::dryRun() + QLatin1Char('\n'));
+        tell(report, request.json, text + ConsoleTexts::dryRun().toUtf8() + '\n');
         return report.status;
     }
 
@@ -251,7 +251,7 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
             report.status = ExitStatus::NotConfirmed;
             report.outcome = QStringLiteral("not-confirmed");
             report.messages.append(why);
-            tell(report, request.json, text + why + QLatin1Char('\n'));
+            tell(report, request.json, text + why.toUtf8() + '\n');
             return report.status;
         }
     }

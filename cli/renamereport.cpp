@@ -85,35 +85,41 @@ qsizetype RenameReport::count(PairOutcome wanted) const
     return n;
 }
 
-QString RenameReport::planText() const
+QByteArray RenameReport::planText() const
 {
-    QString out = ConsoleTexts::folderLine(shellQuoted(folder)) + QLatin1Char('\n');
-    const auto pairLine = [this](const PlannedPair &pair) {
-        return shellQuoted(files.at(pair.line).name) + QStringLiteral(" → ") +
-               shellQuoted(fittedUtf8(pair.newName));
+    const auto line = [](const QString &text) { return text.toUtf8() + '\n'; };
+    QByteArray out = line(ConsoleTexts::folderLine(shellQuoted(folder)));
+    out.reserve(out.size() + plan->pairs.size() * 64);
+    const auto appendPair = [this, &out](const PlannedPair &pair) {
+        out.append("  ")
+            .append(shellQuotedUtf8(files.at(pair.line).name))
+            .append(" \u2192 ")
+            .append(shellQuotedUtf8(fittedUtf8(pair.newName)));
     };
     for (const PlannedPair &pair : plan->pairs) {
-        if (pair.refusal.isEmpty())
-            out += QStringLiteral("  ") + pairLine(pair) + QLatin1Char('\n');
+        if (pair.refusal.isEmpty()) {
+            appendPair(pair);
+            out.append('\n');
+        }
     }
     if (plan->refused > 0) {
-        out += Messages::refusedBeforehand(plan->refused) + QLatin1Char('\n');
+        out.append(line(Messages::refusedBeforehand(plan->refused)));
         for (const PlannedPair &pair : plan->pairs) {
-            if (!pair.refusal.isEmpty())
-                out += QStringLiteral("  ") + pairLine(pair) + QStringLiteral(": ") + pair.refusal +
-                       QLatin1Char('\n');
+            if (!pair.refusal.isEmpty()) {
+                appendPair(pair);
+                out.append(": ").append(line(pair.refusal));
+            }
         }
     }
     if (plan->problem != RenamePlan::Problem::CountsDiffer && plan->files > 0)
-        out += ConsoleTexts::planCounts(plan->pairs.size() - plan->refused, plan->files,
-                                        plan->unchanged, plan->refused) +
-               QLatin1Char('\n');
+        out.append(line(ConsoleTexts::planCounts(plan->pairs.size() - plan->refused, plan->files,
+                                                 plan->unchanged, plan->refused)));
     if (plan->withoutExtension > 0)
-        out += QCoreApplication::translate("Rename",
-                                           "Новых имён без окончания «.mp3»: %1. Такие файлы "
-                                           "после переименования не будут видны в списке.")
-                   .arg(plan->withoutExtension) +
-               QLatin1Char('\n');
+        out.append(line(QCoreApplication::translate("Rename",
+                                                    "Новых имён без окончания «.mp3»: %1. Такие "
+                                                    "файлы после переименования не будут видны в "
+                                                    "списке.")
+                            .arg(plan->withoutExtension)));
     return out;
 }
 

@@ -35,7 +35,8 @@ struct RenameReport {
     PairOutcome outcomeOf(qsizetype pair) const;
     qsizetype count(PairOutcome wanted) const;
 
-    QString planText() const;
+    // In UTF-8: a plan of 100,000 pairs is written as bytes, without a text of them all.
+    QByteArray planText() const;
     QString outcomeText() const;
     QJsonObject json() const;
 

@@ -105,8 +105,53 @@ void appendEscaped(QString &out, const QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// The common name, valid UTF-8 that prints and holds no quote: as it stands, or in single
+// quotes where a character means something to the shell; in UTF-8. None for any other
+// name, which takes the long way below.
+std::optional<QByteArray> quotedSimply(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    bool special = false;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7f || b == '\'')
+                return std::nullopt;
+            special = special || isShellSpecial(b);
+            ++at;
+            continue;
+        }
+        const auto decoded = utf8At(bytes, at);
+        if (!decoded || !prints(decoded->first))
+            return std::nullopt;
+        at += decoded->second;
+    }
+    const char first = bytes.front();
+    special = special || first == '#' || first == '~' ||
+              (bytes.size() == 1 && (first == '{' || first == '}'));
+    if (!special)
+        return bytes.toByteArray();
+    QByteArray quoted;
+    quoted.reserve(bytes.size() + 2);
+    return quoted.append('\'').append(bytes).append('\'');
+}
+
+} // namespace
+
+QByteArray shellQuotedUtf8(QByteArrayView bytes)
+{
+    if (std::optional<QByteArray> simple = quotedSimply(bytes))
+        return std::move(*simple);
+    return shellQuoted(bytes).toUtf8();
+}
+
 QString shellQuoted(QByteArrayView bytes)
 {
+    if (std::optional<QByteArray> simple = quotedSimply(bytes))
+        return QString::fromUtf8(*simple);
     const std::vector<Piece> pieces = piecesOf(bytes);
     bool quote = pieces.empty();
     bool singleQuote = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -9,3 +10,5 @@
 // byte that is not UTF-8, a control character and any other character that does not print
 // go as $'\ooo' (a tab, a line feed and the other C escapes by their letter).
 QString shellQuoted(QByteArrayView bytes);
+// The same in UTF-8, for output that is written as bytes.
+QByteArray shellQuotedUtf8(QByteArrayView bytes);

@@ -49,10 +49,13 @@ bool Terminal::isTerminal(int fd)
 
 void Terminal::writeOut(const QString &text)
 {
-    // Standard output is buffered for the plan of many thousands of lines; stdio keeps
-    // the order with what follows there.
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    writeOut(text.toUtf8());
+}
+
+void Terminal::writeOut(const QByteArray &utf8)
+{
+    // Through stdio, which keeps the order with what follows there.
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
     std::fflush(stdout);
 }
 

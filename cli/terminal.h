@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The program's standard streams, and the terminal it may ask on.
@@ -9,6 +10,7 @@ bool isTerminal(int fd);
 // The text in UTF-8 on standard output and standard error. Where the reader of standard
 // output has gone (a pipe to `head`), what is left is dropped: SIGPIPE is ignored.
 void writeOut(const QString &text);
+void writeOut(const QByteArray &utf8);
 void writeError(const QString &text);
 
 // Whether an answer is yes: "y", "yes", or the word for yes of the program's language
