@@ -363,6 +363,10 @@ bool Parser::finish(const QList<QByteArray> &positional)
     if (m_pendingFind >= 0)
         return refuse(
             ConsoleTexts::findWithoutReplacement(m_request.steps.at(m_pendingFind).replace.find));
+    // The listing by subfolders is the window's to come; until then the option says so
+    // rather than listing the folder alone.
+    if (m_request.subfolders)
+        return refuse(ConsoleTexts::subfoldersNotYet());
     if (m_request.yes && m_request.dryRun)
         return refuse(ConsoleTexts::yesAndDryRun());
     if (m_request.yes && m_request.keep)

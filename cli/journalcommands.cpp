@@ -63,11 +63,10 @@ ConsoleDialogs::Answer answerOf(const ConsoleRequest &request)
     return ConsoleDialogs::Answer::OnTerminal;
 }
 
-// The status of an undo or a recovery from what its boxes said.
+// The status of an undo or a recovery from what its boxes said; declining is an answer
+// for --dry-run (the question shown, nothing done) and for recover's --keep.
 ExitStatus statusOf(const ConsoleDialogs &dialogs, bool declineIsAnAnswer)
 {
-    if (StopSignals::requested())
-        return ExitStatus::Interrupted;
     if (dialogs.unasked() || (dialogs.declined() && !declineIsAnAnswer))
         return ExitStatus::NotConfirmed;
     if (dialogs.errors() > 0)
@@ -139,7 +138,7 @@ ExitStatus runUndoCommand(const ConsoleRequest &request, const platform::Service
             return ExitStatus::NothingToDo;
         }
         undoLastRename(lists, dialogs, services);
-        return statusOf(dialogs, false);
+        return statusOf(dialogs, request.dryRun);
     }
     // The batch by its id, or by a start of it that names one batch alone.
     QList<QByteArray> matching;
@@ -159,7 +158,7 @@ ExitStatus runUndoCommand(const ConsoleRequest &request, const platform::Service
         return ExitStatus::Refused;
     }
     undoRenameBatch(lists, dialogs, services, matching.first());
-    return statusOf(dialogs, false);
+    return statusOf(dialogs, request.dryRun);
 }
 
 ExitStatus runRecoverCommand(const ConsoleRequest &request, const platform::Services &services)
