@@ -111,9 +111,15 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     // What a new name leaves out is shown where the editor keeps it.
     ui->MmNewName->setLineFormats(&LeftOutMarks::of);
 
-    // The commands of the table: each the action of its name in the layout.
-    for (const NamesCommand &command : namesCommands())
-        bind(commandAction(command), [this, &command] { runNamesCommand(command); });
+    // The commands of the table: each the action of its name in the layout. Every command
+    // has its menu item there; a missing one is a build fault.
+    for (const NamesCommand &command : namesCommands()) {
+        auto *action = findChild<QAction *>(command.name);
+        if (!action)
+            qFatal("the main window's layout lacks the action %s", command.name.data());
+        m_commandActions.append({&command, action});
+        bind(action, [this, &command] { runNamesCommand(command); });
+    }
     bind(ui->REFRESH, &TFmMain::REFRESHExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
@@ -232,12 +238,11 @@ void TFmMain::bind(QAction *action, std::function<void()> handler)
 
 QAction *TFmMain::commandAction(const NamesCommand &command) const
 {
-    // Every command of the table has its menu item in the layout; a missing one is a
-    // build fault.
-    auto *action = findChild<QAction *>(command.name);
-    if (!action)
-        qFatal("the main window's layout lacks the action %s", command.name.data());
-    return action;
+    for (const auto &[row, action] : m_commandActions) {
+        if (row == &command)
+            return action;
+    }
+    return nullptr;
 }
 
 bool TFmMain::openDirectory(const QByteArray &path)
@@ -285,9 +290,9 @@ void TFmMain::applyAvailability(int changed)
     }
     const qsizetype files = m_lists->fileCount();
     const qsizetype names = m_lists->nameCount();
-    for (const NamesCommand &command : namesCommands()) {
-        if (follows(command) & changed)
-            commandAction(command)->setEnabled(isAvailable(command, files, names));
+    for (const auto &[command, action] : m_commandActions) {
+        if (follows(*command) & changed)
+            action->setEnabled(isAvailable(*command, files, names));
     }
     if (changed & BothChanged)
         ui->RENAME->setEnabled(a.rename);

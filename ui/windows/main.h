@@ -4,9 +4,9 @@
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
 #include "core/platform/services.h"
+#include "translations/desktoplanguage.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
-#include "translations/desktoplanguage.h"
 
 #include <QMainWindow>
 
@@ -87,7 +87,7 @@ private:
 
     void bind(QAction *action, void (TFmMain::*handler)());
     void bind(QAction *action, std::function<void()> handler);
-    // The menu item of a command of the table: the action of its name.
+    // The menu item of a command of the table: the action of its name in the layout.
     QAction *commandAction(const NamesCommand &command) const;
     void linkChoosers();
     void showListing(const QByteArray &directory, const DirectoryListing &listing);
@@ -116,4 +116,6 @@ private:
     CodePageMenu *m_codePages = nullptr;
     FileKindsMenu *m_fileKinds = nullptr;
     LanguageMenu *m_languages = nullptr;
+    // The menu item of each command of the table, in the table's order.
+    QList<std::pair<const NamesCommand *, QAction *>> m_commandActions;
 };
