@@ -7,10 +7,11 @@
 // back untimed in between), and the medians are compared.
 //
 //   kolvane_clibench [--sizes 10000,100000] [--runs 5] [--peer-runs 5] [--no-peers]
-//                    [--dir PARENT] [--csv FILE]
+//                    [--cold] [--dir PARENT] [--csv FILE]
 #include "bench/floor.h"
 #include "bench/folderrestore.h"
 #include "bench/mp3set.h"
+#include "bench/pagecache.h"
 #include "bench/scratchdirectory.h"
 #include "bench/stopwatch.h"
 #include "bench/toolrun.h"
@@ -36,6 +37,7 @@ struct Options {
     int runs = 5;
     int peerRuns = 5;
     bool peers = true;
+    bool cold = false;
     QString directory;
     QString csv;
 };
@@ -100,8 +102,15 @@ Medians runSize(int size, const Options &options, bool havePeers)
     const std::vector<std::string> mutagen{"/usr/bin/python3", KOLVANE_MUTAGEN_SCRIPT, folder};
 
     std::map<std::string, std::vector<double>> times;
+    // Cold: the page cache and the caches of entries and inodes dropped before each run,
+    // as at the first look at a folder on a server.
+    const auto fromTheDisk = [&] {
+        if (options.cold && !dropPageCache())
+            throw std::runtime_error("the page cache can be dropped only by root");
+    };
     const auto timed = [&](const char *name, const std::vector<std::string> &tool, bool numbers) {
         throwIfInterrupted();
+        fromTheDisk();
         const ToolRun run = runTool(tool, environment, log);
         if (run.exitCode != 0)
             throw std::runtime_error(std::string(name) + " failed (" +
@@ -114,6 +123,7 @@ Medians runSize(int size, const Options &options, bool havePeers)
     Floor floor(folder);
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%d files: run %d of %d\n", size, run + 1, options.runs);
+        fromTheDisk();
         const FloorTimes f = floor.run();
         times["floor.job"].push_back(f.scan + f.tags + f.rename + f.rescan);
         times["floor.scan"].push_back(f.scan);
@@ -163,7 +173,9 @@ int main(int argc, char *argv[])
                                  QStringLiteral("PARENT"));
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("The CSV file."),
                                  QStringLiteral("FILE"));
-    parser.addOptions({sizes, runs, peerRuns, noPeers, dir, csv});
+    const QCommandLineOption cold(QStringLiteral("cold"),
+                                  QStringLiteral("Drop the page cache before every run (root)."));
+    parser.addOptions({sizes, runs, peerRuns, noPeers, cold, dir, csv});
     parser.process(application);
     Options options;
     options.sizes.clear();
@@ -172,6 +184,7 @@ int main(int argc, char *argv[])
     options.runs = std::max(1, parser.value(runs).toInt());
     options.peerRuns = std::max(1, parser.value(peerRuns).toInt());
     options.peers = !parser.isSet(noPeers);
+    options.cold = parser.isSet(cold);
     options.directory = parser.value(dir);
     if (options.directory.isEmpty())
         options.directory = qEnvironmentVariable("KOLVANE_BENCH_DIR");
