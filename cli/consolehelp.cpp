@@ -96,9 +96,9 @@ QString consoleHelp()
     };
     const QList<HelpRow> general{
         {QStringLiteral("-h, --help"),
-         QCoreApplication::translate("Console", "Показать эту справку.")},
+         QCoreApplication::translate("Console", "показать эту справку")},
         {QStringLiteral("-v, --version"),
-         QCoreApplication::translate("Console", "Показать версию программы.")},
+         QCoreApplication::translate("Console", "показать версию программы")},
     };
     qsizetype width = 0;
     for (const QList<HelpRow> *rows : {&steps, &listing, &renaming, &general}) {

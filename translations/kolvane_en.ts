@@ -175,14 +175,6 @@ Arguments:
         <translation>recover: keep the files of interrupted renames as they are</translation>
     </message>
     <message>
-        <source>Показать эту справку.</source>
-        <translation>Show this help.</translation>
-    </message>
-    <message>
-        <source>Показать версию программы.</source>
-        <translation>Show the program&apos;s version.</translation>
-    </message>
-    <message>
         <source>Использование:</source>
         <translation>Usage:</translation>
     </message>
@@ -441,6 +433,14 @@ Arguments:
     <message>
         <source>да</source>
         <translation>yes</translation>
+    </message>
+    <message>
+        <source>показать эту справку</source>
+        <translation>show this help</translation>
+    </message>
+    <message>
+        <source>показать версию программы</source>
+        <translation>show the program&apos;s version</translation>
     </message>
 </context>
 <context>
