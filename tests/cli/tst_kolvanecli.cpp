@@ -412,9 +412,11 @@ void TestKolvaneCli::exitStatusTellsTheOutcome_data()
         << u"The number of names does not match"_s << ab;
     QTest::newRow("repeated names") << ab << QStringList{u"--names-file"_s, u"-"_s, u"--yes"_s}
                                     << "c.mp3\nc.mp3\n"_ba << 4 << u"File names repeat!"_s << ab;
+    // Two names that files left out of the list already have.
+    const QStringList abyz{u"a.mp3"_s, u"b.mp3"_s, u"y.txt"_s, u"z.txt"_s};
     QTest::newRow("every pair refused")
-        << ab << QStringList{u"--names-file"_s, u"-"_s, u"--yes"_s} << "b.mp3\na.mp3\n"_ba << 4
-        << u"No file will get a new name: every rename would be refused."_s << ab;
+        << abyz << QStringList{u"--names-file"_s, u"-"_s, u"--yes"_s} << "y.txt\nz.txt\n"_ba << 4
+        << u"No file will get a new name: every rename would be refused."_s << abyz;
     QTest::newRow("names file that cannot be read")
         << ab << QStringList{u"--names-file"_s, u"/nonexistent/names.txt"_s, u"--yes"_s}
         << QByteArray() << 4 << u"No such file or folder"_s << ab;
@@ -462,13 +464,13 @@ void TestKolvaneCli::journalThatCannotBeWrittenStopsTheBatch()
 void TestKolvaneCli::jsonHoldsThePlanAndTheOutcome()
 {
     TempDirectory dir;
-    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s});
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"z.txt"_s});
     dir.writeRaw("\xe9.mp3", "e");
-    // a.mp3 → b.mp3 is refused beforehand and fails (b.mp3 still stands when its turn
-    // comes); the others are renamed. The third file is listed as "й.mp3" (Windows-1251).
+    // a.mp3 → z.txt is refused beforehand (z.txt is not listed and stays) and fails when
+    // tried; the others are renamed. The third file is listed as "й.mp3" (Windows-1251).
     const Run run =
         cli({u"rename"_s, u"--names-file"_s, u"-"_s, u"--json"_s, u"--yes"_s, dir.path()},
-            "b.mp3\nc.mp3\nx.mp3\n");
+            "z.txt\nc.mp3\nx.mp3\n");
     QCOMPARE(run.exitCode, 1);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -488,7 +490,7 @@ void TestKolvaneCli::jsonHoldsThePlanAndTheOutcome()
     };
     QCOMPARE(pair(0, "line").toInt(), 1);
     QCOMPARE(pair(0, "old").toString(), u"a.mp3"_s);
-    QCOMPARE(pair(0, "new").toString(), u"b.mp3"_s);
+    QCOMPARE(pair(0, "new").toString(), u"z.txt"_s);
     QCOMPARE(pair(0, "outcome").toString(), u"failed"_s);
     QVERIFY(pair(0, "oldBytes").isUndefined());
     QCOMPARE(pair(1, "outcome").toString(), u"renamed"_s);
@@ -499,7 +501,11 @@ void TestKolvaneCli::jsonHoldsThePlanAndTheOutcome()
     const QJsonArray refusals = json.value(u"refusals"_s).toArray();
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals.at(0).toObject().value(u"line"_s).toInt(), 1);
-    QVERIFY(refusals.at(0).toObject().value(u"reason"_s).toString().contains(u"line 2"_s));
+    QVERIFY(refusals.at(0)
+                .toObject()
+                .value(u"reason"_s)
+                .toString()
+                .contains(u"A file or folder that stays as it is already has the name"_s));
     const QJsonArray failures = json.value(u"failures"_s).toArray();
     QCOMPARE(failures.size(), 1);
     const QJsonObject failure = failures.at(0).toObject();
@@ -520,7 +526,7 @@ void TestKolvaneCli::jsonHoldsThePlanAndTheOutcome()
     QCOMPARE(journal.value(u"batch"_s).toString().toLatin1(),
              JournalHistory::batchIds(programStore()).value(0));
     QVERIFY(journal.value(u"settled"_s).toBool());
-    QCOMPARE(sorted(dir.entries()), sorted({u"a.mp3"_s, u"c.mp3"_s, u"x.mp3"_s}));
+    QCOMPARE(sorted(dir.entries()), sorted({u"a.mp3"_s, u"c.mp3"_s, u"x.mp3"_s, u"z.txt"_s}));
 }
 
 // The names of the plan as `ls --quoting-style=shell-escape` writes them.
