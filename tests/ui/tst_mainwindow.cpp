@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "core/commands/commandtable.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
@@ -25,7 +26,7 @@
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 
@@ -646,6 +647,14 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->property("category").toString(), category);
         QCOMPARE(action->shortcut(), shortcut);
+    }
+    // The window runs the commands of the table through these actions: each row has the
+    // action of its name, in the category the table gives it.
+    for (const NamesCommand &command : namesCommands()) {
+        const QAction *action = s.main()->findChild<QAction *>(command.name);
+        QVERIFY2(action, command.name.data());
+        QCOMPARE(action->property("category").toString(),
+                 command.category == NamesCommand::Category::Data ? u"Data"_s : u"Edit"_s);
     }
 
     // Each menu, its items, and no Alt+letter twice on one level.
