@@ -216,17 +216,12 @@ const QByteArray &RenameJournal::folderOf(const Pair &pair) const
     return pair.folder < quint32(folders.size()) ? folders.at(pair.folder) : folder;
 }
 
-quint32 RenameJournal::folderIndex(const QByteArray &path)
+quint32 RenameJournal::addFolder(const QByteArray &path)
 {
-    // The folder alone needs no list.
-    if (folders.isEmpty()) {
-        if (path == folder)
-            return 0;
+    if (path == folder)
+        return 0;
+    if (folders.isEmpty())
         folders.append(folder);
-    }
-    const qsizetype at = folders.indexOf(path);
-    if (at >= 0)
-        return quint32(at);
     folders.append(path);
     return quint32(folders.size() - 1);
 }
@@ -555,7 +550,8 @@ std::optional<RenameJournal::State> RenameJournal::savedState(const platform::Fi
     if (!start)
         return std::nullopt;
     const QList<QByteArray> lines = start.value().split('\n');
-    if (lines.size() < 3 || (lines.at(0).trimmed() != magic && lines.at(0).trimmed() != magicOfFolders))
+    if (lines.size() < 3 ||
+        (lines.at(0).trimmed() != magic && lines.at(0).trimmed() != magicOfFolders))
         return std::nullopt;
     const auto state = valueOf(lines.at(2).trimmed(), "state");
     return state ? stateFromWord(*state) : std::nullopt;

@@ -129,9 +129,11 @@ public:
 
     // The folder of a pair, as the renames reach it.
     const QByteArray &folderOf(const Pair &pair) const;
-    // The place of a folder in folders, added where it is not there yet; 0 for the folder
-    // itself while it is the only one.
-    quint32 folderIndex(const QByteArray &path);
+    // The place in folders of a folder whose pairs come next, for a batch that adds each of
+    // its folders once: 0 for the batch's own folder, which needs no list while it is alone
+    // and heads the list once there is one; another is added behind those before, without a
+    // search through them (a collection has tens of thousands).
+    quint32 addFolder(const QByteArray &path);
 
     // A fresh journal for a batch in folder begun at when: a new batch id, state running.
     static RenameJournal

@@ -241,7 +241,9 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
     std::vector<qsizetype> lineOf;
     lineOf.reserve(size_t(files.size()));
     std::vector<qsizetype> refusedLines;
-    const quint32 folder = plan.journal.folderIndex(path);
+    // The folder joins the journal's list with its first pair: one that renames nothing is
+    // not named.
+    std::optional<quint32> folder;
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = fittedUtf8(names.at(j));
         const QByteArray &oldName = files.at(j).name;
@@ -255,7 +257,9 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
         }
         lineOf.push_back(j);
         pairs.append({oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown});
-        pairs.last().folder = folder;
+        if (!folder)
+            folder = plan.journal.addFolder(path);
+        pairs.last().folder = *folder;
     }
 
     BatchPlan::Folder planned{path, plan.steps.size(), 0, plan.journal.pairs.size(), 0};

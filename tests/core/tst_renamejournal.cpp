@@ -189,7 +189,8 @@ void TestRenameJournal::batchOverSeveralFoldersNamesEachPairsFolder()
     const std::optional<RenameJournal> read = RenameJournal::parse(ofFolders);
     QVERIFY(read);
     QCOMPARE(read->folder, "/music");
-    QCOMPARE(read->folders, (QList<QByteArray>{"/music", "/music/Кино/1988 %", "/music/Кино/1989"}));
+    QCOMPARE(read->folders,
+             (QList<QByteArray>{"/music", "/music/Кино/1988 %", "/music/Кино/1989"}));
     QCOMPARE(read->pairs.size(), 3);
     QCOMPARE(read->folderOf(read->pairs.at(0)), "/music/Кино/1988 %");
     QCOMPARE(read->folderOf(read->pairs.at(1)), "/music/Кино/1989");
@@ -201,12 +202,12 @@ void TestRenameJournal::batchOverSeveralFoldersNamesEachPairsFolder()
     // Made by the batch: the folder alone keeps the format it always had.
     RenameJournal alone = RenameJournal::begin("/music");
     alone.pairs = {{"a.mp3", "b.mp3", {}, Mark::Done}};
-    alone.pairs[0].folder = alone.folderIndex("/music");
+    alone.pairs[0].folder = alone.addFolder("/music");
     QVERIFY(alone.serialize().startsWith("kolvane-rename-journal 1\n"));
     RenameJournal tree = RenameJournal::begin("/music");
     tree.pairs = {{"a.mp3", "b.mp3", {}, Mark::Done}, {"c.mp3", "d.mp3", {}, Mark::Done}};
-    tree.pairs[0].folder = tree.folderIndex("/music/Кино");
-    tree.pairs[1].folder = tree.folderIndex("/music");
+    tree.pairs[0].folder = tree.addFolder("/music/Кино");
+    tree.pairs[1].folder = tree.addFolder("/music");
     QCOMPARE(tree.folderOf(tree.pairs.at(0)), "/music/Кино");
     QCOMPARE(tree.folderOf(tree.pairs.at(1)), "/music");
     QVERIFY(tree.serialize().startsWith("kolvane-rename-journal 2\n"));
