@@ -66,10 +66,6 @@ Arguments:
         <translation>PATTERN</translation>
     </message>
     <message>
-        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
-        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
-    </message>
-    <message>
         <source>имена — нынешние имена файлов</source>
         <translation>names: the files&apos; present names</translation>
     </message>
@@ -125,6 +121,10 @@ Arguments:
         <source>поменять местами части «А - Б» у первого &quot; - &quot;</source>
         <translation>swap the parts &quot;A - B&quot; at the first &quot; - &quot;</translation>
     </message>
+    <message>
+        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</source>
+        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>
@@ -147,10 +147,6 @@ Arguments:
     <message>
         <source>все звуковые файлы папки, а не только MP3</source>
         <translation>every sound file of the folder, not MP3 alone</translation>
-    </message>
-    <message>
-        <source>и файлы её подпапок</source>
-        <translation>and the files of its subfolders</translation>
     </message>
     <message>
         <source>--code-page КОДИРОВКА</source>
@@ -297,16 +293,8 @@ Arguments:
         <translation>--tags &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>неизвестное поле «%1»; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
-        <translation>unknown field &quot;%1&quot;; the fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
-    </message>
-    <message>
         <source>--find «%1»: %2</source>
         <translation>--find &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>--subfolders: список файлов по подпапкам этой версией ещё не строится</source>
-        <translation>--subfolders: this version does not list the files of subfolders yet</translation>
     </message>
     <message>
         <source>Новое имя получат файлов: %1 из %2; без изменений: %3; отказано: %4.</source>
@@ -443,6 +431,18 @@ Arguments:
     <message>
         <source>показать версию программы</source>
         <translation>show the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>и файлы всех её вложенных папок, каждый переименовывается в своей папке</source>
+        <translation>and the files of every folder below it, each renamed in its own folder</translation>
+    </message>
+    <message>
+        <source>неизвестное поле «%1»; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</source>
+        <translation>unknown field &quot;%1&quot;; the fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</translation>
+    </message>
+    <message>
+        <source>Папок, где файлы получат новое имя: %1.</source>
+        <translation>Folders where files get a new name: %1.</translation>
     </message>
 </context>
 <context>
