@@ -8,6 +8,7 @@
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/id3v2inflation.h"
+#include "core/tags/packedtagfields.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 
@@ -427,20 +428,20 @@ RawTagFields TagFileReader::readId3v1ArtistAndTitleIn(const platform::DirectoryH
 namespace {
 
 // The fields read, decoded in the code page told from all of them where it is Auto.
-QList<TagFields> decodedFields(QList<RawTagFields> raw, CodePage page)
+QList<TagFields> decodedFields(QList<PackedTagFields> raw, CodePage page)
 {
     if (page == CodePage::Auto) {
         CodePageDetector detector;
-        for (const RawTagFields &fields : raw)
-            addEightBitText(detector, fields);
+        for (const PackedTagFields &fields : raw)
+            addEightBitText(detector, fields.view());
         page = detector.result();
     }
     QList<TagFields> fields;
     fields.reserve(raw.size());
     // Each file's bytes go as soon as its fields are decoded, so both lists never stand
     // whole side by side.
-    for (RawTagFields &one : raw) {
-        fields.append(decodeTagFields(one, page));
+    for (PackedTagFields &one : raw) {
+        fields.append(decodeTagFields(one.view(), page));
         one = {};
     }
     return fields;
@@ -454,11 +455,12 @@ QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArr
 {
     const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
     const TagFileReader reader(directory, fileSystem);
-    return decodedFields(readInParallel<RawTagFields>(
-                             rawNames.size(),
-                             [&](qsizetype i) { return reader.read(rawNames.at(i)); },
-                             progressTo(dialogs)),
-                         page);
+    return decodedFields(
+        readInParallel<PackedTagFields>(
+            rawNames.size(),
+            [&](qsizetype i) { return PackedTagFields(reader.read(rawNames.at(i))); },
+            progressTo(dialogs)),
+        page);
 }
 
 QList<TagFields> readTagFields(const ListedFolders &folders, const QList<ListedFile> &files,
@@ -468,11 +470,11 @@ QList<TagFields> readTagFields(const ListedFolders &folders, const QList<ListedF
     const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
     const TagFileReader reader(fileSystem);
     const FolderHandles handles(fileSystem, folders, files);
-    return decodedFields(readInParallel<RawTagFields>(
+    return decodedFields(readInParallel<PackedTagFields>(
                              files.size(),
                              [&](qsizetype i) {
                                  const FolderHandles::Use file = handles.use(i);
-                                 return reader.readIn(file.folder(), file.entry());
+                                 return PackedTagFields(reader.readIn(file.folder(), file.entry()));
                              },
                              progressTo(dialogs)),
                          page);
