@@ -1,10 +1,13 @@
 #include "core/names/patternnames.h"
 
+#include "core/base/freedmemory.h"
 #include "core/base/trim.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/names/namepattern.h"
 #include "core/tags/tagreader.h"
+
+#include <algorithm>
 
 TagFieldsReader tagFieldsReader(CodePage page, const platform::FileSystem &fileSystem)
 {
@@ -73,9 +76,26 @@ void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pat
 {
     const ListedFolders folders = lists.listedFolders();
     const QList<ListedFile> files = lists.listedFiles();
-    const QList<TagFields> fields = reader(folders, files, dialogs);
-    QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules, nullptr,
-                                         folderNamesOf(folders, files));
+    QStringList lines;
+    {
+        QList<TagFields> fields = reader(folders, files, dialogs);
+        const QStringList folderNames = folderNamesOf(folders, files);
+        // The lines of a block of files at a time, each block's fields let go once its lines
+        // are made, and the files' shown names made per block: at a million files the fields
+        // and the names of them all would otherwise stand beside the lines.
+        constexpr qsizetype block = 16384;
+        lines.reserve(files.size());
+        for (qsizetype first = 0; first < files.size(); first += block) {
+            const qsizetype count = std::min(block, files.size() - first);
+            lines += patternNameLines(pattern, shownNames(files.mid(first, count)),
+                                      fields.mid(first, count), rules, nullptr,
+                                      folderNames.mid(first, count));
+            for (qsizetype i = first; i < first + count && i < fields.size(); ++i)
+                fields[i] = {};
+        }
+    }
+    // What the fields held goes back before the editor takes the lines.
+    giveBackFreedMemory();
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNameLines(NameLines::appended(std::move(lines)));
 }
