@@ -23,6 +23,7 @@
 #include "bench/startupbench.h"
 #include "bench/tagbench.h"
 #include "bench/treebench.h"
+#include "core/base/freedmemory.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/editorbench.h"
 #include "bench/windowdriver.h"
@@ -403,6 +404,8 @@ int runParent(const Options &options)
 
 int main(int argc, char *argv[])
 {
+    // As the program holds its heaps.
+    boundMemoryHeaps();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchDirectory::catchInterrupts();

@@ -1,20 +1,22 @@
 // The program entry: the application, its three windows and the message loop.
+#include "core/base/freedmemory.h"
+#include "translations/desktoplanguage.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/app/lastwords.h"
 #include "ui/app/programapplication.h"
 #include "ui/app/programservices.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/commandboundary.h"
-#include "translations/desktoplanguage.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
-#include "translations/programtranslations.h"
 
 #include <QScopeGuard>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    boundMemoryHeaps();
     LastWords::install();
     // Set last, once every local is gone: an exit after main returns is the program's own.
     const auto ends = qScopeGuard(LastWords::mainEnds);
