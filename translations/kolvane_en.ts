@@ -1461,6 +1461,10 @@ Time: %2</translation>
         <source>В нём ни один файл не получил нового имени: отменять нечего.</source>
         <translation>No file got a new name in it: there is nothing to undo.</translation>
     </message>
+    <message>
+        <source>Папка больше не лежит в выбранной: на пути к ней символическая ссылка или другая файловая система.</source>
+        <translation>The folder no longer lies in the chosen one: a symbolic link or another file system is on the way to it.</translation>
+    </message>
 </context>
 <context>
     <name>WindowDialogs</name>

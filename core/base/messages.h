@@ -237,6 +237,13 @@ inline QString cannotOpenFolder(const QString &folder)
 {
     return QCoreApplication::translate("Folders", "Не могу открыть папку «%1».").arg(folder);
 }
+// Why the undo or the recovery of a batch over a folder and the folders below it leaves a
+// folder below as it is: the way to it no longer stays in the chosen folder.
+inline QString folderNotBelowChosen()
+{
+    return QCoreApplication::translate("Undo", "Папка больше не лежит в выбранной: на пути к ней "
+                                               "символическая ссылка или другая файловая система.");
+}
 // Undo of the last batch: the question, its details and the closing boxes.
 inline QString confirmUndo()
 {

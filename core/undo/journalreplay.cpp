@@ -7,6 +7,7 @@
 #include "core/platform/services.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
+#include "core/undo/folderbelow.h"
 #include "core/undo/identitycheck.h"
 #include "core/undo/undoplan.h"
 
@@ -342,6 +343,19 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
     qsizetype progressed = 0;
     for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
         FolderPart part(journal, *run);
+        // A folder the way to which leaves the chosen one is not gone into: its pairs wait,
+        // as those of a folder that cannot be opened.
+        if (const Outcome<void> below =
+                reachedBelow(services.fileSystem, journal.folder, part.journal().folder);
+            !below) {
+            dialogs.error(Messages::cannotOpenFolder(shownFolderPath(part.journal().folder)),
+                          below.failure().reason);
+            all.stopped = true;
+            if (mode == Mode::Undo)
+                all.needed += part.journal().countOutcome(PairOutcome::Done);
+            progressed += run->end - run->first;
+            continue;
+        }
         const Result one = runInFolder(part.journal(), mode, dialogs, services, progressed, n);
         progressed += run->end - run->first;
         all.needed += one.needed;
@@ -405,7 +419,10 @@ qsizetype JournalReplay::countDone(RenameJournal &journal, const platform::FileS
     qsizetype done = 0;
     for (const FolderPairs &run : pairsByFolder(journal)) {
         FolderPart part(journal, run);
-        done += countDoneInFolder(part.journal(), fileSystem, resolve);
+        // Where the way leaves the chosen folder, only the pairs known to be done count.
+        done += reachedBelow(fileSystem, journal.folder, part.journal().folder)
+                    ? countDoneInFolder(part.journal(), fileSystem, resolve)
+                    : part.journal().countOutcome(PairOutcome::Done);
     }
     return done;
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -113,6 +114,8 @@ class TestTreeBatch : public QObject {
 
 private slots:
     void batchOverThreeFoldersIsOneAndIsUndone();
+    void undoDoesNotFollowAFolderPutBehindALink_data();
+    void undoDoesNotFollowAFolderPutBehindALink();
     void namesRepeatOnlyWithinAFolder_data();
     void namesRepeatOnlyWithinAFolder();
     void readOnlyFolderIsLeftAndTheOthersRenamed();
@@ -175,6 +178,61 @@ void TestTreeBatch::batchOverThreeFoldersIsOneAndIsUndone()
     QCOMPARE(treeOf(dir), collection);
     QCOMPARE(lists.files(),
              (QStringList{u"top.mp3"_s, u"x.mp3"_s, u"a.mp3"_s, u"b.mp3"_s, u"a.mp3"_s}));
+}
+
+void TestTreeBatch::undoDoesNotFollowAFolderPutBehindALink_data()
+{
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QStringList>("refused"); // the folders told, last first
+    QTest::addColumn<int>("takenBack");
+    QTest::addColumn<QStringList>("leftThere");
+    QTest::newRow("the album itself") << u"Кино/1989"_s << QStringList{u"Кино/1989"_s} << 3
+                                      << QStringList{u"1989/01 - Intro.mp3<-Кино/1989/a.mp3"_s};
+    QTest::newRow("a folder on the way")
+        << u"Кино"_s << QStringList{u"Кино/1989"_s, u"Кино/1988"_s} << 1
+        << QStringList{u"Кино/1988/01 - Intro.mp3<-Кино/1988/a.mp3"_s,
+                       u"Кино/1988/02 - Outro.mp3<-Кино/1988/b.mp3"_s,
+                       u"Кино/1989/01 - Intro.mp3<-Кино/1989/a.mp3"_s};
+}
+
+// After the batch a folder below is moved out of the chosen one and a symbolic link put in
+// its place: the undo does not follow the link to rename files outside the chosen folder,
+// names the folder, and takes back the other folders.
+void TestTreeBatch::undoDoesNotFollowAFolderPutBehindALink()
+{
+    QFETCH(QString, moved);
+    QFETCH(QStringList, refused);
+    QFETCH(int, takenBack);
+    QFETCH(QStringList, leftThere);
+    testServices().clearJournals();
+    TempDirectory dir;
+    dir.writeAll(collection);
+    StubWorkLists lists(dir.path());
+    lists.setSubfolders(true);
+    lists.setNamesText(u"top.mp3\n01 - Intro.mp3\n01 - Intro.mp3\n02 - Outro.mp3\n"
+                       "01 - Intro.mp3\n"_s);
+    ScriptedDialogs dialogs;
+    renameBatch(lists, dialogs, testServices());
+    QCOMPARE(dialogs.texts().last(), u"Переименование успешно завершено!"_s);
+
+    TempDirectory elsewhere;
+    const QString away = elsewhere.filePath(QFileInfo(moved).fileName());
+    QVERIFY(QDir().rename(dir.filePath(moved), away));
+    QVERIFY(QFile::link(away, dir.filePath(moved)));
+    ScriptedDialogs undo;
+    undoLastRename(lists, undo, testServices());
+    QStringList boxes{u"Вернуть файлам прежние имена?"_s};
+    for (const QString &folder : refused)
+        boxes.append(u"Не могу открыть папку «%1»."_s.arg(dir.filePath(folder)));
+    boxes.append(
+        u"Отмена завершена с ошибками. Прежние имена возвращены файлам: %1 из 4."_s.arg(takenBack));
+    QCOMPARE(undo.texts(), boxes);
+    QCOMPARE(undo.shown.at(1).informative,
+             u"Папка больше не лежит в выбранной: на пути к ней символическая ссылка или другая "
+             "файловая система."_s);
+    QCOMPARE(treeOf(elsewhere), leftThere);
+    QVERIFY(treeOf(dir).contains(u"top.mp3"_s));
+    QVERIFY(treeOf(dir).contains(u"Аквариум/x.mp3"_s));
 }
 
 void TestTreeBatch::namesRepeatOnlyWithinAFolder_data()
