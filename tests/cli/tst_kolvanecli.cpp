@@ -5,6 +5,7 @@
 #include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/undorename.h"
+#include "tests/support/programstore.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tagfixtures.h"
@@ -62,23 +63,6 @@ Run cli(const QStringList &arguments, const QByteArray &input = {},
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-// The store the window keeps its journals in, as the program names it: the local data
-// folder of the application "Kolvane" in the suite's home.
-platform::PosixFileStore &programStore()
-{
-    static platform::PosixFileStore store(QFile::encodeName(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
-    return store;
-}
-
-void clearProgramStore()
-{
-    if (const auto names = programStore().list(); names) {
-        for (const QByteArray &name : names.value())
-            programStore().remove(name);
-    }
 }
 
 // The window's services over the same store.

@@ -8,10 +8,12 @@
 #include "tests/support/keyqueue.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/programstore.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/batchprogress.h"
@@ -26,7 +28,6 @@
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
-#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 
@@ -65,29 +66,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The store the program keeps its journals in: a folder of its local data folder, of this
-// test run.
-platform::PosixFileStore &programStore()
-{
-    static platform::PosixFileStore store(QFile::encodeName(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
-    return store;
-}
-
 // Leaves the marks file of a batch cut short, without a mark.
 void leaveMarks(const RenameJournal &journal)
 {
     auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
     QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
-}
-
-// Removes every journal of the program's store.
-void clearProgramStore()
-{
-    if (const auto names = programStore().list(); names) {
-        for (const QByteArray &name : names.value())
-            programStore().remove(name);
-    }
 }
 
 // The identity a batch records of a file of dir.
