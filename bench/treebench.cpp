@@ -172,10 +172,10 @@ public:
             for (const ListedFile &file : files)
                 listedSum += qHash(folders.pathOf(file.folder) + '/' + file.name);
             for (size_t k = 0; k < listed.size(); ++k)
-                expectedSum +=
-                    qHash(folderPaths.at(m_folderOf.at(qsizetype(k))) + '/' +
-                          QFile::encodeName(newName(listed[k])));
-            check(listedSum == expectedSum, "after RENAME the file list does not hold the new names");
+                expectedSum += qHash(folderPaths.at(m_folderOf.at(qsizetype(k))) + '/' +
+                                     QFile::encodeName(newName(listed[k])));
+            check(listedSum == expectedSum,
+                  "after RENAME the file list does not hold the new names");
         }
         ms[QStringLiteral("tree.job") + suffix] =
             ms.value(QStringLiteral("tree.enter") + suffix) +
@@ -221,8 +221,7 @@ QList<TreeSize> parseTreeSizes(const QString &text)
     return sizes;
 }
 
-int runTreeChild(const QString &directory, TreeSize size, int runs, bool warmOnly,
-                 bool listingOnly)
+int runTreeChild(const QString &directory, TreeSize size, int runs, bool warmOnly, bool listingOnly)
 {
     ScratchDirectory scratch(directory);
     say(QStringLiteral("%1: writing into %2 (%3)")
@@ -451,8 +450,8 @@ int runTreeBench(const QString &directory, const QList<TreeSize> &sizes, int run
                 median(result.ms.value(QStringLiteral("tree.floor.job") + suffix));
             if (floorJob <= 0)
                 continue;
-            for (const char *step : {"tree.floor.tags", "tree.floor.rename", "tree.floor.rescan",
-                                     "tree.floor.job"})
+            for (const char *step :
+                 {"tree.floor.tags", "tree.floor.rename", "tree.floor.rescan", "tree.floor.job"})
                 std::printf("| %s | %s%s | %.1f | | |\n", qPrintable(name), step,
                             qPrintable(suffix),
                             median(result.ms.value(QLatin1String(step) + suffix)));
@@ -460,11 +459,10 @@ int runTreeBench(const QString &directory, const QList<TreeSize> &sizes, int run
                  {"tree.enter", "READTAGS", "ADDNUMER", "ADDEXTENSIONS", "RENAME", "tree.job"}) {
                 const double ms = median(result.ms.value(QLatin1String(step) + suffix));
                 const bool job = qstrcmp(step, "tree.job") == 0;
-                std::printf("| %s | %s%s | %.1f | %s | %s |\n", qPrintable(name), step,
-                            qPrintable(suffix), ms,
-                            job ? qPrintable(QStringLiteral("tree.floor.job") + suffix) : "",
-                            job ? qPrintable(QStringLiteral("%1x").arg(ms / floorJob, 0, 'f', 2))
-                                : "");
+                std::printf(
+                    "| %s | %s%s | %.1f | %s | %s |\n", qPrintable(name), step, qPrintable(suffix),
+                    ms, job ? qPrintable(QStringLiteral("tree.floor.job") + suffix) : "",
+                    job ? qPrintable(QStringLiteral("%1x").arg(ms / floorJob, 0, 'f', 2)) : "");
                 if (job && suffix.isEmpty() && result.size.files <= 100000 &&
                     ms > 1.15 * floorJob) {
                     met = false;

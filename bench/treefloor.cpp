@@ -146,8 +146,7 @@ TreeFloorTimes TreeFloor::run() const
         std::vector<std::vector<std::string>> targets(folders.size());
         for (size_t f = 0; f < folders.size(); ++f) {
             for (size_t i = 0; i < folders[f].files.size(); ++i)
-                targets[f].push_back(std::to_string(i + 1) + " - renamed - " +
-                                     folders[f].files[i]);
+                targets[f].push_back(std::to_string(i + 1) + " - renamed - " + folders[f].files[i]);
         }
         times.rename = timeMs([&] {
             for (size_t f = 0; f < folders.size(); ++f) {
@@ -169,8 +168,8 @@ TreeFloorTimes TreeFloor::run() const
             before += folders[f].files.size();
             const Fd dir{::open(folderPath(folders[f]).c_str(), O_RDONLY | O_DIRECTORY)};
             for (size_t i = 0; i < folders[f].files.size(); ++i) {
-                if (::renameat2(dir.fd, targets[f][i].c_str(), dir.fd,
-                                folders[f].files[i].c_str(), RENAME_NOREPLACE) != 0)
+                if (::renameat2(dir.fd, targets[f][i].c_str(), dir.fd, folders[f].files[i].c_str(),
+                                RENAME_NOREPLACE) != 0)
                     throw std::runtime_error("cannot restore " + folders[f].files[i]);
             }
         }

@@ -4,11 +4,11 @@
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/testservices.h"
+#include "translations/desktoplanguage.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/windows/about.h"
-#include "translations/desktoplanguage.h"
 #include "ui/windows/programsettings.h"
-#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QLabel>
