@@ -31,10 +31,12 @@ FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QB
 
 } // namespace
 
-RenamePreflight::RenamePreflight(RenameContext &context)
+RenamePreflight::RenamePreflight(RenameContext &context, Reading reading)
     : m_context(context),
-      m_reading(std::async(std::launch::async | std::launch::deferred, readEntryNames,
-                           std::cref(context.fileSystem()), context.folder()))
+      m_reading(std::async(reading == Reading::OnAThreadOfItsOwn
+                               ? std::launch::async | std::launch::deferred
+                               : std::launch::deferred,
+                           readEntryNames, std::cref(context.fileSystem()), context.folder()))
 {}
 
 QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
@@ -155,6 +157,8 @@ QString refusalReason(const RefusedPair &refused)
         return Messages::nameTooLong(maxFileNameBytes);
     case RefusedPair::Reason::RefusedByFileSystem:
         return Messages::nameRefusedByFileSystem();
+    case RefusedPair::Reason::FolderNotWritable:
+        return Messages::folderOfFileNotWritable();
     case RefusedPair::Reason::Taken:
         break;
     }

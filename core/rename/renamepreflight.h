@@ -21,6 +21,9 @@ struct RefusedPair {
         // Another entry keeps the name: a file outside the batch, a folder, a listed file
         // that keeps its name or whose own rename is refused.
         Taken,
+        // The file's folder cannot be written to, where the list holds several folders:
+        // the batch goes on with the others.
+        FolderNotWritable,
     };
     qsizetype line = 0;
     Reason reason = Reason::NotAPlainName;
@@ -41,8 +44,11 @@ struct FolderEntryNames : PackedNames {
 class RenamePreflight {
 public:
     // The reading thread, where one was started, is waited for when this goes (as a
-    // future of std::async does).
-    explicit RenamePreflight(RenameContext &context);
+    // future of std::async does). Where it is not to start a thread of its own (one of
+    // many folders read side by side already), the folder is read when its names are first
+    // needed.
+    enum class Reading { OnAThreadOfItsOwn, WhenNeeded };
+    explicit RenamePreflight(RenameContext &context, Reading reading = Reading::OnAThreadOfItsOwn);
     RenamePreflight(const RenamePreflight &) = delete;
     RenamePreflight &operator=(const RenamePreflight &) = delete;
 

@@ -2,13 +2,13 @@
 
 #include "core/base/messages.h"
 #include "core/listing/folderpath.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programservices.h"
 #include "ui/widgets/stalekeys.h"
 #include "ui/windows/about.h"
 #include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
-#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>
@@ -34,13 +34,14 @@ Windows &Windows::operator=(Windows &&other) noexcept
     return *this;
 }
 
-Windows createWindows(const QByteArray &startFolder)
+Windows createWindows(const QByteArray &startFolder, bool subfolders,
+                      std::unique_ptr<ProgramServices> services)
 {
     Windows windows;
     // Installed first, so that every window is built in its language.
     windows.translations = std::make_unique<ProgramTranslations>();
     windows.translations->use(LanguageMenu::rememberedLanguage());
-    windows.services = std::make_unique<ProgramServices>();
+    windows.services = services ? std::move(services) : std::make_unique<ProgramServices>();
     // The progress window times a command on the program's steady clock.
     const Clock &clock = windows.services->services().clock;
     const auto elapsed = [&clock] {
@@ -48,7 +49,8 @@ Windows createWindows(const QByteArray &startFolder)
             std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
                 .count());
     };
-    windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed);
+    windows.FmMain =
+        std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed, subfolders);
     // A key held down in a dialog or a menu does not go on typing in the main window.
     StaleKeys::ignoreHeldKeys(windows.FmMain.get());
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
@@ -61,9 +63,9 @@ Windows createWindows(const QByteArray &startFolder)
     return windows;
 }
 
-Windows startWindows(const StartOptions &start)
+Windows startWindows(const StartOptions &start, std::unique_ptr<ProgramServices> services)
 {
-    Windows windows = createWindows(start.folder);
+    Windows windows = createWindows(start.folder, start.subfolders, std::move(services));
     windows.FmMain->show();
     windows.FmMain->recoverInterruptedBatches();
     const QString shown = QDir::toNativeSeparators(windows.FmMain->workLists().currentDirectory());
