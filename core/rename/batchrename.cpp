@@ -358,12 +358,13 @@ void recordIdentities(BatchPlan &plan, const platform::FileSystem &fileSystem)
 // One pair of the pass, with its outcome and its mark. Where the rename changed what the
 // journal knows of the file (a driver that gives a renamed file a new modification time),
 // the mark keeps the file as it is now, so that a batch cut short still knows its files.
+// The plan has held the pair's names to the rename's own checks (planFolder).
 Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsizetype index,
                          JournalMarks &marks)
 {
     const Outcome<platform::FileIdentity> landed =
-        context.rename(pair.oldName, pair.newName, pair.temporaryName, index,
-                       pair.identity ? &*pair.identity : nullptr);
+        context.renameListed(pair.oldName, pair.newName, pair.temporaryName, index,
+                             pair.identity ? &*pair.identity : nullptr);
     if (!landed) {
         pair.outcome = RenameJournal::PairOutcome::Failed;
         marks.mark(pair.outcome);
