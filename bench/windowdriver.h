@@ -32,6 +32,7 @@ public:
     void setNamesText(const QString &text) override;
     void setPlainText(const QString &text) override;
     void setUpNames(const QString &text) override;
+    qsizetype heldByUndoHistory() const override;
 
 private:
     QAction *action(const QString &name) const;
