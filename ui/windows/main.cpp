@@ -2,6 +2,7 @@
 
 #include "core/base/freedmemory.h"
 #include "core/base/messages.h"
+#include "core/journal/journalhistory.h"
 #include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
 #include "core/names/nametools.h"
@@ -205,6 +206,12 @@ UserDialogs &TFmMain::dialogs()
 
 void TFmMain::recoverInterruptedBatches()
 {
+    // With no batch marked as under way there is nothing to settle, and no wait cursor
+    // comes and goes before the window's first paint. A journals folder that cannot be read
+    // goes the whole way, which says so.
+    if (const Outcome<QList<QByteArray>> marked = JournalHistory::markedBatchIds(m_services.store);
+        marked && marked.value().isEmpty())
+        return;
     runCommand(this, [this] {
         const FolderFollower::Hold held(*m_follower);
         const BusyCursor busy;
