@@ -32,8 +32,9 @@ FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QB
 
 RenamePreflight::RenamePreflight(RenameContext &context)
     : m_context(context),
-      m_reading(std::async(std::launch::async | std::launch::deferred, readEntryNames,
-                           std::cref(context.fileSystem()), context.folder()))
+      m_reading(runBeside([&fileSystem = context.fileSystem(), folder = context.folder()] {
+          return readEntryNames(fileSystem, folder);
+      }))
 {}
 
 QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
