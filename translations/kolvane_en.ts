@@ -219,6 +219,21 @@ Arguments:
     </message>
 </context>
 <context>
+    <name>PairListModel</name>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Новое имя</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>Почему не получит новое имя</source>
+        <translation>Why it will not get the new name</translation>
+    </message>
+</context>
+<context>
     <name>Pattern</name>
     <message>
         <source>Неизвестное поле «%1». Поля вставляют кнопки ниже.</source>
@@ -352,10 +367,6 @@ the number of files!</translation>
         <translation>A file or folder that stays as it is already has the name</translation>
     </message>
     <message>
-        <source>Имя ещё носит файл строки %1: его очередь позже</source>
-        <translation>The file of line %1 still has the name: its turn comes later</translation>
-    </message>
-    <message>
         <source>Файловая система оставила прежнее написание букв</source>
         <translation>The file system kept the old letter case</translation>
     </message>
@@ -430,6 +441,10 @@ Reason: %3</translation>
     <message>
         <source>Переименование прервано: ошибка касается всей папки. Переименовано файлов: %1 из %2, не опробовано: %3.</source>
         <translation>Renaming broke off: the error concerns the whole folder. Files renamed: %1 of %2, not tried: %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось другое переименование из тех, что обмениваются именами по кругу: файл сохранил прежнее имя</source>
+        <translation>Another rename of the files that pass their names round failed: the file kept its old name</translation>
     </message>
 </context>
 <context>
@@ -717,6 +732,29 @@ Reason: %3</translation>
     </message>
 </context>
 <context>
+    <name>TRenamePairsDlg</name>
+    <message>
+        <source>Все пары переименования</source>
+        <translation>All pairs of the rename</translation>
+    </message>
+    <message>
+        <source>&amp;Только те, что не получат новое имя</source>
+        <translation>&amp;Only those that will not get the new name</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Пар: %1, из них не получат новое имя: %2</source>
+        <translation>Pairs: %1, of them without the new name: %2</translation>
+    </message>
+    <message>
+        <source>Пар: %1</source>
+        <translation>Pairs: %1</translation>
+    </message>
+</context>
+<context>
     <name>TReplaceNamesDlg</name>
     <message>
         <source>Заменить</source>
@@ -949,6 +987,13 @@ Time: %2</translation>
     <message>
         <source>Оставить как есть</source>
         <translation>Leave as it is</translation>
+    </message>
+</context>
+<context>
+    <name>WindowDialogs</name>
+    <message>
+        <source>Показать все пары…</source>
+        <translation>Show all pairs…</translation>
     </message>
 </context>
 </TS>

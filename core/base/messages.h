@@ -511,12 +511,15 @@ inline QString nameTaken()
     return QCoreApplication::translate("Rename",
                                        "Имя уже носит файл или папка, которые остаются на месте");
 }
-inline QString nameTakenByLaterFile(qsizetype line)
-{
-    return QCoreApplication::translate("Rename", "Имя ещё носит файл строки %1: его очередь позже")
-        .arg(line);
-}
 
+// A pair of a rotation (names that go round, as in a swap) that kept its old name because
+// another rename of the rotation failed.
+inline QString rotationNotCompleted()
+{
+    return QCoreApplication::translate(
+        "Rename", "Не удалось другое переименование из тех, что обмениваются именами по кругу: "
+                  "файл сохранил прежнее имя");
+}
 inline QString letterCaseNotTaken()
 {
     return QCoreApplication::translate("Rename",

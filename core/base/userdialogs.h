@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/pairlist.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +69,21 @@ public:
     virtual void refusal(const QString &text, const QString &informative)
     {
         warning(text, informative);
+    }
+    // confirm() and refusal() over the pairs they ask about, with one button more, "Показать
+    // все пары…": it shows every pair in a list and, once the list is closed, the same box
+    // again (a box closes on any of its buttons). The defaults ask without the list.
+    virtual bool confirmWithPairs(const QString &text, const QString &informative,
+                                  const PairList &pairs)
+    {
+        Q_UNUSED(pairs);
+        return confirm(text, informative);
+    }
+    virtual void refusalWithPairs(const QString &text, const QString &informative,
+                                  const PairList &pairs)
+    {
+        Q_UNUSED(pairs);
+        refusal(text, informative);
     }
     // The open dialog for a names text file; an empty result means the user cancelled.
     virtual QString chooseTextFile(const FileFilter &filter) = 0;

@@ -45,6 +45,14 @@ class FileStore;
 //   D/d.mp3/e.mp3//44:2:4096:1766245010000000000/44:2:4096:1766245012000000000
 //   end
 //
+// The pairs come in the order the batch renames them (RenameOrder), so that taking them back
+// last first finds each old name free in time: a chain from its end (b.mp3 → c.mp3 before
+// a.mp3 → b.mp3), and a rotation (names that go round, as in a swap) as a run of pairs that
+// ends in its opener. The opener is the pair with a temporary name whose new name is the
+// old name of the pair before it: its file leaves for the temporary name before the first
+// pair of the run and takes its new name after the last; taken back, it goes to the
+// temporary name first and home after the pairs before it.
+//
 // The fifth field, where there is one, is the file's identity as the batch found it before
 // renaming: device, inode, size and modification time in ns, in decimal, parted by ":" (it
 // may be empty where a sixth follows). The sixth, where there is one, is the file as its
@@ -71,7 +79,9 @@ public:
     struct Pair {
         QByteArray oldName;
         QByteArray newName;
-        QByteArray temporaryName; // empty unless the pair changes letter case only
+        // The name the file goes through: for a change of letter case only, and for a
+        // rotation's opener; empty for the others.
+        QByteArray temporaryName;
         PairOutcome outcome = PairOutcome::Unknown;
         // The renamed file, as the batch found it; undo and recovery move only that file.
         std::optional<platform::FileIdentity> identity = std::nullopt;
@@ -96,7 +106,8 @@ public:
     static RenameJournal
     begin(const QByteArray &folder,
           std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
-    // A temporary name for a letter-case-only change, unlikely to exist anywhere:
+    // A temporary name for a letter-case-only change or a rotation's opener, unlikely to
+    // exist anywhere:
     // ".kolvane-rename-", 16 lower-case hex digits, ".tmp".
     static QByteArray temporaryName();
     // Whether name has exactly that form.

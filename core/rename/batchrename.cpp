@@ -14,6 +14,8 @@
 #include "core/rename/pairsafterrename.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
+#include "core/rename/renameorder.h"
+#include "core/rename/renamepairlist.h"
 #include "core/rename/renamepreflight.h"
 #include "core/rename/renamepreview.h"
 #include "core/rename/saferename.h"
@@ -70,26 +72,69 @@ std::optional<Repeat> firstRepeat(const QStringList &names)
 
 // The batch planned once, before the first rename. Each step is a line whose new name
 // differs from the file's: the journal's pair holds its old bytes, its new name's UTF-8
-// (encoded here, once for the whole pass) and the temporary name a letter-case-only change
-// goes through; a name refused before it reaches the file system has no pair, since the
-// journal then need not know it.
+// (encoded here, once for the whole pass) and the temporary name it goes through, where it
+// changes letter case only or opens a rotation; a name refused before it reaches the file
+// system has no pair, since the journal then need not know it.
+//
+// The steps, and the journal's pairs with them, come in the order of the pass
+// (RenameOrder): each line's turn in list order, after the renames it waits for; a rotation
+// is a run of steps ending in its opener's. Undo then takes the pairs back last first and
+// finds each old name free in time.
 struct BatchPlan {
     struct Step {
         qsizetype line = 0;
         qsizetype pair = -1; // in journal.pairs; -1 for a refused name
     };
+    // The steps of one rotation, first to last, the last being its opener's.
+    struct Rotation {
+        qsizetype first = 0;
+        qsizetype last = 0;
+    };
     RenameJournal journal;
-    QList<Step> steps; // in line order
+    QList<Step> steps;         // in the order of the pass
+    QList<Rotation> rotations; // in the order of the pass
 };
 
-// A line keeps its file as it is where the bytes are the same or it is left as shown
-// (listedfile.h).
-BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
-                    const QStringList &names, std::chrono::system_clock::time_point when)
+// Puts the pairs in the order given (from[k]: where the pair at k comes from), in place:
+// each cycle of the order moved round once, so that no second list of the batch's pairs
+// is ever made.
+void putInOrder(QList<RenameJournal::Pair> &pairs, const std::vector<qsizetype> &from)
 {
-    BatchPlan plan{RenameJournal::begin(folder, when), {}};
-    plan.journal.pairs.reserve(files.size());
-    plan.steps.reserve(files.size());
+    std::vector<bool> placed(from.size(), false);
+    for (size_t start = 0; start < from.size(); ++start) {
+        if (placed[start] || from[start] == qsizetype(start))
+            continue;
+        RenameJournal::Pair held = std::move(pairs[qsizetype(start)]);
+        for (size_t at = start;;) {
+            placed[at] = true;
+            const auto source = size_t(from[at]);
+            if (source == start) {
+                pairs[qsizetype(at)] = std::move(held);
+                break;
+            }
+            pairs[qsizetype(at)] = std::move(pairs[qsizetype(source)]);
+            at = source;
+        }
+    }
+}
+
+// A line keeps its file as it is where the bytes are the same or it is left as shown
+// (listedfile.h). ignoringCase: the folder's file system takes names that differ in letter
+// case only for one (RenameContext::ignoresLetterCase). The plan holds what it did before
+// the pass had an order, and a pair of numbers per rotation; the order's own tables, some
+// 30 bytes a pair, go once it is made.
+BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
+                    const QStringList &names, std::chrono::system_clock::time_point when,
+                    bool ignoringCase)
+{
+    BatchPlan plan{RenameJournal::begin(folder, when), {}, {}};
+    QList<RenameJournal::Pair> &pairs = plan.journal.pairs;
+    pairs.reserve(files.size());
+    // Made in list order, then put in the order of the pass: the line of each pair, and
+    // the lines refused for their names.
+    std::vector<qsizetype> lineOf;
+    lineOf.reserve(size_t(files.size()));
+    std::vector<qsizetype> refusedLines;
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = fittedUtf8(names.at(j));
         const QByteArray &oldName = files.at(j).name;
@@ -98,15 +143,47 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
         // The same refusals as the rename's own, so that every pair that reaches the file
         // system is in the journal and can be taken back.
         if (isUnsafeFileName(newName) || !isListableName(oldName)) {
-            plan.steps.append({j, -1});
+            refusedLines.push_back(j);
             continue;
         }
-        plan.steps.append({j, plan.journal.pairs.size()});
-        RenameJournal::Pair pair{
-            oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown};
+        lineOf.push_back(j);
+        pairs.append({oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown});
+    }
+
+    const auto count = qsizetype(lineOf.size());
+    RenameOrder order(
+        count, [&](qsizetype i) { return QByteArrayView(pairs.at(i).oldName); },
+        [&](qsizetype i) { return QByteArrayView(pairs.at(i).newName); }, ignoringCase);
+    std::vector<qsizetype> from; // the pair at each place of the pass
+    from.reserve(size_t(count));
+    plan.steps.reserve(count + qsizetype(refusedLines.size()));
+    size_t refused = 0;
+    const auto refuseUpTo = [&](qsizetype line) {
+        for (; refused < refusedLines.size() && refusedLines[refused] < line; ++refused)
+            plan.steps.append({refusedLines[refused], -1});
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        refuseUpTo(lineOf[size_t(i)]);
+        const RenameOrder::Turn turn = order.place(i);
+        if (turn.rotation)
+            plan.rotations.append(
+                {plan.steps.size(), plan.steps.size() + qsizetype(turn.renames.size()) - 1});
+        for (const qsizetype placed : turn.renames) {
+            plan.steps.append({lineOf[size_t(placed)], qsizetype(from.size())});
+            from.push_back(placed);
+        }
+    }
+    refuseUpTo(files.size());
+    putInOrder(pairs, from);
+
+    for (RenameJournal::Pair &pair : pairs) {
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
-        plan.journal.pairs.append(std::move(pair));
+    }
+    for (const BatchPlan::Rotation &rotation : std::as_const(plan.rotations)) {
+        RenameJournal::Pair &opener = pairs[plan.steps.at(rotation.last).pair];
+        if (opener.temporaryName.isEmpty())
+            opener.temporaryName = RenameJournal::temporaryName();
     }
     return plan;
 }
@@ -170,6 +247,89 @@ Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsiz
     return {};
 }
 
+// One rotation of the pass: the plan's steps from rotation.first to rotation.last, the last
+// the opener's. The opener's file leaves for its temporary name, each of the others takes
+// the name the one before it gave up, and the opener's file takes its new name last. The
+// marks reach the file at each step, so that after a crash each step is known or told by
+// the names on disk (JournalReplay). Where a step fails, the steps after it are not tried,
+// those done are taken back, last first, and the opener's file gets its old name again:
+// no file stays under the temporary name while the folder lets it go. Gives each step's
+// outcome, in order; tells advanced of each step tried, for the progress window.
+QList<Outcome<void>> renameRotation(RenameContext &context, BatchPlan &plan,
+                                    const BatchPlan::Rotation &rotation, JournalMarks &marks,
+                                    const std::function<void(qsizetype step)> &advanced)
+{
+    RenameJournal::Pair *const pairs = plan.journal.pairs.data();
+    const auto pairOf = [&](qsizetype step) { return plan.steps.at(step).pair; };
+    const qsizetype openerIndex = pairOf(rotation.last);
+    RenameJournal::Pair &opener = pairs[openerIndex];
+    const Failure notCompleted{0, Messages::rotationNotCompleted()};
+    QList<Outcome<void>> outcomes(rotation.last - rotation.first + 1, notCompleted);
+    Outcome<void> &openerOutcome = outcomes.last();
+
+    const Outcome<platform::FileIdentity> out =
+        context.rename(opener.oldName, opener.temporaryName, {}, openerIndex,
+                       opener.identity ? &*opener.identity : nullptr);
+    qsizetype step = rotation.first;
+    qsizetype untried = rotation.first; // the first step not tried
+    if (out) {
+        for (; step < rotation.last; ++step) {
+            Outcome<void> &outcome = outcomes[step - rotation.first];
+            outcome = renamePair(context, pairs[pairOf(step)], pairOf(step), marks);
+            marks.flush();
+            if (!outcome)
+                break;
+            advanced(step);
+        }
+        untried = step + 1;
+        if (step == rotation.last) {
+            const Outcome<platform::FileIdentity> landed =
+                context.rename(opener.temporaryName, opener.newName, {}, openerIndex, &out.value());
+            if (landed) {
+                opener.outcome = RenameJournal::PairOutcome::Done;
+                const bool changed = opener.identity != landed.value();
+                if (changed)
+                    opener.renamedIdentity = landed.value();
+                marks.mark(opener.outcome, changed ? &landed.value() : nullptr);
+                marks.flush();
+                openerOutcome = {};
+                return outcomes;
+            }
+            openerOutcome = landed.failure();
+        }
+        // The renames done go back, last first, each to the name the one after it gave
+        // back; where one cannot, neither can those before it.
+        for (qsizetype back = std::min(step, rotation.last) - 1; back >= rotation.first; --back) {
+            RenameJournal::Pair &pair = pairs[pairOf(back)];
+            const std::optional<platform::FileIdentity> &now = pair.currentIdentity();
+            if (!context.rename(pair.newName, pair.oldName, pair.temporaryName, pairOf(back),
+                                now ? &*now : nullptr))
+                break;
+            pair.outcome = RenameJournal::PairOutcome::Failed;
+            pair.renamedIdentity.reset();
+            outcomes[back - rotation.first] = notCompleted;
+        }
+        if (const Outcome<platform::FileIdentity> home =
+                context.rename(opener.temporaryName, opener.oldName, {}, openerIndex, &out.value());
+            !home)
+            openerOutcome = Failure{
+                home.failure().systemError,
+                Messages::leftUnderTemporaryName(openerOutcome.failure().reason,
+                                                 QString::fromLatin1(opener.temporaryName))};
+    } else {
+        openerOutcome = out.failure();
+    }
+    // The steps not tried, then the opener, have their marks too: one per pair, in order.
+    for (; untried < rotation.last; ++untried) {
+        pairs[pairOf(untried)].outcome = RenameJournal::PairOutcome::Failed;
+        marks.mark(RenameJournal::PairOutcome::Failed);
+    }
+    opener.outcome = RenameJournal::PairOutcome::Failed;
+    marks.mark(opener.outcome);
+    marks.flush();
+    return outcomes;
+}
+
 // The question, with the pairs the pass will refuse. The pre-flight's own context reads
 // the folder once, meanwhile the preview surveys the batch, and both are gone before the
 // pass, which runs as it would without them. Where the batch can rename no file, the
@@ -177,6 +337,9 @@ Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsiz
 struct RenameQuestion {
     QString informative;
     bool blocked = false;
+    // Blocked by the folder itself: the pairs would all be refused for the same reason.
+    bool folderBlocks = false;
+    QList<RefusedPair> refused;
 };
 RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &services,
                               const QByteArray &folder, const QList<ListedFile> &files,
@@ -187,11 +350,30 @@ RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &
     const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
     const Outcome<void> writable =
         survey.renamed > 0 ? services.fileSystem.checkWritable(folder) : Outcome<void>();
-    const QList<RefusedPair> refused = preflight.refusedPairs(files, names);
+    QList<RefusedPair> refused = preflight.refusedPairs(files, names);
     const QString blockedBy = renameBlocked(survey, refused, writable);
-    return {renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
-                          refused, blockedBy),
-            !blockedBy.isEmpty()};
+    QString informative = renamePreview(lists.currentDirectory(), survey, files, names,
+                                        lists.listedKinds(), refused, blockedBy);
+    return {std::move(informative), !blockedBy.isEmpty(), !writable.ok(), std::move(refused)};
+}
+
+// Asks the question, with every pair in a list the user may open (where the folder itself
+// keeps every file from its name, the list would tell nothing more); true where the user
+// goes on. What it held is gone when it returns.
+bool askRenameQuestion(const WorkLists &lists, UserDialogs &dialogs,
+                       const platform::Services &services, const QByteArray &folder,
+                       const QList<ListedFile> &files, const QStringList &names)
+{
+    const RenameQuestion question = renameQuestion(lists, services, folder, files, names);
+    const RenamePairList pairs(files, names, question.refused);
+    if (question.blocked) {
+        if (question.folderBlocks)
+            dialogs.refusal(Messages::renameImpossible(), question.informative);
+        else
+            dialogs.refusalWithPairs(Messages::renameImpossible(), question.informative, pairs);
+        return false;
+    }
+    return dialogs.confirmWithPairs(Messages::confirmRename(), question.informative, pairs);
 }
 
 // What a batch did, for the closing box.
@@ -246,12 +428,7 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
     const QByteArray folder = lists.currentDirectoryPath();
-    const RenameQuestion question = renameQuestion(lists, services, folder, files, names.lines);
-    if (question.blocked) {
-        dialogs.refusal(Messages::renameImpossible(), question.informative);
-        return std::nullopt;
-    }
-    if (!dialogs.confirm(Messages::confirmRename(), question.informative))
+    if (!askRenameQuestion(lists, dialogs, services, folder, files, names.lines))
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
@@ -282,7 +459,9 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // What the question and the checks held (a table of every name) goes back before the
     // plan, the batch's largest list, is made.
     giveBackFreedMemory();
-    BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow());
+    RenameContext context(services.fileSystem, folder);
+    BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow(),
+                               context.ignoresLetterCase(files));
     auto marks = std::make_unique<JournalMarks>();
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
@@ -301,7 +480,6 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         }
     }
 
-    RenameContext context(services.fileSystem, folder);
     context.openFolder();
     BatchCounts counts;
     // Every failure is kept for the closing box; one by one they are shown until the user
@@ -320,29 +498,41 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // Which lines got their names; the pairs themselves are made once the plan is gone.
     std::vector<bool> renamedLines(size_t(n), false);
     RenameJournal::Pair *const pairs = plan.journal.pairs.data();
-    qsizetype next = 0;
+    // The lines left as they are count as done from the start.
+    const qsizetype unchanged = n - plan.steps.size();
+    qsizetype nextRotation = 0;
     dialogs.progress(0, n);
-    for (qsizetype j = 0; j < n; ++j) {
-        if (next < plan.steps.size() && plan.steps.at(next).line == j) {
-            const qsizetype pairIndex = plan.steps.at(next++).pair;
+    for (qsizetype step = 0; step < plan.steps.size();) {
+        // A rotation goes as one: the user's stop waits for its end.
+        QList<Outcome<void>> outcomes;
+        if (nextRotation < plan.rotations.size() && plan.rotations.at(nextRotation).first == step) {
+            // A long rotation still moves the progress window on.
+            outcomes =
+                renameRotation(context, plan, plan.rotations.at(nextRotation++), *marks,
+                               [&](qsizetype done) { dialogs.progress(unchanged + done + 1, n); });
+        } else {
+            const qsizetype pairIndex = plan.steps.at(step).pair;
             // A pair refused for its name never reaches the file system or the journal.
-            Outcome<void> renamed = Failure{0, Messages::notAPlainFileName()};
-            if (pairIndex >= 0)
-                renamed = renamePair(context, pairs[pairIndex], pairIndex, *marks);
+            outcomes.append(pairIndex >= 0
+                                ? renamePair(context, pairs[pairIndex], pairIndex, *marks)
+                                : Outcome<void>(Failure{0, Messages::notAPlainFileName()}));
+        }
+        for (const Outcome<void> &renamed : std::as_const(outcomes)) {
+            const qsizetype line = plan.steps.at(step++).line;
             if (renamed) {
                 ++counts.done;
-                renamedLines[size_t(j)] = true;
+                renamedLines[size_t(line)] = true;
             } else {
                 ++counts.failed;
-                tellFailed(j, renamed.failure());
-                if (context.concernsFolder(renamed.failure())) {
-                    counts.stoppedByFolder = true;
-                    break;
-                }
+                tellFailed(line, renamed.failure());
+                counts.stoppedByFolder =
+                    counts.stoppedByFolder || context.concernsFolder(renamed.failure());
             }
         }
-        dialogs.progress(j + 1, n);
-        if (j + 1 < n && dialogs.stopRequested()) {
+        dialogs.progress(unchanged + step, n);
+        if (counts.stoppedByFolder)
+            break;
+        if (step < plan.steps.size() && dialogs.stopRequested()) {
             counts.stopped = true;
             break;
         }

@@ -11,7 +11,9 @@ struct Services;
 // same line of the names list, within the current directory. Refuses the whole batch when
 // the counts differ, a name is empty once trimmed or two names are the same; a rename that
 // fails is reported and the batch goes on, unless the failure concerns the folder itself.
-// No file is ever replaced. The question already names the pairs the pass will refuse
+// No file is ever replaced. Where a new name is another listed file's that moves on, that
+// file goes first, and names that go round (a swap) pass through a temporary name
+// (RenameOrder). The question already names the pairs the pass will refuse
 // (refusedPairs); the user may stop showing the failures one by one, and the closing box
 // lists them all. Once the folder has been re-read, the names list is put in its
 // order, every line beside the file it was paired with (see pairedLinesAfterRename).

@@ -5,6 +5,7 @@
 #include "core/journal/renamejournal.h"
 #include "core/rename/saferename.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -39,14 +40,47 @@ Outcome<void> RenameContext::readNames()
     return {};
 }
 
-// Looking the rules up costs a reading of the mount table, so it is done once per pass and
-// only for a name that could be refused: a folder of 100,000 names that all hold a ':' then
-// costs one lookup, and one of plain names none.
+// Looking the rules up costs a reading of the mount table, so it is done once per pass:
+// for a name that could be refused, and for whether the folder's file system ignores case.
 const FileNameRules &RenameContext::rules()
 {
     if (!m_rules)
         m_rules = FileNameRules::forDirectory(m_fileSystem, m_folder);
     return *m_rules;
+}
+
+bool RenameContext::ignoresLetterCase(const QList<ListedFile> &listed)
+{
+    if (m_ignoresLetterCase)
+        return *m_ignoresLetterCase;
+    m_ignoresLetterCase = false;
+    if (rules().system() != FileNameRules::System::Windows)
+        return false;
+    // A spelling that is itself listed tells nothing: a few names are tried at most, as a
+    // file system that ignores case lists no two such names.
+    constexpr int namesTried = 3;
+    int tried = 0;
+    const auto isListed = [&listed](const QByteArray &name) {
+        return std::any_of(listed.cbegin(), listed.cend(),
+                           [&name](const ListedFile &file) { return file.name == name; });
+    };
+    for (const ListedFile &file : listed) {
+        const QByteArray &name = file.name;
+        QByteArray other = name;
+        for (char &c : other) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                c = char(c ^ 0x20);
+        }
+        if (other == name)
+            continue;
+        if (!isListed(other)) {
+            m_ignoresLetterCase = m_fileSystem.exists(directory(), entry(other));
+            break;
+        }
+        if (++tried == namesTried)
+            break;
+    }
+    return *m_ignoresLetterCase;
 }
 
 // Opened at the first rename and kept for the pass: every rename then looks up two names

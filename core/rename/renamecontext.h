@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/outcome.h"
+#include "core/listing/listedfile.h"
 #include "core/names/filenamerules.h"
 #include "core/platform/filesystem.h"
 
@@ -72,6 +73,12 @@ public:
     // The rules of the folder's file system, looked up at the first call.
     const FileNameRules &rules();
 
+    // Whether the folder's file system takes names that differ in letter case only for one
+    // name, as FAT and exFAT do (NTFS through Linux drivers tells case apart): asked only
+    // of a file system of the Windows kind, by looking up the first of the listed names
+    // that holds a Latin letter in the other case. Found out at the first call.
+    bool ignoresLetterCase(const QList<ListedFile> &listed);
+
 private:
     // The entry moved from one name to the other, through a temporary name for a change of
     // letter case; nothing more.
@@ -92,6 +99,7 @@ private:
     platform::DirectoryHandle m_directory;
     bool m_directoryOpened = false;
     std::optional<FileNameRules> m_rules;
+    std::optional<bool> m_ignoresLetterCase;
     QSet<QByteArray> m_names;
     bool m_namesRead = false;
     QList<LetterCaseChange> m_unconfirmed;

@@ -5,6 +5,7 @@
 #include "core/platform/filesystem.h"
 #include "core/rename/nameslots.h"
 #include "core/rename/renamecontext.h"
+#include "core/rename/renameorder.h"
 #include "core/rename/saferename.h"
 
 #include <future>
@@ -67,31 +68,57 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
             refusedFor[size_t(j)] = RefusedPair::Reason::RefusedByFileSystem;
         wanted.append(refusedFor[size_t(j)] ? QByteArrayView() : QByteArrayView(newName));
     }
-    NameSlots table(wanted);
-    std::vector<size_t> slotOf(lines);
+    // The renames the pass will try, in list order, and the order it tries them in.
+    std::vector<qsizetype> lineOf;
     for (qsizetype j = 0; j < n; ++j) {
         if (!wanted.at(j).isEmpty())
-            slotOf[size_t(j)] = table.add(j);
+            lineOf.push_back(j);
     }
+    const bool ignoringCase = m_context.ignoresLetterCase(files);
+    RenameOrder order(
+        qsizetype(lineOf.size()),
+        [&](qsizetype r) { return QByteArrayView(files.at(lineOf[size_t(r)]).name); },
+        [&](qsizetype r) { return wanted.at(lineOf[size_t(r)]); }, ignoringCase);
 
-    // Which wanted names a listed file bears, and which an entry of the folder. A repeated
-    // name counts for its last line: the batch refuses repeats before the pass anyway.
-    std::vector<qsizetype> heldBy(lines, -1);
-    for (qsizetype k = 0; k < n; ++k) {
-        if (const qsizetype j = table.lineOf(files.at(k).name); j >= 0)
-            heldBy[size_t(j)] = k;
+    // Which of the new names an entry of the folder bears, compared as its file system
+    // compares names. A repeated name counts for its last line: the batch refuses repeats
+    // before the pass anyway.
+    PackedNames foldedWanted;
+    if (ignoringCase) {
+        foldedWanted.reserve(n);
+        for (qsizetype j = 0; j < n; ++j)
+            foldedWanted.append(foldedCase(wanted.at(j)));
+    }
+    const PackedNames &keys = ignoringCase ? foldedWanted : wanted;
+    NameSlots table(keys);
+    std::vector<size_t> slotOf(lines);
+    for (qsizetype j = 0; j < n; ++j) {
+        if (!keys.at(j).isEmpty())
+            slotOf[size_t(j)] = table.add(j);
     }
     std::vector<char> onDisk(lines, false);
     const FolderEntryNames entries = m_reading.get();
     // A folder that cannot be read: the names alone are judged.
     for (qsizetype e = 0; entries.read && e < entries.size(); ++e) {
-        if (const qsizetype j = table.lineOf(entries.at(e)); j >= 0)
+        const QByteArrayView entry = entries.at(e);
+        if (const qsizetype j =
+                table.lineOf(ignoringCase ? QByteArrayView(foldedCase(entry)) : entry);
+            j >= 0)
             onDisk[size_t(j)] = true;
     }
+    // Whether an entry that stays where it is bears the rename's new name: it moves on
+    // where it is a file of the batch the rename waits for, and a name that differs from
+    // the file's own in letter case only is its own where case is ignored.
+    const auto heldByAnEntryThatStays = [&](qsizetype r) {
+        const qsizetype j = lineOf[size_t(r)];
+        return onDisk.at(size_t(table.lineInSlot(slotOf[size_t(j)]))) &&
+               (!ignoringCase || keys.at(j) != QByteArrayView(foldedCase(files.at(j).name)));
+    };
 
-    // The pass in list order: a name a listed file bears is free once that file has been
-    // renamed before it; any other entry keeps its name.
-    std::vector<char> renamed(lines, false);
+    // The pass in its order: a rename is refused where an entry that stays keeps its new
+    // name, or the file it waits for cannot move on; a rotation's names are free in turn.
+    std::vector<char> taken(lineOf.size(), false);
+    qsizetype r = 0;
     for (qsizetype j = 0; j < n; ++j) {
         if (refusedFor.at(size_t(j))) {
             refused.append({j, *refusedFor.at(size_t(j))});
@@ -99,20 +126,17 @@ QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
         }
         if (wanted.at(j).isEmpty())
             continue;
-        const qsizetype first = table.lineInSlot(slotOf[size_t(j)]);
-        const qsizetype holder = heldBy.at(size_t(first));
-        RefusedPair pair{j, RefusedPair::Reason::Taken};
-        if (first != j && renamed.at(size_t(first))) {
-            // A repeat of a name an earlier line got; the batch refuses repeats anyway.
-        } else if (!onDisk.at(size_t(first)) ||
-                   (holder >= 0 && holder < j && renamed.at(size_t(holder)))) {
-            renamed[size_t(j)] = true;
-            continue;
-        } else if (holder > j) {
-            pair.reason = RefusedPair::Reason::TakenByLaterFile;
-            pair.heldBy = holder;
+        const RenameOrder::Turn turn = order.place(r);
+        for (const qsizetype placed : turn.renames) {
+            const qsizetype holder = order.waitsFor(placed);
+            taken[size_t(placed)] =
+                !turn.rotation &&
+                (order.nameStaysTaken(placed) ||
+                 (holder >= 0 ? taken.at(size_t(holder)) : heldByAnEntryThatStays(placed)));
         }
-        refused.append(pair);
+        if (taken.at(size_t(r)))
+            refused.append({j, RefusedPair::Reason::Taken});
+        ++r;
     }
     return refused;
 }
@@ -133,9 +157,7 @@ QString refusalReason(const RefusedPair &refused)
     case RefusedPair::Reason::RefusedByFileSystem:
         return Messages::nameRefusedByFileSystem();
     case RefusedPair::Reason::Taken:
-        return Messages::nameTaken();
-    case RefusedPair::Reason::TakenByLaterFile:
         break;
     }
-    return Messages::nameTakenByLaterFile(refused.heldBy + 1);
+    return Messages::nameTaken();
 }

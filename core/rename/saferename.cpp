@@ -43,3 +43,18 @@ bool isCaseOnlyChange(const QByteArray &oldName, const QByteArray &newName)
     }
     return QString::fromUtf8(oldName).compare(QString::fromUtf8(newName), Qt::CaseInsensitive) == 0;
 }
+
+QByteArray foldedCase(QByteArrayView name)
+{
+    // ASCII by hand, as in isCaseOnlyChange: anything else is folded by Qt's tables.
+    const bool ascii = std::all_of(name.cbegin(), name.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return QString::fromUtf8(name).toCaseFolded().toUtf8();
+    QByteArray folded = name.toByteArray();
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return folded;
+}

@@ -10,7 +10,11 @@
 #include "core/undo/identitycheck.h"
 #include "core/undo/undoplan.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -28,10 +32,14 @@ QString leftAloneLine(const UndoStep &step, const QString &reason)
     return Messages::pairLeftAlone(shownFileName(step.from), shownFileName(step.to), reason);
 }
 
-UndoStep planFor(JournalReplay::Mode mode, const RenameJournal::Pair &pair,
+// The step for the journal's pair i, whose pair before is not yet replayed.
+UndoStep planFor(JournalReplay::Mode mode, const RenameJournal &journal, qsizetype i,
                  const QSet<QByteArray> &names)
 {
-    return mode == JournalReplay::Mode::Undo ? planUndo(pair, names) : planKeep(pair, names);
+    const RenameJournal::Pair &pair = journal.pairs.at(i);
+    return mode == JournalReplay::Mode::Undo
+               ? planUndo(pair, names, i > 0 ? &journal.pairs.at(i - 1) : nullptr)
+               : planKeep(pair, names);
 }
 
 // When the batch began, in ns since 1970; 0 where its id tells no time.
@@ -48,6 +56,18 @@ void takeIdentity(RenameJournal::Pair &pair, const platform::FileIdentity &now)
         pair.renamedIdentity.reset();
     else
         pair.renamedIdentity = now;
+}
+
+// Keeping a batch as it is: a file moved out of its temporary name, or on along its
+// rotation, landed at; the journal knows whether it has its new name, for a later undo.
+void kept(RenameJournal::Pair &pair, const QByteArray &landedAt, const platform::FileIdentity &now)
+{
+    if (landedAt != pair.newName) {
+        pair.outcome = PairOutcome::Failed;
+        return;
+    }
+    pair.outcome = PairOutcome::Done;
+    takeIdentity(pair, now);
 }
 
 } // namespace
@@ -70,12 +90,114 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
     }
     IdentityCheck identity(services.fileSystem, journal.folder);
     const qint64 startedNs = batchStartNs(journal);
+    const auto before = [&](qsizetype k) { return k > 0 ? &journal.pairs.at(k - 1) : nullptr; };
+
+    // Only the file the batch renamed goes back: another one put under its name since stays
+    // where it is, and so does one the journal does not know, unless it is under the
+    // batch's own temporary name, which nothing but the batch gives a file. The look also
+    // tells the rename which entry it is to move; where the file is not the batch's, the
+    // pair is left alone.
+    const auto lookAt = [&](const RenameJournal::Pair &pair,
+                            const UndoStep &step) -> std::optional<platform::FileIdentity> {
+        if (!pair.identity && step.from != pair.temporaryName) {
+            result.leftAlone.append(leftAloneLine(step, Messages::fileNotKnown()));
+            return std::nullopt;
+        }
+        const Outcome<platform::EntryStatus> found = identity.look(step.from);
+        if (!found) {
+            result.leftAlone.append(leftAloneLine(step, found.failure().reason));
+            return std::nullopt;
+        }
+        if (!identity.isBatchsFile(pair, step.from, found.value().identity, startedNs)) {
+            result.leftAlone.append(leftAloneLine(step, Messages::fileReplaced()));
+            ++result.replaced;
+            return std::nullopt;
+        }
+        return found.value().identity;
+    };
+    // Undo: a file that got its old name back.
+    const auto takenBack = [&](const RenameJournal::Pair &pair, const platform::FileIdentity &now) {
+        ++result.done;
+        if (pair.identity && *pair.identity != now)
+            result.takenBack.append({pair.oldName, *pair.identity, now});
+    };
+
+    // Undo: the rotations' openers under their temporary names, by the old names they wait
+    // for. Each goes home as soon as the pair before it gives that name up, or at the end;
+    // true once it is settled.
+    QHash<QByteArray, qsizetype> waiting;
+    const auto comeHome = [&](qsizetype k, bool last) {
+        RenameJournal::Pair &pair = journal.pairs[k];
+        const Outcome<platform::EntryStatus> found = identity.look(pair.temporaryName);
+        if (!found) {
+            if (last)
+                result.leftAlone.append(leftAloneLine(
+                    {UndoStep::Kind::Rename, pair.temporaryName, pair.oldName, {}, {}, 0},
+                    found.failure().reason));
+            return last;
+        }
+        const platform::FileIdentity &now = found.value().identity;
+        const Outcome<platform::FileIdentity> home =
+            context.rename(pair.temporaryName, pair.oldName, {}, k, &now);
+        if (home) {
+            takenBack(pair, home.value());
+            return true;
+        }
+        if (!last)
+            return false;
+        if (context.rename(pair.temporaryName, pair.newName, {}, k, &now)) {
+            // Its old name is another file's now: it keeps the name the batch gave it.
+            result.leftAlone.append(
+                leftAloneLine({UndoStep::Kind::Rename, pair.newName, pair.oldName, {}, {}, 0},
+                              home.failure().reason));
+            return true;
+        }
+        tell(dialogs, pair.temporaryName, pair.oldName,
+             Failure{home.failure().systemError,
+                     Messages::leftUnderTemporaryName(home.failure().reason,
+                                                      QString::fromLatin1(pair.temporaryName))});
+        // The journal still knows the temporary name: the undo is offered again.
+        ++result.replaced;
+        return true;
+    };
+    const auto putAside = [&](qsizetype k, const platform::FileIdentity &found) {
+        RenameJournal::Pair &pair = journal.pairs[k];
+        const bool aside = context.rename(pair.newName, pair.temporaryName, {}, k, &found).ok();
+        if (aside)
+            waiting.insert(pair.oldName, k);
+        return aside;
+    };
+
+    // Keep: the rotation the opener at k opens was cut short with the opener under its
+    // temporary name and both its names taken; it goes on to its end, as the batch would
+    // have gone, each of its pairs not done yet taking its new name. True where they all
+    // have it.
+    const auto completeRotation = [&](qsizetype k) {
+        for (const qsizetype j : rotationOf(journal.pairs, k)) {
+            RenameJournal::Pair &pair = journal.pairs[j];
+            if (context.names().contains(pair.newName))
+                continue;
+            const UndoStep step{UndoStep::Kind::Rename, pair.oldName, pair.newName, {}, {}, 0};
+            const std::optional<platform::FileIdentity> found = lookAt(pair, step);
+            if (!found)
+                return false;
+            const Outcome<platform::FileIdentity> renamed =
+                context.rename(pair.oldName, pair.newName, pair.temporaryName, j, &*found);
+            if (!renamed) {
+                tell(dialogs, pair.oldName, pair.newName, renamed.failure());
+                return false;
+            }
+            kept(pair, pair.newName, renamed.value());
+        }
+        return true;
+    };
+
     const qsizetype n = journal.pairs.size();
     dialogs.progress(0, n);
     qsizetype i = n - 1;
     for (; i >= 0; --i) {
         RenameJournal::Pair &pair = journal.pairs[i];
-        const UndoStep step = planFor(mode, pair, context.names());
+        const UndoStep step = planFor(mode, journal, i, context.names());
         dialogs.progress(n - i, n);
         if (step.kind == UndoStep::Kind::Nothing)
             continue;
@@ -84,38 +206,48 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
             result.leftAlone.append(leftAloneLine(step, Failure::fromErrno(step.error).reason));
             continue;
         }
-        // Only the file the batch renamed goes back: another one put under its name since
-        // stays where it is, and so does one the journal does not know, unless it is under
-        // the batch's own temporary name, which nothing but the batch gives a file. The look
-        // also tells the rename which entry it is to move.
-        if (!pair.identity && step.from != pair.temporaryName) {
-            result.leftAlone.append(leftAloneLine(step, Messages::fileNotKnown()));
+        if (step.kind == UndoStep::Kind::Wait) {
+            waiting.insert(pair.oldName, i);
             continue;
         }
-        const Outcome<platform::EntryStatus> found = identity.look(step.from);
-        if (!found) {
-            result.leftAlone.append(leftAloneLine(step, found.failure().reason));
+        const std::optional<platform::FileIdentity> found = lookAt(pair, step);
+        if (!found)
             continue;
-        }
-        const platform::FileIdentity &before = found.value().identity;
-        if (!identity.isBatchsFile(pair, step.from, before, startedNs)) {
-            result.leftAlone.append(leftAloneLine(step, Messages::fileReplaced()));
-            ++result.replaced;
-            continue;
-        }
         Outcome<platform::FileIdentity> renamed =
-            context.rename(step.from, step.to, step.temporaryName, i, &before);
+            context.rename(step.from, step.to, step.temporaryName, i, &*found);
+        if (step.kind == UndoStep::Kind::Aside && renamed) {
+            waiting.insert(pair.oldName, i);
+            continue;
+        }
         QByteArray landedAt = step.to;
+        // Where the file system ignores case, a rotation's opener may find its old name
+        // held in other letter case by the pair before it: it waits like any opener.
+        if (!renamed && mode == Mode::Undo && step.kind == UndoStep::Kind::Rename &&
+            renamed.failure().systemError == EEXIST && step.from == pair.newName &&
+            opensRotation(pair, before(i)) && putAside(i, *found))
+            continue;
         if (!renamed && !step.fallback.isEmpty()) {
-            renamed = context.rename(step.from, step.fallback, {}, i, &before);
+            renamed = context.rename(step.from, step.fallback, {}, i, &*found);
             landedAt = step.fallback;
         }
+        // Keeping a rotation cut short whose opener finds both its names taken: the
+        // rotation goes on to its end, and the opener then takes its new name.
+        if (!renamed && mode == Mode::Keep && opensRotation(pair, before(i)) &&
+            completeRotation(i)) {
+            renamed = context.rename(step.from, step.to, {}, i, &*found);
+            landedAt = step.to;
+        }
         if (renamed) {
-            ++result.done;
-            if (mode == Mode::Keep && landedAt == pair.newName)
-                takeIdentity(pair, renamed.value());
-            else if (mode == Mode::Undo && pair.identity && *pair.identity != renamed.value())
-                result.takenBack.append({landedAt, *pair.identity, renamed.value()});
+            if (mode == Mode::Keep) {
+                ++result.done;
+                kept(pair, landedAt, renamed.value());
+            } else {
+                takenBack(pair, renamed.value());
+                // The name given up may be what an opener waits for.
+                if (const auto opener = waiting.constFind(step.from);
+                    opener != waiting.constEnd() && comeHome(opener.value(), false))
+                    waiting.erase(opener);
+            }
             continue;
         }
         tell(dialogs, step.from, step.to, renamed.failure());
@@ -124,10 +256,14 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
             break;
         }
     }
+    // Whatever still waits goes home now, or back to its new name where its old one is
+    // another file's.
+    for (auto left = waiting.cbegin(); left != waiting.cend(); ++left)
+        (void)comeHome(left.value(), true);
     // What waited for the steps the failure of the folder cut short counts as needed: the
     // closing box tells how many files did not get their names.
     for (qsizetype k = i - 1; result.stopped && k >= 0; --k) {
-        if (planFor(mode, journal.pairs.at(k), context.names()).kind != UndoStep::Kind::Nothing)
+        if (planFor(mode, journal, k, context.names()).kind != UndoStep::Kind::Nothing)
             ++result.needed;
     }
     // A letter-case change the file system did not take renamed nothing after all.
@@ -185,19 +321,30 @@ qsizetype JournalReplay::countDone(RenameJournal &journal, const platform::FileS
                                    bool resolve)
 {
     RenameContext context(fileSystem, journal.folder);
-    const bool read = journal.countOutcome(PairOutcome::Unknown) > 0 && context.readNames().ok();
+    if (journal.countOutcome(PairOutcome::Unknown) == 0 || !context.readNames())
+        return journal.countOutcome(PairOutcome::Done);
     IdentityCheck identity(fileSystem, journal.folder);
     const qint64 startedNs = batchStartNs(journal);
+    // The names as an undo finds them going back, last pair first: in a chain or a rotation
+    // a pair done shows its new name without its old one only once the pairs after it are
+    // taken back. A pair seen done is an undo's rename from its new name.
+    QSet<QByteArray> names = context.names();
     qsizetype done = 0;
-    for (RenameJournal::Pair &pair : journal.pairs) {
-        if (pair.outcome != PairOutcome::Unknown || !read) {
-            done += pair.outcome == PairOutcome::Done ? 1 : 0;
-            continue;
+    for (qsizetype i = journal.pairs.size() - 1; i >= 0; --i) {
+        RenameJournal::Pair &pair = journal.pairs[i];
+        const bool known = pair.outcome != PairOutcome::Unknown;
+        bool seen = pair.outcome == PairOutcome::Done;
+        if (!known) {
+            const UndoStep step = planUndo(pair, names, i > 0 ? &journal.pairs.at(i - 1) : nullptr);
+            seen = step.from == pair.newName &&
+                   (step.kind == UndoStep::Kind::Rename || step.kind == UndoStep::Kind::Aside);
         }
-        const bool seen =
-            context.names().contains(pair.newName) && !context.names().contains(pair.oldName);
-        done += seen ? 1 : 0;
-        if (!resolve)
+        if (seen) {
+            ++done;
+            names.remove(pair.newName);
+            names.insert(pair.oldName);
+        }
+        if (known || !resolve)
             continue;
         // Its identity from before the rename would not know the file again where the
         // driver gave it a new time; the look is taken while the outcome is still unknown.

@@ -202,6 +202,7 @@ private slots:
     void entryPutInAFilesPlaceIsNeverRenamed_data();
     void entryPutInAFilesPlaceIsNeverRenamed();
     void closingBoxFollowsTheSettledJournal();
+    void journalHoldsThePairsInTheOrderTheyWereRenamed();
     void shownNamesGiveUtf8Names();
     void nameLeftAsShownKeepsAFileWithControlCharacters_data();
     void nameLeftAsShownKeepsAFileWithControlCharacters();
@@ -255,14 +256,26 @@ void TestBatchRename::rename_data()
     QTest::newRow("unchanged names are skipped silently")
         << ab << u"a.mp3\nb.mp3"_s << true << QStringList{confirm, done} << u"a.mp3\nb.mp3"_s
         << abUnchanged << ab;
-    QTest::newRow("a chain fails where the next file still has the name")
-        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, failed, doneWithErrors(1, 2)}
-        << u"b.mp3\nc.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
-        << QStringList{u"a.mp3"_s, u"c.mp3"_s};
-    // Both pairs would be refused: the question says so and offers no OK.
-    QTest::newRow("a swap renames nothing and is told before")
-        << ab << u"b.mp3\na.mp3"_s << true << QStringList{u"Переименование невозможно."_s}
-        << u"b.mp3\na.mp3"_s << abUnchanged << ab;
+    // The file whose name is wanted moves on first; names that go round pass through a
+    // temporary name.
+    QTest::newRow("a chain goes from its end")
+        << ab << u"b.mp3\nc.mp3"_s << true << QStringList{confirm, done} << u"b.mp3\nc.mp3"_s
+        << QStringList{u"b.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s} << QStringList{u"b.mp3"_s, u"c.mp3"_s};
+    QTest::newRow("a swap") << ab << u"b.mp3\na.mp3"_s << true << QStringList{confirm, done}
+                            << u"a.mp3\nb.mp3"_s
+                            << QStringList{u"a.mp3<-b.mp3"_s, u"b.mp3<-a.mp3"_s} << ab;
+    QTest::newRow("a rotation of three")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"b.mp3\nc.mp3\na.mp3"_s << true
+        << QStringList{confirm, done} << u"a.mp3\nb.mp3\nc.mp3"_s
+        << QStringList{u"a.mp3<-c.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s};
+    QTest::newRow("a file that keeps its name holds back the chain that waits for it")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s}
+        << u"b.mp3\nc.mp3\nx/c.mp3\ne.mp3"_s << true
+        << QStringList{confirm, failed, failed, failed, doneWithErrors(1, 4)}
+        << u"b.mp3\nc.mp3\nx/c.mp3\ne.mp3"_s
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s, u"e.mp3<-d.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"e.mp3"_s};
     QTest::newRow("separators are refused, the rest renamed")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s} << u"../a.mp3\nsub\\b.mp3\nC.mp3"_s
         << true << QStringList{confirm, failed, failed, doneWithErrors(1, 3)}
@@ -317,8 +330,8 @@ void TestBatchRename::questionWithoutAFileToRenameOffersOnlyToClose_data()
     QTest::addColumn<ScriptedDialogs::Kind>("question");
     QTest::addColumn<QString>("firstLine");
     const QString folder = u"Папка: "_s;
-    QTest::newRow("every name taken by another file")
-        << u"b.mp3\na.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Refusal
+    QTest::newRow("every name taken by a file that keeps its own")
+        << u"b.mp3\nb.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Refusal
         << u"Ни один файл не получит нового имени: каждое переименование будет отклонено."_s;
     QTest::newRow("every name refused for itself")
         << u"x/a.mp3\n../b.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Refusal
@@ -326,6 +339,7 @@ void TestBatchRename::questionWithoutAFileToRenameOffersOnlyToClose_data()
     // The boxes come in their own order after OK: the empty name's, the done box.
     QTest::newRow("an empty name beside the refused ones")
         << u"b.mp3\n\nc.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
+    QTest::newRow("a swap") << u"b.mp3\na.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
     QTest::newRow("every name the file's own")
         << u"a.mp3\nb.mp3\nc.mp3"_s << ScriptedDialogs::Kind::Confirm << folder;
     QTest::newRow("one of three renamed")
@@ -721,6 +735,36 @@ void TestBatchRename::entryPutInAFilesPlaceIsNeverRenamed()
 
 // The journal may be written while the folder is read again, but the batch is over, and
 // the closing box shows, only once it is settled.
+// What undo and recovery rely on: the pairs in the order the pass renamed them, a chain
+// from its end, a rotation ending in its opener, the one pair of it with a temporary name.
+void TestBatchRename::journalHoldsThePairsInTheOrderTheyWereRenamed()
+{
+    testServices().clearJournals();
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s, u"f.mp3"_s});
+    StubWorkLists lists(dir.path());
+    // a → b → c → a go round; d → e → f → g is a chain.
+    lists.setNamesText(u"b.mp3\nc.mp3\na.mp3\ne.mp3\nf.mp3\ng.mp3"_s);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.shown.last().text, done);
+    const std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    QStringList pairs;
+    for (const RenameJournal::Pair &pair : journal->pairs) {
+        QCOMPARE(pair.outcome, RenameJournal::PairOutcome::Done);
+        pairs.append(
+            QString::fromUtf8(pair.oldName + " → " + pair.newName) +
+            (RenameJournal::isTemporaryName(pair.temporaryName) ? u" (aside)"_s : QString()));
+    }
+    QCOMPARE(pairs, (QStringList{u"c.mp3 → a.mp3"_s, u"b.mp3 → c.mp3"_s, u"a.mp3 → b.mp3 (aside)"_s,
+                                 u"f.mp3 → g.mp3"_s, u"e.mp3 → f.mp3"_s, u"d.mp3 → e.mp3"_s}));
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-c.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s,
+                                        u"e.mp3<-d.mp3"_s, u"f.mp3<-e.mp3"_s, u"g.mp3<-f.mp3"_s}));
+}
+
 void TestBatchRename::closingBoxFollowsTheSettledJournal()
 {
     testServices().clearJournals();

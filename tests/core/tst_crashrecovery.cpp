@@ -4,6 +4,7 @@
 #include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
+#include "tests/support/mixedbatch.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -32,10 +33,11 @@ QString oldName(int i)
 {
     return u"f%1.mp3"_s.arg(i, 4, 10, QLatin1Char('0'));
 }
-// Every third pair changes letter case only; the others get a new name.
+// Letter-case changes, swaps, rotations and chains (mixedbatch.h).
 QString newName(int i)
 {
-    return i % 3 == 0 ? oldName(i).toUpper() : u"renamed %1.mp3"_s.arg(i, 4, 10, QLatin1Char('0'));
+    return mixedBatchName(
+        i, oldName, [](int j) { return u"renamed %1.mp3"_s.arg(j, 4, 10, QLatin1Char('0')); });
 }
 
 // The child: one batch over the folder, as the program runs it, until it is killed, with its
@@ -64,9 +66,10 @@ qsizetype marksFiles(const platform::FileStore &store)
 } // namespace
 
 // Two batches in two folders, run by two processes into one journal store, both killed with
-// SIGKILL at random moments (fixed seeds), then settled by a fresh instance at start-up: it
-// offers each batch cut short, once; Yes leaves its folder exactly as before the batch, No
-// leaves every file under its old or its new name and none under a temporary one.
+// SIGKILL at random moments (fixed seeds), in the middle of a swap or a rotation as likely as not,
+// then settled by a fresh instance at start-up: it offers each batch cut short, once; Yes leaves
+// its folder exactly as before the batch, No leaves every file under its old or its new name and
+// none under a temporary one.
 class TestCrashRecovery : public QObject {
     Q_OBJECT
 
@@ -166,12 +169,15 @@ void TestCrashRecovery::killedBatchesAreRecovered()
         if (back) {
             QCOMPARE(after.keys(), before);
         } else {
+            // Each file, known by its content, under its old name or its new one: in a
+            // rotation, one file's new name is another's old one.
             QCOMPARE(after.size(), fileCount);
+            QMap<QByteArray, QString> nameOf;
+            for (auto it = after.begin(); it != after.end(); ++it)
+                nameOf.insert(it.value(), it.key());
             for (int i = 0; i < fileCount; ++i) {
-                const bool underOld = after.contains(oldName(i));
-                const bool underNew = after.contains(newName(i));
-                QVERIFY2(underOld != underNew, qPrintable(oldName(i)));
-                QCOMPARE(after.value(underOld ? oldName(i) : newName(i)), oldName(i).toUtf8());
+                const QString name = nameOf.value(oldName(i).toUtf8());
+                QVERIFY2(name == oldName(i) || name == newName(i), qPrintable(oldName(i)));
             }
         }
         for (auto it = after.begin(); it != after.end(); ++it) {

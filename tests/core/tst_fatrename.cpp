@@ -5,6 +5,7 @@
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
+#include "tests/support/mixedbatch.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/testservices.h"
@@ -35,10 +36,11 @@ QString oldName(int i)
 {
     return u"f%1.mp3"_s.arg(i, 3, 10, QLatin1Char('0'));
 }
-// Every third pair changes letter case only; the others get a longer name.
+// Letter-case changes, swaps, rotations and chains (mixedbatch.h).
 QString newName(int i)
 {
-    return i % 3 == 0 ? oldName(i).toUpper() : u"renamed %1.mp3"_s.arg(i, 3, 10, QLatin1Char('0'));
+    return mixedBatchName(
+        i, oldName, [](int j) { return u"renamed %1.mp3"_s.arg(j, 3, 10, QLatin1Char('0')); });
 }
 
 // The child: one batch over the folder, as the program runs it, until it is killed, with its
@@ -103,6 +105,8 @@ private slots:
     void renamesAreUndone();
     void noRenameReplacesAFile_data();
     void noRenameReplacesAFile();
+    void namesThatGoRoundAreRenamedAndUndone_data();
+    void namesThatGoRoundAreRenamedAndUndone();
     void refusedNameKeepsTheFile_data();
     void refusedNameKeepsTheFile();
     void undoGoesBackBatchByBatch_data();
@@ -247,21 +251,22 @@ void TestFatRename::noRenameReplacesAFile_data()
 {
     QTest::addColumn<QString>("names");
     QTest::addColumn<QStringList>("after");
-    QTest::addColumn<int>("failures");
-    QTest::newRow("a chain") << u"b.mp3\nc.mp3"_s
-                             << QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s} << 1;
-    // Both refused beforehand: the question says so, and no rename is tried.
-    QTest::newRow("a swap") << u"b.mp3\na.mp3"_s
-                            << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s} << 0;
+    QTest::addColumn<QStringList>("boxes");
+    // FAT takes B.MP3 for b.mp3: a file that keeps its name keeps it, which the question
+    // knows; one that moves on first gives it up.
     QTest::newRow("another file's name in other case")
-        << u"B.MP3\nb.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s} << 1;
+        << u"B.MP3\nb.mp3"_s << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s}
+        << QStringList{u"Переименование невозможно."_s};
+    QTest::newRow("a chain in other letter case")
+        << u"B.MP3\nc.mp3"_s << QStringList{u"B.MP3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}
+        << QStringList{Messages::confirmRename(), u"Переименование успешно завершено!"_s};
 }
 
 void TestFatRename::noRenameReplacesAFile()
 {
     QFETCH(QString, names);
     QFETCH(QStringList, after);
-    QFETCH(int, failures);
+    QFETCH(QStringList, boxes);
     write(u"a.mp3"_s);
     write(u"b.mp3"_s);
     StubWorkLists lists(m_mountPoint);
@@ -270,8 +275,64 @@ void TestFatRename::noRenameReplacesAFile()
 
     renameBatch(lists, dialogs, testServices());
 
-    QCOMPARE(dialogs.errors().size(), failures);
+    QCOMPARE(dialogs.texts(), boxes);
     QCOMPARE(entries(), after);
+}
+
+void TestFatRename::namesThatGoRoundAreRenamedAndUndone_data()
+{
+    // Names of their own in each row (see renamesAreUndone).
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("a swap") << QStringList{u"A.mp3"_s, u"B.mp3"_s}
+                            << QStringList{u"B.mp3"_s, u"A.mp3"_s};
+    QTest::newRow("a swap in other letter case")
+        << QStringList{u"c.mp3"_s, u"d.mp3"_s} << QStringList{u"D.MP3"_s, u"C.MP3"_s};
+    QTest::newRow("a three-file rotation") << QStringList{u"e.mp3"_s, u"f.mp3"_s, u"g.mp3"_s}
+                                           << QStringList{u"f.mp3"_s, u"g.mp3"_s, u"e.mp3"_s};
+    QTest::newRow("a chain of five")
+        << QStringList{u"h.mp3"_s, u"i.mp3"_s, u"j.mp3"_s, u"k.mp3"_s, u"l.mp3"_s}
+        << QStringList{u"i.mp3"_s, u"j.mp3"_s, u"k.mp3"_s, u"l.mp3"_s, u"m.mp3"_s};
+}
+
+// Where a new name is another file's of the batch, that file moves on first, and names that
+// go round pass through a temporary name; the journal knows every pair, and the undo takes
+// them back the same way, each rename giving the files a new time.
+void TestFatRename::namesThatGoRoundAreRenamedAndUndone()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    QStringList before;
+    QStringList renamed;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        write(files.at(i));
+        makeOld(QDir(m_mountPoint).filePath(files.at(i)));
+        before.append(files.at(i) + u"<-"_s + files.at(i));
+        renamed.append(names.at(i) + u"<-"_s + files.at(i));
+    }
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    StubWorkLists lists(m_mountPoint);
+    QCOMPARE(lists.files(), files);
+    lists.setNamesText(names.join(u'\n'));
+    ScriptedDialogs batch;
+    renameBatch(lists, batch, testServices());
+    QCOMPARE(batch.texts(),
+             (QStringList{Messages::confirmRename(), u"Переименование успешно завершено!"_s}));
+    QCOMPARE(sorted(entries()), sorted(renamed));
+    const std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    QCOMPARE(journal->countOutcome(RenameJournal::PairOutcome::Done), files.size());
+
+    waitForTheNextTimeStep();
+    ScriptedDialogs undo;
+    undoLastRename(lists, undo, testServices());
+    QCOMPARE(undo.texts(),
+             (QStringList{u"Вернуть файлам прежние имена?"_s,
+                          u"Прежние имена возвращены. Файлов: %1."_s.arg(files.size())}));
+    QCOMPARE(sorted(entries()), sorted(before));
 }
 
 void TestFatRename::refusedNameKeepsTheFile_data()
@@ -418,10 +479,10 @@ void TestFatRename::killedBatchIsRecovered_data()
         QTest::addRow("seed %u, %s", seed, seed % 2 ? "yes" : "no") << seed << (seed % 2 == 1);
 }
 
-// A batch of 300 files, letter-case changes among them, killed with SIGKILL at a random
-// moment of its renames (fixed seeds) and offered at the next start. Yes gives every file
-// its old name back; No leaves each under its old or its new name, none under a temporary
-// one, and the undo then gives every file back.
+// A batch of 300 files, letter-case changes, swaps, rotations and chains among them, killed with
+// SIGKILL at a random moment of its renames (fixed seeds) and offered at the next start. Yes gives
+// every file its old name back; No leaves each under its old or its new name, none under a
+// temporary one, and the undo then gives every file back.
 void TestFatRename::killedBatchIsRecovered()
 {
     QFETCH(quint32, seed);

@@ -30,6 +30,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -316,6 +317,8 @@ private slots:
     void journalNotTheUsersAloneIsNeverActedUpon_data();
     void journalNotTheUsersAloneIsNeverActedUpon();
     void journalsPassedOverAreNamedInOneBox();
+    void rotationCutShortGivesEveryFileAName_data();
+    void rotationCutShortGivesEveryFileAName();
 };
 
 void TestRecovery::interruptedBatchesAreAskedAboutInOneBox_data()
@@ -727,6 +730,89 @@ void TestRecovery::journalsPassedOverAreNamedInOneBox()
                   u"ним ничего не переименовано."_s,
                   (lines.first(10) << u"…и ещё 2, весь список — в подробностях."_s).join(u'\n'),
                   lines.join(u'\n')}}));
+}
+
+void TestRecovery::rotationCutShortGivesEveryFileAName_data()
+{
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<bool>("lastMarkLost");
+    QTest::addColumn<bool>("yes");
+    // A rotation of three goes in four renames: its opener to its temporary name, the two
+    // others, the opener to its new name. Each is marked as it ends; a kill may come
+    // between a rename and its mark.
+    for (int renames = 1; renames <= 4; ++renames) {
+        for (const bool lost : {false, true}) {
+            if (renames == 1 && lost)
+                continue; // the first rename marks nothing
+            for (const bool yes : {true, false})
+                QTest::addRow("%d of 4 renames%s, %s", renames, lost ? ", its mark lost" : "",
+                              yes ? "yes" : "no")
+                    << renames << lost << yes;
+        }
+    }
+}
+
+// Killed at any point of a rotation, the batch gives every file a name at the next start:
+// Yes the old ones; No the new ones, the rotation taken to its end where the opener's names
+// are both taken, or the old ones where it had not begun.
+void TestRecovery::rotationCutShortGivesEveryFileAName()
+{
+    QFETCH(int, renames);
+    QFETCH(bool, lastMarkLost);
+    QFETCH(bool, yes);
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    StubWorkLists lists(dir.path());
+    renameAll(lists, u"b.mp3\nc.mp3\na.mp3"_s, SteadyClock());
+    std::optional<RenameJournal> journal = testServices().newestJournal();
+    QVERIFY(journal);
+    QCOMPARE(journal->pairs.size(), 3);
+    const RenameJournal::Pair &opener = journal->pairs.at(2);
+    QVERIFY(RenameJournal::isTemporaryName(opener.temporaryName));
+    // The renames in the order the pass made them; those after the kill are taken back.
+    const QList<std::pair<QByteArray, QByteArray>> made{
+        {opener.oldName, opener.temporaryName},
+        {journal->pairs.at(0).oldName, journal->pairs.at(0).newName},
+        {journal->pairs.at(1).oldName, journal->pairs.at(1).newName},
+        {opener.temporaryName, opener.newName}};
+    for (qsizetype k = made.size() - 1; k >= renames; --k)
+        QVERIFY(QFile::rename(dir.filePath(QFile::decodeName(made.at(k).second)),
+                              dir.filePath(QFile::decodeName(made.at(k).first))));
+    // The pairs that ended: the two others after renames 2 and 3, the opener after the 4th.
+    const qsizetype ended = renames <= 1 ? 0 : renames - 1;
+    journal->state = RenameJournal::State::Running;
+    QByteArray marks = journal->batchId + '\n';
+    for (qsizetype i = 0; i < journal->pairs.size(); ++i) {
+        journal->pairs[i].outcome = RenameJournal::PairOutcome::Unknown;
+        if (i < ended - (lastMarkLost ? 1 : 0))
+            RenameJournal::appendMark(marks, RenameJournal::PairOutcome::Done);
+    }
+    QVERIFY(journal->save(testServices().store()).ok());
+    {
+        auto marksFile =
+            testServices().store().startAppending(RenameJournal::marksName(journal->batchId));
+        QVERIFY(marksFile.ok() && marksFile.value()->append(marks).ok());
+    }
+
+    ScriptedDialogs dialogs;
+    dialogs.askAnswer = yes;
+    recoverInterruptedRenames(dialogs, testServices());
+    QCOMPARE(dialogs.shown.first().informative, u"Переименовано файлов: %1 из 3"_s.arg(ended));
+    QCOMPARE(dialogs.errors(), QStringList());
+    const bool goneRound = !yes && renames > 1;
+    QCOMPARE(dir.traced(),
+             goneRound ? (QStringList{u"a.mp3<-c.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s})
+                       : (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}));
+    // Kept as it is, the batch is undone as one that ended.
+    if (!yes) {
+        ScriptedDialogs undo;
+        undoLastRename(lists, undo, testServices());
+        QCOMPARE(undo.texts(), goneRound ? (QStringList{u"Вернуть файлам прежние имена?"_s,
+                                                        u"Прежние имена возвращены. Файлов: 3."_s})
+                                         : QStringList());
+        QCOMPARE(dir.traced(),
+                 (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -81,6 +81,25 @@ private:
     bool m_writable;
 };
 
+// A file system that refuses to move one file on, as one of another owner in a sticky
+// folder: the renames from a name that starts so, to one name (either left empty for any).
+class RefusesOneMove : public platform::PosixFileSystem {
+public:
+    RefusesOneMove(QByteArray from, QByteArray to) : m_from(std::move(from)), m_to(std::move(to)) {}
+    Outcome<void> renameWithoutReplacing(const platform::DirectoryHandle &directory,
+                                         const QByteArray &from,
+                                         const QByteArray &to) const override
+    {
+        if (from.startsWith(m_from) && (m_to.isEmpty() || to == m_to))
+            return Failure::fromErrno(EPERM);
+        return PosixFileSystem::renameWithoutReplacing(directory, from, to);
+    }
+
+private:
+    QByteArray m_from;
+    QByteArray m_to;
+};
+
 // A folder that the system says the user may not write to, as one of another owner with
 // mode 755 is for everyone else.
 class OthersFolder : public platform::PosixFileSystem {
@@ -155,6 +174,8 @@ private slots:
     void journalStoreFailureTellsTheSystemsReason();
     void failingRenamesStopWhereTheFolderFails_data();
     void failingRenamesStopWhereTheFolderFails();
+    void rotationThatCannotCloseGivesEveryFileItsName_data();
+    void rotationThatCannotCloseGivesEveryFileItsName();
 };
 
 void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
@@ -466,6 +487,58 @@ void TestRenameFailures::failingRenamesStopWhereTheFolderFails()
     // Nothing was renamed: the history stays as it was, without a journal or marks.
     QCOMPARE(QDir(services.storeFolder()).entryList(QDir::Files | QDir::System, QDir::Name),
              QStringList());
+}
+
+void TestRenameFailures::rotationThatCannotCloseGivesEveryFileItsName_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("refused"); // the pair refused, as "old → new"
+    // a.mp3 → b.mp3, b.mp3 → c.mp3, c.mp3 → a.mp3: a.mp3 leaves for a temporary name, then
+    // c.mp3 and b.mp3 move on, and a.mp3's file takes b.mp3 last.
+    QTest::newRow("the first file cannot leave its name")
+        << QByteArray("a.mp3") << QByteArray() << u"a.mp3 → b.mp3"_s;
+    QTest::newRow("the second cannot move on")
+        << QByteArray("c.mp3") << QByteArray() << u"c.mp3 → a.mp3"_s;
+    QTest::newRow("the third cannot move on, the second goes back")
+        << QByteArray("b.mp3") << QByteArray() << u"b.mp3 → c.mp3"_s;
+    QTest::newRow("the first cannot take its new name, both others go back")
+        << QByteArray(".kolvane-rename-") << QByteArray("b.mp3") << u"a.mp3 → b.mp3"_s;
+}
+
+// A rotation whose one rename is refused renames none of its files: those moved go back,
+// and none is left under a temporary name. The refused pair says why, the others that the
+// rotation did not close.
+void TestRenameFailures::rotationThatCannotCloseGivesEveryFileItsName()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, refused);
+    TempDirectory dir;
+    dir.writeAll(abc);
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(u"b.mp3\nc.mp3\na.mp3"_s);
+    const RefusesOneMove fileSystem(from, to);
+    TestServices services(fileSystem);
+    ScriptedDialogs dialogs;
+
+    renameBatch(lists, dialogs, services);
+
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}));
+    QCOMPARE(dialogs.shown.last().text,
+             u"Переименование завершено с ошибками. Переименовано файлов: 0 из 3."_s);
+    const QString notClosed =
+        u"Не удалось другое переименование из тех, что обмениваются именами по кругу: файл "
+        u"сохранил прежнее имя"_s;
+    QStringList reasons = dialogs.shown.last().details.split(u'\n');
+    reasons.sort();
+    QStringList expected;
+    for (const QString &pair : {u"a.mp3 → b.mp3"_s, u"b.mp3 → c.mp3"_s, u"c.mp3 → a.mp3"_s})
+        expected.append(pair + u": "_s +
+                        (pair == refused ? Failure::fromErrno(EPERM).reason : notClosed));
+    QCOMPARE(reasons, expected);
+    // Nothing to take back: the journal is gone, as after any batch that renamed nothing.
+    QVERIFY(!services.newestJournal());
 }
 
 int main(int argc, char *argv[])

@@ -53,6 +53,8 @@ private slots:
     void preflightFollowsALongChain_data();
     void preflightFollowsALongChain();
     void confirmationNamesThePairsThatWillBeRefused();
+    void questionOffersEveryPairWithItsReason_data();
+    void questionOffersEveryPairWithItsReason();
 };
 
 void TestRenamePreview::preview_data()
@@ -183,17 +185,25 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses_data()
     QTest::newRow("a file outside the batch and a folder")
         << QStringList{u"other.txt"_s, u"album"_s, u"c.mp3"_s} << false
         << QStringList{u"0: "_s + taken, u"1: "_s + taken};
-    QTest::newRow("a later file's old name")
-        << QStringList{u"b.mp3"_s, u"x.mp3"_s, u"c.mp3"_s} << false
-        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2)};
+    // A file whose name is taken moves on first; names that go round go through a
+    // temporary name.
+    QTest::newRow("a chain") << QStringList{u"b.mp3"_s, u"x.mp3"_s, u"c.mp3"_s} << false
+                             << QStringList{};
     QTest::newRow("an earlier file's old name is free by then")
         << QStringList{u"x.mp3"_s, u"a.mp3"_s, u"b.mp3"_s} << false << QStringList{};
-    QTest::newRow("a swap fails both pairs")
-        << QStringList{u"b.mp3"_s, u"a.mp3"_s, u"c.mp3"_s} << false
-        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2), u"1: "_s + taken};
+    QTest::newRow("a swap") << QStringList{u"b.mp3"_s, u"a.mp3"_s, u"c.mp3"_s} << false
+                            << QStringList{};
+    QTest::newRow("a rotation of three")
+        << QStringList{u"b.mp3"_s, u"c.mp3"_s, u"a.mp3"_s} << false << QStringList{};
+    QTest::newRow("a file that keeps its name keeps it")
+        << QStringList{u"c.mp3"_s, u"y.mp3"_s, u"c.mp3"_s} << false
+        << QStringList{u"0: "_s + taken};
     QTest::newRow("a name left by a refused rename stays taken")
         << QStringList{u"b.mp3"_s, u"x/b.mp3"_s, u"c.mp3"_s} << false
-        << QStringList{u"0: "_s + Messages::nameTakenByLaterFile(2), u"1: "_s + plain};
+        << QStringList{u"0: "_s + taken, u"1: "_s + plain};
+    QTest::newRow("a chain that ends at a name taken stays where it is")
+        << QStringList{u"b.mp3"_s, u"c.mp3"_s, u"other.txt"_s} << false
+        << QStringList{u"0: "_s + taken, u"1: "_s + taken, u"2: "_s + taken};
     QTest::newRow("letter case, trimming and unchanged names")
         << QStringList{u"A.mp3"_s, u"  b.mp3 "_s, u""_s} << false << QStringList{};
 }
@@ -219,20 +229,26 @@ void TestRenamePreview::preflightKnowsWhichPairsThePassRefuses()
 void TestRenamePreview::preflightFollowsALongChain_data()
 {
     QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("lastName");
     QTest::addColumn<int>("refusedCount");
-    // Each file takes the name of the next one, which still bears it when its turn comes;
-    // or of the one before, which has given it up by then.
-    QTest::newRow("each takes the next one's name") << 1 << 499;
-    QTest::newRow("each takes the previous one's name") << -1 << 0;
+    // Each file takes the name of the next one, which moves on first, or of the one
+    // before, which has given it up by then; the last one's name closes a rotation or
+    // leads out of the batch.
+    QTest::newRow("each takes the next one's name") << 1 << u"new.mp3"_s << 0;
+    QTest::newRow("each takes the previous one's name") << -1 << u"new.mp3"_s << 0;
+    QTest::newRow("all of them go round") << 1 << u"000.mp3"_s << 0;
+    QTest::newRow("a name outside the batch holds them all") << 1 << u"outside.txt"_s << 500;
 }
 
-// Enough names for the walk's table to fill up and wrap around.
+// Enough names for the walk's tables to fill up and wrap around.
 void TestRenamePreview::preflightFollowsALongChain()
 {
     QFETCH(int, step);
+    QFETCH(QString, lastName);
     QFETCH(int, refusedCount);
     constexpr int count = 500;
     TempDirectory dir;
+    dir.write(u"outside.txt"_s);
     QList<ListedFile> files;
     QStringList names;
     for (int i = 0; i < count; ++i) {
@@ -241,17 +257,15 @@ void TestRenamePreview::preflightFollowsALongChain()
         files.append(listedFileNamed(name));
         const int other = i + step;
         names.append(other >= 0 && other < count ? u"%1.mp3"_s.arg(other, 3, 10, QLatin1Char('0'))
-                                                 : u"new.mp3"_s);
+                                                 : lastName);
     }
     RenameContext context(TestServices::machine(), QFile::encodeName(dir.path()));
 
     const QList<RefusedPair> refused = refusedPairs(files, names, context);
 
     QCOMPARE(refused.size(), refusedCount);
-    for (const RefusedPair &pair : refused) {
-        QCOMPARE(pair.reason, RefusedPair::Reason::TakenByLaterFile);
-        QCOMPARE(pair.heldBy, pair.line + 1);
-    }
+    for (const RefusedPair &pair : refused)
+        QCOMPARE(pair.reason, RefusedPair::Reason::Taken);
 }
 
 void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
@@ -268,26 +282,63 @@ void TestRenamePreview::confirmationNamesThePairsThatWillBeRefused()
     renameBatch(lists, dialogs, services);
 
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(
-        dialogs.shown.first().informative,
-        u"Папка: "_s + dir.path() +
-            u"\nНовое имя получат файлов: 1 из 5\n\n"
-            "a.mp3 → b.mp3\nb.mp3 → a.mp3\nc.mp3 → x/c.mp3\nd.mp3 → d?.mp3\n"
-            "e.mp3 → new.mp3\n\nНе получат новое имя: 4\n"_s +
-            Messages::pairWithReason(u"a.mp3"_s, u"b.mp3"_s, Messages::nameTakenByLaterFile(2)) +
-            u'\n' + Messages::pairWithReason(u"b.mp3"_s, u"a.mp3"_s, Messages::nameTaken()) +
-            u'\n' +
-            Messages::pairWithReason(u"c.mp3"_s, u"x/c.mp3"_s, Messages::notAPlainFileName()));
+    QCOMPARE(dialogs.shown.first().informative,
+             u"Папка: "_s + dir.path() +
+                 u"\nНовое имя получат файлов: 3 из 5\n\n"
+                 "a.mp3 → b.mp3\nb.mp3 → a.mp3\nc.mp3 → x/c.mp3\nd.mp3 → d?.mp3\n"
+                 "e.mp3 → new.mp3\n\nНе получат новое имя: 2\n"
+                 "c.mp3 → x/c.mp3: Имя файла не может быть «.» или «..» и не может "
+                 "содержать знаки «/», «\\» и нулевой символ\n"
+                 "d.mp3 → d?.mp3: Файловая система папки не допускает в имени файла "
+                 "управляющих символов, знаков < > : \" | ? * и точки или пробела в конце"_s);
     QCOMPARE(dir.entries(),
              (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s}));
 
-    // Going on, the pass refuses exactly those pairs.
+    // Going on, the pass refuses exactly those pairs, and the swap goes through.
     ScriptedDialogs goOn;
     renameBatch(lists, goOn, services);
-    QCOMPARE(goOn.errors().size(), 4);
-    QCOMPARE(goOn.shown.last().text, Messages::renameDoneWithErrors(1, 5));
-    QCOMPARE(dir.entries(),
-             (QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"new.mp3"_s}));
+    QCOMPARE(goOn.errors().size(), 2);
+    QCOMPARE(goOn.shown.last().text,
+             u"Переименование завершено с ошибками. Переименовано файлов: 3 из 5."_s);
+    QCOMPARE(dir.traced(), (QStringList{u"a.mp3<-b.mp3"_s, u"b.mp3<-a.mp3"_s, u"c.mp3<-c.mp3"_s,
+                                        u"d.mp3<-d.mp3"_s, u"new.mp3<-e.mp3"_s}));
+}
+
+void TestRenamePreview::questionOffersEveryPairWithItsReason_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<ScriptedDialogs::Kind>("question");
+    QTest::addColumn<QStringList>("rows");
+    const QString taken = u"Имя уже носит файл или папка, которые остаются на месте"_s;
+    // Unchanged and empty lines are no pairs; a swap is two, renamed.
+    QTest::newRow("renamed and refused pairs")
+        << u"b.mp3\na.mp3\nx/c.mp3\nd.mp3\ntaken.txt"_s << ScriptedDialogs::Kind::Confirm
+        << QStringList{u"1. a.mp3 → b.mp3"_s, u"2. b.mp3 → a.mp3"_s,
+                       u"3. c.mp3 → x/c.mp3: Имя файла не может быть «.» или «..» и не может "
+                       u"содержать знаки «/», «\\» и нулевой символ"_s,
+                       u"5. e.mp3 → taken.txt: "_s + taken};
+    QTest::newRow("every pair refused: the box that only closes offers them too")
+        << u"taken.txt\nb.mp3\nc.mp3\n\te.mp3 \ne.mp3"_s << ScriptedDialogs::Kind::Refusal
+        << QStringList{u"1. a.mp3 → taken.txt: "_s + taken, u"4. d.mp3 → e.mp3: "_s + taken};
+}
+
+void TestRenamePreview::questionOffersEveryPairWithItsReason()
+{
+    QFETCH(QString, names);
+    QFETCH(ScriptedDialogs::Kind, question);
+    QFETCH(QStringList, rows);
+    TempDirectory dir;
+    dir.writeAll({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s, u"taken.txt"_s});
+    StubWorkLists lists(dir.path());
+    lists.setNamesText(names);
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswer = false;
+
+    renameBatch(lists, dialogs, testServices());
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, question);
+    QCOMPARE(dialogs.pairLists, QList<QStringList>{rows});
 }
 
 QTEST_GUILESS_MAIN(TestRenamePreview)

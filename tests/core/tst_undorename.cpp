@@ -208,10 +208,28 @@ void TestUndoRename::undo_data()
         << QStringList{u"a\\b.mp3"_s} << u"x.mp3"_s << none
         << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
         << QStringList{u"a\\b.mp3<-a\\b.mp3"_s};
-    QTest::newRow("the b/c chain: only the pair done is taken back")
+    // The batch renamed b.mp3 first; undo gives a.mp3 back first.
+    QTest::newRow("a chain that waits for the next file: undone from its start")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"b.mp3\nc.mp3"_s << none
-        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(1)}}
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}
         << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    const QStringList abcde{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s, u"e.mp3"_s};
+    const QStringList abcdeBack{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s,
+                                u"d.mp3<-d.mp3"_s, u"e.mp3<-e.mp3"_s};
+    QTest::newRow("a chain of five")
+        << abcde << u"b.mp3\nc.mp3\nd.mp3\ne.mp3\nf.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(5)}} << abcdeBack;
+    QTest::newRow("a swap, through a temporary name both ways")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"b.mp3\na.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s};
+    QTest::newRow("a rotation of three beside a chain of two")
+        << abcde << u"c.mp3\nd.mp3\ne.mp3\nx.mp3\na.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(5)}} << abcdeBack;
+    QTest::newRow("two files that swap their names' letter case")
+        << QStringList{u"a.mp3"_s, u"A.mp3"_s} << u"a.mp3\nA.mp3"_s << none
+        << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}
+        << QStringList{u"A.mp3<-A.mp3"_s, u"a.mp3<-a.mp3"_s};
     QTest::newRow("a chain in list order: undone last pair first")
         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << u"c.mp3\na.mp3"_s << none
         << QList<ScriptedDialogs::Shown>{{Kind::Information, Messages::undoDone(2)}}

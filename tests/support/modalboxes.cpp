@@ -32,6 +32,16 @@ QList<ModalBoxes::Shown> ModalBoxes::takeShown()
     return std::exchange(m_shown, {});
 }
 
+void ModalBoxes::whenDialogShown(const QString &objectName, std::function<void(QDialog *)> hook)
+{
+    m_dialogHooks.insert(objectName, std::move(hook));
+}
+
+QStringList ModalBoxes::takeDialogs()
+{
+    return std::exchange(m_dialogs, {});
+}
+
 bool ModalBoxes::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
@@ -39,8 +49,22 @@ bool ModalBoxes::eventFilter(QObject *watched, QEvent *event)
             answer(box);
         else if (auto *dialog = qobject_cast<QFileDialog *>(watched))
             answer(dialog);
+        else if (auto *own = qobject_cast<QDialog *>(watched);
+                 own && m_dialogHooks.contains(own->objectName()))
+            answerDialog(own);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// Closed once its own event loop runs, as the user's Escape would reach it.
+void ModalBoxes::answerDialog(QDialog *dialog)
+{
+    m_dialogs.append(dialog->objectName());
+    m_dialogHooks.value(dialog->objectName())(dialog);
+    QTimer::singleShot(0, dialog, [dialog = QPointer(dialog)] {
+        if (dialog)
+            dialog->reject();
+    });
 }
 
 // The box is pressed once its own event loop runs, as a user's click would reach it.

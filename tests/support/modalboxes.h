@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -9,12 +10,14 @@
 
 #include <functional>
 
+class QDialog;
 class QFileDialog;
 
 // Answers the real window's message boxes and open dialog from outside, as a user would:
 // each one is recorded as it appears and then answered by pressing a button, the next
 // queued answer or, when none is queued, its escape answer (Cancel, else No, else Close,
-// else OK; the open dialog is cancelled). Watches every window of the application while it lives.
+// else OK; the open dialog is cancelled), and the program's own dialogs asked for
+// (whenDialogShown) are closed. Watches every window of the application while it lives.
 class ModalBoxes : public QObject {
 public:
     struct Shown {
@@ -41,6 +44,11 @@ public:
     QStringList lastFilters() const { return m_lastFilters; }
     // Runs hook as each box appears, before it is answered.
     void whenShown(std::function<void(const Shown &)> hook) { m_whenShown = std::move(hook); }
+    // Each of the program's dialogs with this object name is handed to hook as it appears
+    // and then closed as Escape closes it; their names are kept for takeDialogs().
+    void whenDialogShown(const QString &objectName, std::function<void(QDialog *)> hook);
+    // The object names of those dialogs shown since the last call, oldest first.
+    QStringList takeDialogs();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +56,7 @@ protected:
 private:
     void answer(QMessageBox *box);
     void answer(QFileDialog *dialog);
+    void answerDialog(QDialog *dialog);
 
     QQueue<QMessageBox::StandardButton> m_answers;
     QQueue<QString> m_files;
@@ -55,4 +64,6 @@ private:
     QStringList m_lastFilters;
     QStringList m_lastButtons;
     std::function<void(const Shown &)> m_whenShown;
+    QHash<QString, std::function<void(QDialog *)>> m_dialogHooks;
+    QStringList m_dialogs;
 };

@@ -73,6 +73,36 @@ void ScriptedDialogs::refusal(const QString &text, const QString &informative)
     shown.append({Kind::Refusal, text, informative});
 }
 
+bool ScriptedDialogs::confirmWithPairs(const QString &text, const QString &informative,
+                                       const PairList &pairs)
+{
+    recordPairs(pairs);
+    return confirm(text, informative);
+}
+
+void ScriptedDialogs::refusalWithPairs(const QString &text, const QString &informative,
+                                       const PairList &pairs)
+{
+    recordPairs(pairs);
+    refusal(text, informative);
+}
+
+void ScriptedDialogs::recordPairs(const PairList &pairs)
+{
+    onOwnThread();
+    QStringList rows;
+    rows.reserve(pairs.size());
+    for (qsizetype row = 0; row < pairs.size(); ++row) {
+        QString text = QStringLiteral("%1. %2 → %3")
+                           .arg(pairs.line(row) + 1)
+                           .arg(pairs.oldName(row), pairs.newName(row));
+        if (const QString reason = pairs.refusal(row); !reason.isEmpty())
+            text += QStringLiteral(": ") + reason;
+        rows.append(text);
+    }
+    pairLists.append(rows);
+}
+
 QString ScriptedDialogs::chooseTextFile(const FileFilter &filter)
 {
     onOwnThread();

@@ -39,6 +39,11 @@ public:
                      const QString &details) override;
     // Recorded as a box of its own kind: it offers no OK.
     void refusal(const QString &text, const QString &informative) override;
+    // Recorded as confirm() and refusal(), the pairs in pairLists.
+    bool confirmWithPairs(const QString &text, const QString &informative,
+                          const PairList &pairs) override;
+    void refusalWithPairs(const QString &text, const QString &informative,
+                          const PairList &pairs) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     bool stopRequested() const override
@@ -67,6 +72,9 @@ public:
     FileFilter lastFilter;
     QList<Shown> shown;
     QStringList hints; // the hints, which are no boxes
+    // The pairs each box offered to list, a row each: "line. old → new", and ": reason"
+    // where the pair is refused; lines counted from 1.
+    QList<QStringList> pairLists;
     qsizetype lastProgress = -1;
     qsizetype progressTotal = -1;
     qsizetype keptResponsive = 0; // the calls to keepResponsive()
@@ -77,6 +85,7 @@ public:
 
 private:
     void onOwnThread() const;
+    void recordPairs(const PairList &pairs);
 
     QThread *m_thread = QThread::currentThread();
 };

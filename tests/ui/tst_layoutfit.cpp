@@ -2,9 +2,11 @@
 // window and each dialog, no visible label, button or check box is smaller than its text
 // needs, none reaches past its container, and the menu bar has room for every menu. Run at
 // 96 and 120 pixels per inch (tests/ui/CMakeLists.txt).
+#include "core/rename/renamepairlist.h"
 #include "tests/support/startedwindow.h"
 #include "ui/windows/about.h"
 #include "ui/windows/programsettings.h"
+#include "ui/windows/renamepairsdlg.h"
 #include "ui/windows/replacenamesdlg.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
@@ -92,7 +94,8 @@ void TestLayoutFit::everyWindowHoldsItsTexts_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("window");
     for (const QString &language : {u"ru"_s, u"en"_s}) {
-        for (const QString &window : {u"main"_s, u"about"_s, u"help"_s, u"pattern"_s, u"replace"_s})
+        for (const QString &window :
+             {u"main"_s, u"about"_s, u"help"_s, u"pattern"_s, u"replace"_s, u"pairs"_s})
             QTest::addRow("%s: %s", qPrintable(language), qPrintable(window)) << language << window;
     }
 }
@@ -120,9 +123,23 @@ void TestLayoutFit::everyWindowHoldsItsTexts()
         TTagPatternDlg dialog(s.main());
         dialog.setSamples({u"a.mp3"_s, u"b.mp3"_s}, {{}, {}}, FileNameRules());
         checkFits(&dialog);
-    } else {
+    } else if (window == u"replace"_s) {
         TReplaceNamesDlg dialog(s.main());
         dialog.setNames({u"a.mp3"_s, u"b.mp3"_s}, LineRange{0, 2}, FileNameRules());
+        checkFits(&dialog);
+    } else {
+        // Many pairs, some refused: the longest count.
+        QList<ListedFile> files;
+        QStringList names;
+        QList<RefusedPair> refused;
+        for (int i = 0; i < 12345; ++i) {
+            files.append(listedFileNamed(u"%1.mp3"_s.arg(i)));
+            names.append(u"x/%1.mp3"_s.arg(i));
+            if (i % 2 == 0)
+                refused.append({i, RefusedPair::Reason::NotAPlainName});
+        }
+        const RenamePairList pairs(files, names, refused);
+        TRenamePairsDlg dialog(pairs, s.main());
         checkFits(&dialog);
     }
 }

@@ -25,6 +25,8 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *owner, QMessageBox::Icon
         if (QAbstractButton *shown = box.button(button))
             shown->setText(buttonText);
     }
+    if (extras.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(extras.defaultButton);
     if (!extras.checkBoxText.isEmpty())
         box.setCheckBox(new QCheckBox(extras.checkBoxText, &box));
     box.setWindowModality(Qt::ApplicationModal);

@@ -18,6 +18,8 @@ struct MessageBoxExtras {
     bool *ticked = nullptr;
     // Texts of the program's own for some of the box's buttons.
     QList<std::pair<QMessageBox::StandardButton, QString>> buttonTexts = {};
+    // The button Enter presses, where the box's own choice will not do.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // The program's modal message boxes and its open dialog.

@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "ui/widgets/messageboxes.h"
+#include "ui/windows/renamepairsdlg.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -87,6 +88,40 @@ void WindowDialogs::refusal(const QString &text, const QString &informative)
 {
     MessageBoxes::show(&m_window, QMessageBox::Warning, m_window.windowTitle(), text,
                        QMessageBox::Close, informative);
+}
+
+// The button that shows the pairs is the box's Help button with a text of its own: a box
+// closes on any button, and this one stands apart from the answers, as help does.
+// Enter answers as it did without it: OK, or Закрыть where the box only closes.
+QMessageBox::StandardButton WindowDialogs::askWithPairs(QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton byEnter,
+                                                        const QString &text,
+                                                        const QString &informative,
+                                                        const PairList &pairs)
+{
+    for (;;) {
+        const QMessageBox::StandardButton pressed = MessageBoxes::show(
+            &m_window, QMessageBox::Warning, m_window.windowTitle(), text,
+            buttons | QMessageBox::Help, informative,
+            {{}, {}, nullptr, {{QMessageBox::Help, tr("Показать все пары…")}}, byEnter});
+        if (pressed != QMessageBox::Help)
+            return pressed;
+        TRenamePairsDlg list(pairs, &m_window);
+        list.exec();
+    }
+}
+
+bool WindowDialogs::confirmWithPairs(const QString &text, const QString &informative,
+                                     const PairList &pairs)
+{
+    return askWithPairs(QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, text, informative,
+                        pairs) == QMessageBox::Ok;
+}
+
+void WindowDialogs::refusalWithPairs(const QString &text, const QString &informative,
+                                     const PairList &pairs)
+{
+    askWithPairs(QMessageBox::Close, QMessageBox::Close, text, informative, pairs);
 }
 
 QString WindowDialogs::chooseTextFile(const FileFilter &filter)

@@ -3,6 +3,9 @@
 #include "core/base/userdialogs.h"
 #include "ui/widgets/batchprogress.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
+
 class QLabel;
 class QWidget;
 
@@ -10,6 +13,8 @@ class QWidget;
 // window and titled with its caption, its open dialog, the progress window of long
 // commands, and hints over the names counter.
 class WindowDialogs : public UserDialogs {
+    Q_DECLARE_TR_FUNCTIONS(WindowDialogs)
+
 public:
     WindowDialogs(QWidget &window, QLabel &namesCounter, ElapsedClock clock);
 
@@ -27,6 +32,12 @@ public:
     bool retryOrKeep(const QString &text, const QString &informative,
                      const QString &details) override;
     void refusal(const QString &text, const QString &informative) override;
+    // The box with "Показать все пары…" beside its buttons, which opens TRenamePairsDlg over
+    // the pairs and then shows the box again.
+    bool confirmWithPairs(const QString &text, const QString &informative,
+                          const PairList &pairs) override;
+    void refusalWithPairs(const QString &text, const QString &informative,
+                          const PairList &pairs) override;
     QString chooseTextFile(const FileFilter &filter) override;
     void progress(qsizetype done, qsizetype total) override;
     void keepResponsive() override;
@@ -41,6 +52,13 @@ public:
     void finishProgress() { m_progress.finish(); }
 
 private:
+    // A box over pairs until it is answered with a button of buttons, not the one that
+    // shows the pairs.
+    QMessageBox::StandardButton askWithPairs(QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton byEnter,
+                                             const QString &text, const QString &informative,
+                                             const PairList &pairs);
+
     QWidget &m_window;
     QLabel &m_namesCounter;
     BatchProgress m_progress;
