@@ -1,6 +1,6 @@
 #include "bench/benchworklists.h"
 
-#include "core/listing/availability.h"
+#include "core/commands/availability.h"
 #include "core/listing/directoryscan.h"
 
 #include <QFile>

@@ -1,12 +1,9 @@
 #include "bench/coredriver.h"
 
 #include "bench/nametoolsteps.h"
-#include "bench/patternstep.h"
-#include "core/names/namelistcommands.h"
-#include "core/names/nametools.h"
+#include "core/commands/commandtable.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/listingrefresh.h"
-#include "core/tags/tagnames.h"
 
 #include <QElapsedTimer>
 
@@ -15,36 +12,11 @@
 int CoreDriver::runCommand(const QString &action)
 {
     m_dialogs = BenchDialogs();
-    if (action == QLatin1String("READMP3TAG"))
-        readMp3TagNames(m_lists, m_dialogs, CodePage::Auto, m_services.fileSystem());
-    else if (action == QLatin1String("READTAGS"))
-        readTagsForBenchmark(m_lists, m_dialogs, m_services.fileSystem());
-    else if (action == QLatin1String("ADDNUMER"))
-        addNumbers(m_lists);
-    else if (action == QLatin1String("ADDEXTENSIONS"))
-        addExtensions(m_lists);
-    else if (action == QLatin1String("REPLACENAMES"))
-        replaceForBenchmark(m_lists, m_services.fileSystem());
-    else if (action == QLatin1String("CASEUPPER"))
-        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Upper);
-    else if (action == QLatin1String("CASELOWER"))
-        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Lower);
-    else if (action == QLatin1String("CASESENTENCE"))
-        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Sentence);
-    else if (action == QLatin1String("CASETITLE"))
-        changeLetterCase(m_lists, m_services.fileSystem(), LetterCase::Title);
-    else if (action == QLatin1String("TRANSLITNAMES"))
-        transliterateNames(m_lists, m_services.fileSystem());
-    else if (action == QLatin1String("STRIPNUMBERS"))
-        stripTrackNumbers(m_lists, m_services.fileSystem());
-    else if (action == QLatin1String("SWAPPARTS"))
-        swapNameParts(m_lists, m_services.fileSystem());
+    if (const NamesCommand *command = findNamesCommand(action))
+        runNamesCommand(*command, m_lists, m_dialogs, m_services.fileSystem(),
+                        benchmarkOptions(m_namesFile));
     else if (action == QLatin1String("RENAME"))
         renameBatch(m_lists, m_dialogs, m_services.services());
-    else if (action == QLatin1String("READFILENAME"))
-        readFileNames(m_lists);
-    else if (action == QLatin1String("READFROMFILE"))
-        readNamesFromPath(m_lists, m_namesFile, m_services.fileSystem());
     else if (action == QLatin1String("REFRESH"))
         refreshListing(m_lists, m_dialogs, {}, RefreshHint::AlsoNoChange);
     else

@@ -42,3 +42,12 @@ void replaceForBenchmark(WorkLists &lists, const platform::FileSystem &fileSyste
 {
     replaceNames(lists, fileSystem, benchmarkReplace(), LineRange::all());
 }
+
+CommandOptions benchmarkOptions(const QString &namesFile)
+{
+    CommandOptions options;
+    options.pattern = QStringLiteral("{artist} - {title}");
+    options.replace = benchmarkReplace();
+    options.namesFile = namesFile;
+    return options;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/namescommand.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,3 +24,8 @@ QList<NameToolStep> nameToolSteps();
 
 // REPLACENAMES over the lists with the benchmark's expression.
 void replaceForBenchmark(WorkLists &lists, const platform::FileSystem &fileSystem);
+
+// What the benchmark gives the commands of the table: tags in the code page detected,
+// READTAGS the pattern dialog's first pattern "{artist} - {title}", REPLACENAMES its
+// expression, READFROMFILE the names file chosen.
+CommandOptions benchmarkOptions(const QString &namesFile);

@@ -54,6 +54,396 @@ Arguments:
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>имена из тэгов ID3v1: «исполнитель - название»</source>
+        <translation>names from the ID3v1 tags: &quot;artist - title&quot;</translation>
+    </message>
+    <message>
+        <source>ШАБЛОН</source>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
+        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
+    </message>
+    <message>
+        <source>имена — нынешние имена файлов</source>
+        <translation>names: the files&apos; present names</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>имена из текстового файла, по одному в строке (&quot;-&quot;: из стандартного ввода)</source>
+        <translation>names from a text file, one a line (&quot;-&quot;: from standard input)</translation>
+    </message>
+    <message>
+        <source>номер строки и &quot; - &quot; перед каждым именем (01 - …)</source>
+        <translation>the line&apos;s number and &quot; - &quot; before every name (01 - …)</translation>
+    </message>
+    <message>
+        <source>расширение после каждого имени: .mp3, с --audio — расширение его файла</source>
+        <translation>an extension after every name: .mp3; with --audio, that of its file</translation>
+    </message>
+    <message>
+        <source>ТЕКСТ</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>найти ТЕКСТ в каждом имени и заменить тем, что дано в --replace-with после него</source>
+        <translation>find TEXT in every name and put what --replace-with after it gives in its place</translation>
+    </message>
+    <message>
+        <source>ВСЕ ПРОПИСНЫЕ</source>
+        <translation>ALL CAPITALS</translation>
+    </message>
+    <message>
+        <source>все строчные</source>
+        <translation>all small letters</translation>
+    </message>
+    <message>
+        <source>Как в предложении</source>
+        <translation>As in a sentence</translation>
+    </message>
+    <message>
+        <source>Каждое Слово С Заглавной</source>
+        <translation>Every Word Capitalised</translation>
+    </message>
+    <message>
+        <source>транслитерация: кириллица → латиница</source>
+        <translation>transliteration: Cyrillic → Latin</translation>
+    </message>
+    <message>
+        <source>убрать номер в начале имени (01 - , 01. , 1) …)</source>
+        <translation>take away the number at the start of a name (01 - , 01. , 1) …)</translation>
+    </message>
+    <message>
+        <source>поменять местами части «А - Б» у первого &quot; - &quot;</source>
+        <translation>swap the parts &quot;A - B&quot; at the first &quot; - &quot;</translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>--replace-with ТЕКСТ</source>
+        <translation>--replace-with TEXT</translation>
+    </message>
+    <message>
+        <source>чем заменить найденное (после каждого --find)</source>
+        <translation>what to put in place of what was found (after each --find)</translation>
+    </message>
+    <message>
+        <source>--find — регулярное выражение (PCRE2), в замене \1…\9 и \0</source>
+        <translation>--find is a regular expression (PCRE2); \1…\9 and \0 in the replacement</translation>
+    </message>
+    <message>
+        <source>--find без учёта регистра букв</source>
+        <translation>--find without regard to letter case</translation>
+    </message>
+    <message>
+        <source>все звуковые файлы папки, а не только MP3</source>
+        <translation>every sound file of the folder, not MP3 alone</translation>
+    </message>
+    <message>
+        <source>и файлы её подпапок</source>
+        <translation>and the files of its subfolders</translation>
+    </message>
+    <message>
+        <source>--code-page КОДИРОВКА</source>
+        <translation>--code-page CODEPAGE</translation>
+    </message>
+    <message>
+        <source>8-битный текст тэгов и имён: auto (по умолчанию: определить), windows-1251, koi8-r, cp866, windows-1252, windows-1250</source>
+        <translation>8-bit text of tags and names: auto (the default: detected), windows-1251, koi8-r, cp866, windows-1252, windows-1250</translation>
+    </message>
+    <message>
+        <source>переименовать (отменить, вернуть), не спрашивая</source>
+        <translation>rename (undo, recover) without asking</translation>
+    </message>
+    <message>
+        <source>только показать, что было бы сделано</source>
+        <translation>only show what would be done</translation>
+    </message>
+    <message>
+        <source>план и итог одним документом JSON (rename, history)</source>
+        <translation>the plan and the outcome as one JSON document (rename, history)</translation>
+    </message>
+    <message>
+        <source>recover: оставить файлы прерванных переименований как есть</source>
+        <translation>recover: keep the files of interrupted renames as they are</translation>
+    </message>
+    <message>
+        <source>Использование:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>  kolvane-cli rename [параметры] ПАПКА   построить новые имена по шагам и переименовать файлы</source>
+        <translation>  kolvane-cli rename [options] FOLDER   build the new names step by step and rename the files</translation>
+    </message>
+    <message>
+        <source>  kolvane-cli history [--json]            переименования из журнала</source>
+        <translation>  kolvane-cli history [--json]          the renames of the journal</translation>
+    </message>
+    <message>
+        <source>  kolvane-cli undo [ПАКЕТ]                вернуть прежние имена последнему (или данному) переименованию</source>
+        <translation>  kolvane-cli undo [BATCH]              give the files of the last rename (or of the one given) their old names back</translation>
+    </message>
+    <message>
+        <source>  kolvane-cli recover                     завершить переименования, прерванные сбоем</source>
+        <translation>  kolvane-cli recover                   settle the renames a crash cut short</translation>
+    </message>
+    <message>
+        <source>Групповое переименование музыкальных файлов одной папки. Журнал и отмена — общие с окном Kolvane.</source>
+        <translation>Renames the music files of one folder in one batch. The journal and the undo are those of the Kolvane window.</translation>
+    </message>
+    <message>
+        <source>Шаги имён, в том порядке, в каком даны:</source>
+        <translation>Steps of the names, in the order given:</translation>
+    </message>
+    <message>
+        <source>Список файлов:</source>
+        <translation>The file list:</translation>
+    </message>
+    <message>
+        <source>Переименование:</source>
+        <translation>Renaming:</translation>
+    </message>
+    <message>
+        <source>Общие:</source>
+        <translation>General:</translation>
+    </message>
+    <message>
+        <source>Коды выхода: 0 — всё сделано; 1 — часть пар не переименована; 2 — неверные параметры; 3 — нечего делать; 4 — ничего не переименовано из-за проверок или ошибки; 5 — не подтверждено; 6 — прервано сигналом; 7 — журнал не записан.</source>
+        <translation>Exit status: 0 all done; 1 some pairs not renamed; 2 wrong usage; 3 nothing to do; 4 nothing renamed because of the checks or an error; 5 not confirmed; 6 interrupted by a signal; 7 the journal not written.</translation>
+    </message>
+    <message>
+        <source>Обработано</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Подробнее: kolvane-cli --help</source>
+        <translation>More: kolvane-cli --help</translation>
+    </message>
+    <message>
+        <source>не дана команда (rename, history, undo, recover)</source>
+        <translation>no command given (rename, history, undo, recover)</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1»</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр «%1»</source>
+        <translation>unknown option &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>параметр «%1» не для команды %2</source>
+        <translation>the option &quot;%1&quot; is not for the command %2</translation>
+    </message>
+    <message>
+        <source>параметру «%1» нужно значение</source>
+        <translation>the option &quot;%1&quot; needs a value</translation>
+    </message>
+    <message>
+        <source>параметр «%1» не берёт значения</source>
+        <translation>the option &quot;%1&quot; takes no value</translation>
+    </message>
+    <message>
+        <source>%1: нет значения «%2»; есть: %3</source>
+        <translation>%1: no value &quot;%2&quot;; there are: %3</translation>
+    </message>
+    <message>
+        <source>не дана папка</source>
+        <translation>no folder given</translation>
+    </message>
+    <message>
+        <source>лишний аргумент «%1»</source>
+        <translation>an argument too many: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>не дано ни одного шага имён: --tags, --id3v1, --file-names или --names-file</source>
+        <translation>no step of the names given: --tags, --id3v1, --file-names or --names-file</translation>
+    </message>
+    <message>
+        <source>за --find «%1» нет --replace-with</source>
+        <translation>no --replace-with after --find &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>перед --replace-with нет --find</source>
+        <translation>no --find before --replace-with</translation>
+    </message>
+    <message>
+        <source>--find: искать пустой текст нельзя</source>
+        <translation>--find: an empty text cannot be looked for</translation>
+    </message>
+    <message>
+        <source>--names-file -: стандартный ввод читается только один раз</source>
+        <translation>--names-file -: standard input is read only once</translation>
+    </message>
+    <message>
+        <source>--yes и --dry-run вместе не бывают</source>
+        <translation>--yes and --dry-run do not go together</translation>
+    </message>
+    <message>
+        <source>--yes и --keep вместе не бывают</source>
+        <translation>--yes and --keep do not go together</translation>
+    </message>
+    <message>
+        <source>--tags «%1»: %2</source>
+        <translation>--tags &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>неизвестное поле «%1»; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
+        <translation>unknown field &quot;%1&quot;; the fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
+    </message>
+    <message>
+        <source>--find «%1»: %2</source>
+        <translation>--find &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>--subfolders: список файлов по подпапкам этой версией ещё не строится</source>
+        <translation>--subfolders: this version does not list the files of subfolders yet</translation>
+    </message>
+    <message>
+        <source>Новое имя получат файлов: %1 из %2; без изменений: %3; отказано: %4.</source>
+        <translation>Files that get a new name: %1 of %2; unchanged: %3; refused: %4.</translation>
+    </message>
+    <message>
+        <source>Нечего переименовывать: в папке нет файлов.</source>
+        <translation>Nothing to rename: the folder has no files.</translation>
+    </message>
+    <message>
+        <source>Нечего переименовывать: все новые имена совпадают с нынешними.</source>
+        <translation>Nothing to rename: every new name is the present one.</translation>
+    </message>
+    <message>
+        <source>Переименовать? [y/N] </source>
+        <translation>Rename? [y/N] </translation>
+    </message>
+    <message>
+        <source>Пробный прогон: ничего не переименовано.</source>
+        <translation>Dry run: nothing renamed.</translation>
+    </message>
+    <message>
+        <source>Ничего не переименовано.</source>
+        <translation>Nothing renamed.</translation>
+    </message>
+    <message>
+        <source>Ничего не переименовано: спросить некого, стандартный ввод — не терминал. Чтобы переименовать без вопроса, дайте --yes.</source>
+        <translation>Nothing renamed: there is nobody to ask, standard input is not a terminal. To rename without a question, give --yes.</translation>
+    </message>
+    <message>
+        <source>Ничего не переименовано: с --json вопрос не задаётся, нужен --yes.</source>
+        <translation>Nothing renamed: with --json no question is asked, --yes is needed.</translation>
+    </message>
+    <message>
+        <source>Переименовано файлов: %1 из %2.</source>
+        <translation>Files renamed: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Не переименованы: %1</source>
+        <translation>Not renamed: %1</translation>
+    </message>
+    <message>
+        <source>Прервано (%1): переименовано файлов %2 из %3, журнал закрыт.</source>
+        <translation>Interrupted (%1): renamed %2 of %3 files, the journal closed.</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>To undo: %1</translation>
+    </message>
+    <message>
+        <source>Чтение тэгов</source>
+        <translation>Reading tags</translation>
+    </message>
+    <message>
+        <source>Переименование</source>
+        <translation>Renaming</translation>
+    </message>
+    <message>
+        <source>[y/N] </source>
+        <translation>[y/N] </translation>
+    </message>
+    <message>
+        <source>Повторить? [y/N] </source>
+        <translation>Try again? [y/N] </translation>
+    </message>
+    <message>
+        <source>Не сделано: спросить некого, стандартный ввод — не терминал; дайте --yes.</source>
+        <translation>Not done: there is nobody to ask, standard input is not a terminal; give --yes.</translation>
+    </message>
+    <message>
+        <source>Стандартный ввод — не терминал: дайте --yes, чтобы вернуть файлам прерванных переименований прежние имена, или --keep, чтобы оставить их как есть.</source>
+        <translation>Standard input is not a terminal: give --yes to give the files of interrupted renames their old names back, or --keep to keep them as they are.</translation>
+    </message>
+    <message>
+        <source>Отменять нечего.</source>
+        <translation>Nothing to undo.</translation>
+    </message>
+    <message>
+        <source>Прерванных переименований нет.</source>
+        <translation>No interrupted renames.</translation>
+    </message>
+    <message>
+        <source>В журнале нет переименований.</source>
+        <translation>The journal holds no renames.</translation>
+    </message>
+    <message>
+        <source>идёт</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>завершено</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>отменяется</source>
+        <translation>undoing</translation>
+    </message>
+    <message>
+        <source>отмена прервана</source>
+        <translation>undo interrupted</translation>
+    </message>
+    <message>
+        <source>отменено</source>
+        <translation>undone</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>в журнале нет переименования «%1»</source>
+        <translation>the journal holds no rename &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>«%1» — начало нескольких переименований; дайте больше</source>
+        <translation>&quot;%1&quot; starts several renames; give more of it</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>показать эту справку</source>
+        <translation>show this help</translation>
+    </message>
+    <message>
+        <source>показать версию программы</source>
+        <translation>show the program&apos;s version</translation>
+    </message>
+</context>
+<context>
     <name>DriveSelector</name>
     <message>
         <source>— не отвечает</source>
@@ -987,6 +1377,26 @@ Time: %2</translation>
     <message>
         <source>Оставить как есть</source>
         <translation>Leave as it is</translation>
+    </message>
+    <message>
+        <source>Это переименование не отменено.</source>
+        <translation>This rename was not undone.</translation>
+    </message>
+    <message>
+        <source>В журнале нет переименования %1.</source>
+        <translation>The journal holds no rename %1.</translation>
+    </message>
+    <message>
+        <source>Оно уже отменено.</source>
+        <translation>It is undone already.</translation>
+    </message>
+    <message>
+        <source>Оно ещё идёт или было прервано и ждёт восстановления (kolvane-cli recover или запуск Kolvane).</source>
+        <translation>It is still running, or it was interrupted and waits to be recovered (kolvane-cli recover, or a start of Kolvane).</translation>
+    </message>
+    <message>
+        <source>В нём ни один файл не получил нового имени: отменять нечего.</source>
+        <translation>No file got a new name in it: there is nothing to undo.</translation>
     </message>
 </context>
 <context>

@@ -194,6 +194,31 @@ inline QString undoDetails(const QString &folder, const QString &when, qsizetype
            QCoreApplication::translate("Undo", "Переименовано файлов: %1").arg(files);
 }
 // The undo of a batch whose files a later batch, not undone, renamed again.
+// Why the batch asked for by its id is not taken back.
+inline QString batchNotUndone()
+{
+    return QCoreApplication::translate("Undo", "Это переименование не отменено.");
+}
+inline QString noSuchBatch(const QString &batch)
+{
+    return QCoreApplication::translate("Undo", "В журнале нет переименования %1.").arg(batch);
+}
+inline QString batchAlreadyUndone()
+{
+    return QCoreApplication::translate("Undo", "Оно уже отменено.");
+}
+inline QString batchNotFinished()
+{
+    return QCoreApplication::translate(
+        "Undo", "Оно ещё идёт или было прервано и ждёт восстановления (kolvane-cli recover или "
+                "запуск Kolvane).");
+}
+inline QString batchRenamedNothing()
+{
+    return QCoreApplication::translate("Undo",
+                                       "В нём ни один файл не получил нового имени: отменять "
+                                       "нечего.");
+}
 inline QString undoLaterFirst()
 {
     return QCoreApplication::translate(

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -87,11 +88,22 @@ QString namesTextFromBytes(const QByteArray &bytes)
 // and not its error number.
 Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QString &path)
 {
-    const Outcome<QByteArray> bytes =
-        fileSystem.readFile(QFile::encodeName(path), namesFileMaxBytes);
+    return readNamesTextFile(fileSystem, QFile::encodeName(path));
+}
+
+Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QByteArray &path)
+{
+    const Outcome<QByteArray> bytes = fileSystem.readFile(path, namesFileMaxBytes);
     if (!bytes)
         return worded(bytes.failure());
-    QString text = namesTextFromBytes(bytes.value());
+    return namesTextOfBytes(bytes.value());
+}
+
+Outcome<QString> namesTextOfBytes(const QByteArray &bytes)
+{
+    if (bytes.size() > namesFileMaxBytes)
+        return Failure{EFBIG, Messages::fileTooLarge(namesFileMaxBytes)};
+    QString text = namesTextFromBytes(bytes);
     if (const Outcome<void> checked = checkNamesText(text); !checked)
         return checked.failure();
     return text;

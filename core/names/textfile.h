@@ -24,3 +24,10 @@ qsizetype namesLineLength(QStringView line);
 // device) of at most namesFileMaxBytes, without NUL characters and without a line longer
 // than namesFileMaxLineLength characters.
 Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QString &path);
+// The same for a path by its bytes, as the command line has it.
+Outcome<QString> readNamesTextFile(const platform::FileSystem &fileSystem, const QByteArray &path);
+
+// The text of names read from elsewhere (standard input), by the same rules as a names
+// file's: bytes beyond namesFileMaxBytes refused as a file of that size is, then decoded and
+// checked as above.
+Outcome<QString> namesTextOfBytes(const QByteArray &bytes);

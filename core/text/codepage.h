@@ -6,6 +6,10 @@
 // The code page of a folder's 8-bit tag text: the bytes of ID3v1 fields, of ID3v2 frames
 // marked Latin-1 and of APE items that are not UTF-8. Auto detects it from the text.
 enum class CodePage { Auto, Windows1251, Koi8R, Cp866, Windows1252, Windows1250 };
+// Every choice, in the order of the "Кодировка тэгов" menu.
+inline constexpr CodePage allCodePages[] = {CodePage::Auto,        CodePage::Windows1251,
+                                            CodePage::Koi8R,       CodePage::Cp866,
+                                            CodePage::Windows1252, CodePage::Windows1250};
 
 // Names for storing a choice in the settings ("auto", "windows-1251", "koi8-r", "cp866",
 // "windows-1252", "windows-1250"); an unknown name reads as Auto.

@@ -101,52 +101,86 @@ bool canUndoRename(const platform::FileStore &store)
     });
 }
 
+namespace {
+
+// Takes back the batch at ids[at] where it is one to take back; the command then ends with
+// it (taken back, refused, or not confirmed): nothing. Where it is none (undone already,
+// under way, waiting to be recovered, unreadable, renaming nothing, held by another
+// window), it gives why (empty where a box has said so), and the undo of the last batch
+// goes on with the one before.
+std::optional<QString> undoBatchAt(const QList<QByteArray> &ids, qsizetype at, WorkLists &lists,
+                                   UserDialogs &dialogs, const platform::Services &services)
+{
+    const QByteArray &id = ids.at(at);
+    const auto state = RenameJournal::savedState(services.store, id);
+    // Undone already; or running here or in another process, or waiting to be
+    // recovered at the next start: not this command's to take back.
+    if (state == State::Undone)
+        return Messages::batchAlreadyUndone();
+    if (state && *state != State::Finished)
+        return Messages::batchNotFinished();
+    Outcome<RenameJournal> loaded = RenameJournal::load(services.store, id);
+    if (!loaded) {
+        if (loaded.failure().systemError == ENOENT)
+            return Messages::noSuchBatch(QString::fromLatin1(id));
+        dialogs.error(Messages::journalSkipped(), loaded.failure().reason);
+        return QString(); // told
+    }
+    RenameJournal journal = std::move(loaded).value();
+    const qsizetype files = journal.countOutcome(PairOutcome::Done);
+    if (journal.state != State::Finished)
+        return Messages::batchNotFinished();
+    if (files == 0)
+        return Messages::batchRenamedNothing();
+    if (const auto later = laterBatchOverFiles(journal, ids.mid(at + 1), services.store)) {
+        dialogs.error(Messages::undoLaterFirst(),
+                      Messages::batchDetails(shownFolder(*later), shownTime(*later)));
+        return std::nullopt;
+    }
+    // Held from the question to the end, so that another window cannot take the same
+    // batch back meanwhile.
+    Outcome<std::unique_ptr<platform::AppendedFile>> lock =
+        services.store.lock(RenameJournal::marksName(id));
+    if (!lock && lock.failure().systemError == EWOULDBLOCK)
+        return Messages::batchNotFinished();
+
+    // The folder by its bytes: another whose name only reads the same is not this one.
+    if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal.folder) &&
+        !lists.openDirectory(journal.folder)) {
+        dialogs.error(Messages::cannotOpenFolder(shownFolder(journal)));
+        journal.dropMarks(services.store);
+        return std::nullopt;
+    }
+    if (!dialogs.confirm(Messages::confirmUndo(),
+                         Messages::undoDetails(shownFolder(journal), shownTime(journal), files))) {
+        journal.dropMarks(services.store);
+        return std::nullopt;
+    }
+    takeBack(journal, lists, dialogs, services);
+    return std::nullopt;
+}
+
+} // namespace
+
 void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services)
 {
     const QList<QByteArray> ids = JournalHistory::batchIds(services.store);
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-        const QByteArray &id = ids.at(i);
-        const auto state = RenameJournal::savedState(services.store, id);
-        // Undone already; or running here or in another process, or waiting to be
-        // recovered at the next start: not this command's to take back.
-        if (state && *state != State::Finished)
-            continue;
-        Outcome<RenameJournal> loaded = RenameJournal::load(services.store, id);
-        if (!loaded) {
-            if (loaded.failure().systemError != ENOENT)
-                dialogs.error(Messages::journalSkipped(), loaded.failure().reason);
-            continue;
-        }
-        RenameJournal journal = std::move(loaded).value();
-        const qsizetype files = journal.countOutcome(PairOutcome::Done);
-        if (journal.state != State::Finished || files == 0)
-            continue;
-        if (const auto later = laterBatchOverFiles(journal, ids.mid(i + 1), services.store)) {
-            dialogs.error(Messages::undoLaterFirst(),
-                          Messages::batchDetails(shownFolder(*later), shownTime(*later)));
+        if (!undoBatchAt(ids, i, lists, dialogs, services))
             return;
-        }
-        // Held from the question to the end, so that another window cannot take the same
-        // batch back meanwhile.
-        Outcome<std::unique_ptr<platform::AppendedFile>> lock =
-            services.store.lock(RenameJournal::marksName(id));
-        if (!lock && lock.failure().systemError == EWOULDBLOCK)
-            continue;
+    }
+}
 
-        // The folder by its bytes: another whose name only reads the same is not this one.
-        if (cleanFolderPath(lists.currentDirectoryPath()) != cleanFolderPath(journal.folder) &&
-            !lists.openDirectory(journal.folder)) {
-            dialogs.error(Messages::cannotOpenFolder(shownFolder(journal)));
-            journal.dropMarks(services.store);
-            return;
-        }
-        if (!dialogs.confirm(
-                Messages::confirmUndo(),
-                Messages::undoDetails(shownFolder(journal), shownTime(journal), files))) {
-            journal.dropMarks(services.store);
-            return;
-        }
-        takeBack(journal, lists, dialogs, services);
+void undoRenameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services,
+                     const QByteArray &batchId)
+{
+    const QList<QByteArray> ids = JournalHistory::batchIds(services.store);
+    const qsizetype at = ids.indexOf(batchId);
+    if (at < 0) {
+        dialogs.error(Messages::noSuchBatch(QString::fromLatin1(batchId)));
         return;
     }
+    if (const std::optional<QString> passedOver = undoBatchAt(ids, at, lists, dialogs, services);
+        passedOver && !passedOver->isEmpty())
+        dialogs.error(Messages::batchNotUndone(), *passedOver);
 }

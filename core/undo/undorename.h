@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+
 class WorkLists;
 class UserDialogs;
 
@@ -18,6 +20,12 @@ struct Services;
 // runs or that waits to be recovered is passed over. The folder is then re-read; the names
 // list is left as it is.
 void undoLastRename(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services);
+
+// The same for the batch of the history given by its id (JournalHistory::batchIds), where it
+// is one to take back; where it is not (no such batch, undone already, under way, waiting to
+// be recovered, renaming nothing), an error box says why.
+void undoRenameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Services &services,
+                     const QByteArray &batchId);
 
 // Whether there is a batch to take back: a journal in the store that is finished.
 bool canUndoRename(const platform::FileStore &store);

@@ -1,6 +1,6 @@
 #include "core/base/kolvaneerror.h"
 #include "core/base/messages.h"
-#include "core/listing/availability.h"
+#include "core/commands/availability.h"
 #include "core/names/namelistcommands.h"
 #include "core/names/textfile.h"
 #include "tests/support/scripteddialogs.h"

@@ -1,7 +1,9 @@
+#include "core/commands/commandtable.h"
 #include "core/names/lettercase.h"
 #include "core/names/nametools.h"
 #include "core/names/replaceengine.h"
 #include "core/names/transliteration.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
@@ -14,27 +16,16 @@ Q_DECLARE_METATYPE(LetterCase)
 
 namespace {
 
-// The commands by the names the menu gives them.
+// The commands by the names the menu gives them, as the window runs them from the table;
+// the replacement turns "_" into " ".
 void runTool(const QString &command, WorkLists &lists)
 {
-    if (command == u"CASEUPPER"_s)
-        changeLetterCase(lists, TestServices::machine(), LetterCase::Upper);
-    else if (command == u"CASELOWER"_s)
-        changeLetterCase(lists, TestServices::machine(), LetterCase::Lower);
-    else if (command == u"CASESENTENCE"_s)
-        changeLetterCase(lists, TestServices::machine(), LetterCase::Sentence);
-    else if (command == u"CASETITLE"_s)
-        changeLetterCase(lists, TestServices::machine(), LetterCase::Title);
-    else if (command == u"TRANSLITNAMES"_s)
-        transliterateNames(lists, TestServices::machine());
-    else if (command == u"STRIPNUMBERS"_s)
-        stripTrackNumbers(lists, TestServices::machine());
-    else if (command == u"SWAPPARTS"_s)
-        swapNameParts(lists, TestServices::machine());
-    else if (command == u"REPLACENAMES"_s)
-        replaceNames(lists, TestServices::machine(), {u"_"_s, u" "_s}, LineRange::all());
-    else
-        QFAIL("unknown command");
+    const NamesCommand *tool = findNamesCommand(command);
+    QVERIFY(tool);
+    CommandOptions options;
+    options.replace = {u"_"_s, u" "_s};
+    ScriptedDialogs dialogs;
+    runNamesCommand(*tool, lists, dialogs, TestServices::machine(), options);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
-#include "core/listing/availability.h"
+#include "core/commands/availability.h"
+#include "core/commands/commandtable.h"
 #include "core/listing/namelines.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/worklistitems.h"
@@ -119,14 +120,17 @@ void TestWorkLists::availability()
     QFETCH(bool, editCommands);
     QFETCH(bool, rename);
     const Availability a = ::availability(files, names);
-    QCOMPARE(a.readMp3Tag, fileCommands);
-    QCOMPARE(a.readTags, fileCommands);
-    QCOMPARE(a.readFileName, fileCommands);
-    QCOMPARE(a.addNumer, editCommands);
-    QCOMPARE(a.addExtensions, editCommands);
-    for (bool nameTool :
-         {a.replaceNames, a.letterCase, a.translitNames, a.stripNumbers, a.swapParts})
-        QCOMPARE(nameTool, editCommands);
+    const auto available = [&](const char *name) {
+        const NamesCommand *command = findNamesCommand(name);
+        return command && isAvailable(*command, files, names);
+    };
+    for (const char *fileCommand : {"READMP3TAG", "READTAGS", "READFILENAME"})
+        QCOMPARE(available(fileCommand), fileCommands);
+    for (const char *editCommand :
+         {"ADDNUMER", "ADDEXTENSIONS", "REPLACENAMES", "CASEUPPER", "CASELOWER", "CASESENTENCE",
+          "CASETITLE", "TRANSLITNAMES", "STRIPNUMBERS", "SWAPPARTS"})
+        QCOMPARE(available(editCommand), editCommands);
+    QVERIFY(available("READFROMFILE"));
     QCOMPARE(a.rename, rename);
     // Plain decimal, no grouping.
     QCOMPARE(a.filesCounter, QString::number(files));

@@ -4,6 +4,7 @@
 #include "core/journal/renamejournal.h"
 #include "core/platform/posixfilestore.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/programstore.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
@@ -23,22 +24,6 @@ using namespace Qt::StringLiterals;
 using Shown = ModalBoxes::Shown;
 
 namespace {
-
-// The store the program keeps its journals in, of this test run.
-platform::PosixFileStore &programStore()
-{
-    static platform::PosixFileStore store(QFile::encodeName(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
-    return store;
-}
-
-void clearProgramStore()
-{
-    if (const auto names = programStore().list(); names) {
-        for (const QByteArray &name : names.value())
-            programStore().remove(name);
-    }
-}
 
 // A journal of the history for a.mp3 renamed b.mp3 (which is there) in folder, begun at 12:34:56 on
 // 9 May 2036 (the suite's clock is UTC; a time to come, since a batch never begins before the one

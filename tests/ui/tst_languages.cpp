@@ -5,9 +5,9 @@
 #include "tests/support/startedwindow.h"
 #include "ui/app/commandline.h"
 #include "ui/windows/about.h"
-#include "ui/windows/desktoplanguage.h"
+#include "translations/desktoplanguage.h"
 #include "ui/windows/programsettings.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QLabel>

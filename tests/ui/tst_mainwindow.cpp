@@ -1,4 +1,5 @@
 #include "core/base/messages.h"
+#include "core/commands/commandtable.h"
 #include "core/journal/journalhistory.h"
 #include "core/journal/renamejournal.h"
 #include "core/listing/directoryscan.h"
@@ -7,10 +8,12 @@
 #include "tests/support/keyqueue.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/modalboxes.h"
+#include "tests/support/programstore.h"
 #include "tests/support/startedwindow.h"
 #include "tests/support/tagfixtures.h"
 #include "tests/support/tempdirectory.h"
 #include "tests/support/testservices.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programwindows.h"
 #include "ui/widgets/batchprogress.h"
@@ -25,7 +28,6 @@
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
 #include "ui/windows/programsettings.h"
-#include "ui/windows/programtranslations.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowplacement.h"
 
@@ -65,29 +67,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The store the program keeps its journals in: a folder of its local data folder, of this
-// test run.
-platform::PosixFileStore &programStore()
-{
-    static platform::PosixFileStore store(QFile::encodeName(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/journals"_s));
-    return store;
-}
-
 // Leaves the marks file of a batch cut short, without a mark.
 void leaveMarks(const RenameJournal &journal)
 {
     auto marks = programStore().startAppending(RenameJournal::marksName(journal.batchId));
     QVERIFY(marks.ok() && marks.value()->append(journal.batchId + '\n').ok());
-}
-
-// Removes every journal of the program's store.
-void clearProgramStore()
-{
-    if (const auto names = programStore().list(); names) {
-        for (const QByteArray &name : names.value())
-            programStore().remove(name);
-    }
 }
 
 // The identity a batch records of a file of dir.
@@ -647,6 +631,14 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->property("category").toString(), category);
         QCOMPARE(action->shortcut(), shortcut);
+    }
+    // The window runs the commands of the table through these actions: each row has the
+    // action of its name, in the category the table gives it.
+    for (const NamesCommand &command : namesCommands()) {
+        const QAction *action = s.main()->findChild<QAction *>(command.name);
+        QVERIFY2(action, command.name.data());
+        QCOMPARE(action->property("category").toString(),
+                 command.category == NamesCommand::Category::Data ? u"Data"_s : u"Edit"_s);
     }
 
     // Each menu, its items, and no Alt+letter twice on one level.

@@ -7,7 +7,7 @@
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
 #include "ui/windows/programsettings.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 #include "ui/windows/renamepairsdlg.h"
 
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "ui/app/programapplication.h"
 #include "ui/app/programwindows.h"
 #include "ui/windows/commandboundary.h"
-#include "ui/windows/desktoplanguage.h"
+#include "translations/desktoplanguage.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/main.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 
 #include <QScopeGuard>
 #include <QTranslator>

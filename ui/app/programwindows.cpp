@@ -9,7 +9,7 @@
 #include "ui/windows/afterfirstpaint.h"
 #include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windows/desktoplanguage.h"
+#include "translations/desktoplanguage.h"
 
 #include <QObject>
 

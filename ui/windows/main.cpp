@@ -2,14 +2,12 @@
 
 #include "core/base/freedmemory.h"
 #include "core/base/messages.h"
+#include "core/commands/availability.h"
+#include "core/commands/commandtable.h"
 #include "core/journal/journalhistory.h"
-#include "core/listing/availability.h"
 #include "core/names/namelistcommands.h"
-#include "core/names/nametools.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/listingrefresh.h"
-#include "core/tags/tagnames.h"
-#include "core/tags/tagreader.h"
 #include "core/text/codepage.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
@@ -55,35 +53,28 @@ struct CounterRule {
     QString Availability::*text;
     int follows;
 };
-struct CommandRule {
-    QAction *Ui::TFmMain::*action;
-    bool Availability::*available;
-    int follows;
-};
 
 // The availability rules, in the order the window applies them at start-up: the file
-// counter, the names counter, then the commands. A change of the names list applies the
-// rows that follow the names, one of the file list those that follow the files.
+// counter, the names counter, then the commands of the table (commandtable.h), each by
+// what it needs, and last the rename. A change of the names list applies the rows that
+// follow the names, one of the file list those that follow the files.
 const CounterRule counterRules[] = {
     {&Ui::TFmMain::LbColFiles, &Availability::filesCounter, FilesChanged},
     {&Ui::TFmMain::LbColNames, &Availability::namesCounter, NamesChanged},
 };
-const CommandRule commandRules[] = {
-    {&Ui::TFmMain::READMP3TAG, &Availability::readMp3Tag, FilesChanged},
-    {&Ui::TFmMain::READTAGS, &Availability::readTags, FilesChanged},
-    {&Ui::TFmMain::READFILENAME, &Availability::readFileName, FilesChanged},
-    {&Ui::TFmMain::ADDEXTENSIONS, &Availability::addExtensions, NamesChanged},
-    {&Ui::TFmMain::ADDNUMER, &Availability::addNumer, NamesChanged},
-    {&Ui::TFmMain::REPLACENAMES, &Availability::replaceNames, NamesChanged},
-    {&Ui::TFmMain::CASEUPPER, &Availability::letterCase, NamesChanged},
-    {&Ui::TFmMain::CASELOWER, &Availability::letterCase, NamesChanged},
-    {&Ui::TFmMain::CASESENTENCE, &Availability::letterCase, NamesChanged},
-    {&Ui::TFmMain::CASETITLE, &Availability::letterCase, NamesChanged},
-    {&Ui::TFmMain::TRANSLITNAMES, &Availability::translitNames, NamesChanged},
-    {&Ui::TFmMain::STRIPNUMBERS, &Availability::stripNumbers, NamesChanged},
-    {&Ui::TFmMain::SWAPPARTS, &Availability::swapParts, NamesChanged},
-    {&Ui::TFmMain::RENAME, &Availability::rename, BothChanged},
-};
+
+int follows(const NamesCommand &command)
+{
+    switch (command.needs) {
+    case NamesCommand::Needs::Files:
+        return FilesChanged;
+    case NamesCommand::Needs::Names:
+        return NamesChanged;
+    case NamesCommand::Needs::Nothing:
+        break;
+    }
+    return 0;
+}
 
 // While the program renames files itself (a batch, its undo, a recovery), the watch keeps
 // quiet: each reads the folder again after its renames, which sees them.
@@ -121,22 +112,17 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     // What a new name leaves out is shown where the editor keeps it.
     ui->MmNewName->setLineFormats(&LeftOutMarks::of);
 
-    bind(ui->READMP3TAG, &TFmMain::READMP3TAGExecute);
-    bind(ui->READTAGS, &TFmMain::READTAGSExecute);
-    bind(ui->READFILENAME, &TFmMain::READFILENAMEExecute);
-    bind(ui->READFROMFILE, &TFmMain::READFROMFILEExecute);
+    // The commands of the table: each the action of its name in the layout. Every command
+    // has its menu item there; a missing one is a build fault.
+    for (const NamesCommand &command : namesCommands()) {
+        auto *action = findChild<QAction *>(command.name);
+        if (!action)
+            qFatal("the main window's layout lacks the action %s", command.name.data());
+        m_commandActions.append({&command, action});
+        bind(action, [this, &command] { runNamesCommand(command); });
+    }
     bind(ui->REFRESH, &TFmMain::REFRESHExecute);
     bind(ui->_EXIT, &TFmMain::_EXITExecute);
-    bind(ui->ADDNUMER, &TFmMain::ADDNUMERExecute);
-    bind(ui->ADDEXTENSIONS, &TFmMain::ADDEXTENSIONSExecute);
-    bind(ui->REPLACENAMES, &TFmMain::REPLACENAMESExecute);
-    bind(ui->CASEUPPER, &TFmMain::CASEUPPERExecute);
-    bind(ui->CASELOWER, &TFmMain::CASELOWERExecute);
-    bind(ui->CASESENTENCE, &TFmMain::CASESENTENCEExecute);
-    bind(ui->CASETITLE, &TFmMain::CASETITLEExecute);
-    bind(ui->TRANSLITNAMES, &TFmMain::TRANSLITNAMESExecute);
-    bind(ui->STRIPNUMBERS, &TFmMain::STRIPNUMBERSExecute);
-    bind(ui->SWAPPARTS, &TFmMain::SWAPPARTSExecute);
     bind(ui->RENAME, &TFmMain::RENAMEExecute);
     bind(ui->UNDORENAME, &TFmMain::UNDORENAMEExecute);
     bind(ui->ABOUT, &TFmMain::ABOUTExecute);
@@ -239,17 +225,31 @@ CodePage TFmMain::tagCodePage() const
 
 void TFmMain::bind(QAction *action, void (TFmMain::*handler)())
 {
-    connect(action, &QAction::triggered, this, [this, handler] {
-        runCommand(this, [this, handler] {
+    bind(action, [this, handler] { (this->*handler)(); });
+}
+
+void TFmMain::bind(QAction *action, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        runCommand(this, [this, &handler] {
             // The folder is not read again under a command's feet, but after it.
             const FolderFollower::Hold held(*m_follower);
             // The wait cursor and the progress bar end before an error box can show.
             const BusyCursor busy;
             const auto closeProgress = qScopeGuard([this] { m_dialogs->finishProgress(); });
             const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
-            (this->*handler)();
+            handler();
         });
     });
+}
+
+QAction *TFmMain::commandAction(const NamesCommand &command) const
+{
+    for (const auto &[row, action] : m_commandActions) {
+        if (row == &command)
+            return action;
+    }
+    return nullptr;
 }
 
 bool TFmMain::openDirectory(const QByteArray &path)
@@ -295,13 +295,20 @@ void TFmMain::applyAvailability(int changed)
             label->adjustSize();
         }
     }
-    for (const CommandRule &rule : commandRules) {
-        if (rule.follows & changed)
-            ((*ui).*rule.action)->setEnabled(a.*rule.available);
+    const qsizetype files = m_lists->fileCount();
+    const qsizetype names = m_lists->nameCount();
+    for (const auto &[command, action] : m_commandActions) {
+        if (follows(*command) & changed)
+            action->setEnabled(isAvailable(*command, files, names));
     }
+    if (changed & BothChanged)
+        ui->RENAME->setEnabled(a.rename);
     // The letter-case submenu is greyed with the four commands it holds.
-    if (changed & NamesChanged)
-        ui->menuLetterCase->menuAction()->setEnabled(a.letterCase);
+    if (changed & NamesChanged) {
+        const QList<QAction *> cases = ui->menuLetterCase->actions();
+        ui->menuLetterCase->menuAction()->setEnabled(
+            std::any_of(cases.begin(), cases.end(), [](QAction *c) { return c->isEnabled(); }));
+    }
 }
 
 void TFmMain::updateUndoAvailability()
@@ -359,30 +366,31 @@ void TFmMain::FileListChange()
     applyAvailability(FilesChanged);
 }
 
-void TFmMain::READMP3TAGExecute()
+// A command of the table: the listing checked against the folder first where the command
+// reads the listed files, then what the window asks for (the pattern, the replacement),
+// then the command itself, one change of the names.
+void TFmMain::runNamesCommand(const NamesCommand &command)
 {
-    if (!keepListingTrue(ui->READMP3TAG))
+    if (command.needs == NamesCommand::Needs::Files && !keepListingTrue(commandAction(command)))
         return;
-    readMp3TagNames(*m_lists, *m_dialogs, tagCodePage(), m_services.fileSystem);
-}
-
-void TFmMain::READTAGSExecute()
-{
-    if (!keepListingTrue(ui->READTAGS))
-        return;
-    TTagPatternDlg::execute(this, *m_lists, *m_dialogs, m_services.fileSystem,
-                            tagFieldsReader(tagCodePage(), m_services.fileSystem));
-}
-
-void TFmMain::READFILENAMEExecute()
-{
-    if (keepListingTrue(ui->READFILENAME))
-        readFileNames(*m_lists);
-}
-
-void TFmMain::READFROMFILEExecute()
-{
-    readNamesFromFile(*m_lists, *m_dialogs, m_services.fileSystem);
+    CommandOptions options;
+    options.codePage = tagCodePage();
+    if (command.name == QLatin1String("READTAGS")) {
+        const std::optional<QString> pattern =
+            TTagPatternDlg::execute(this, *m_lists, *m_dialogs, m_services.fileSystem,
+                                    tagFieldsReader(options.codePage, m_services.fileSystem));
+        if (!pattern)
+            return;
+        options.pattern = *pattern;
+    } else if (command.name == QLatin1String("REPLACENAMES")) {
+        const std::optional<TReplaceNamesDlg::Replacement> replacement = TReplaceNamesDlg::execute(
+            this, *m_lists, m_services.fileSystem, selectedNameLines(ui->MmNewName));
+        if (!replacement)
+            return;
+        options.replace = replacement->options;
+        options.lines = replacement->lines;
+    }
+    ::runNamesCommand(command, *m_lists, *m_dialogs, m_services.fileSystem, options);
 }
 
 void TFmMain::REFRESHExecute()
@@ -393,57 +401,6 @@ void TFmMain::REFRESHExecute()
 void TFmMain::_EXITExecute()
 {
     close();
-}
-
-void TFmMain::ADDNUMERExecute()
-{
-    addNumbers(*m_lists);
-}
-
-void TFmMain::ADDEXTENSIONSExecute()
-{
-    addExtensions(*m_lists);
-}
-
-void TFmMain::REPLACENAMESExecute()
-{
-    TReplaceNamesDlg::execute(this, *m_lists, m_services.fileSystem,
-                              selectedNameLines(ui->MmNewName));
-}
-
-void TFmMain::CASEUPPERExecute()
-{
-    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Upper);
-}
-
-void TFmMain::CASELOWERExecute()
-{
-    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Lower);
-}
-
-void TFmMain::CASESENTENCEExecute()
-{
-    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Sentence);
-}
-
-void TFmMain::CASETITLEExecute()
-{
-    changeLetterCase(*m_lists, m_services.fileSystem, LetterCase::Title);
-}
-
-void TFmMain::TRANSLITNAMESExecute()
-{
-    transliterateNames(*m_lists, m_services.fileSystem);
-}
-
-void TFmMain::STRIPNUMBERSExecute()
-{
-    stripTrackNumbers(*m_lists, m_services.fileSystem);
-}
-
-void TFmMain::SWAPPARTSExecute()
-{
-    swapNameParts(*m_lists, m_services.fileSystem);
 }
 
 void TFmMain::RENAMEExecute()

@@ -4,12 +4,13 @@
 #include "core/listing/worklists.h"
 #include "core/names/patternnames.h"
 #include "core/platform/services.h"
+#include "translations/desktoplanguage.h"
 #include "ui/widgets/batchprogress.h"
 #include "ui/windows/currentfolder.h"
-#include "ui/windows/desktoplanguage.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -23,6 +24,7 @@ class LanguageMenu;
 class FolderFollower;
 class WindowDialogs;
 class WindowWorkLists;
+struct NamesCommand;
 
 // The main window: its controls and the handlers of its actions. The current directory is
 // read once per change or refresh, its subdirectories shown in the directory list and its
@@ -70,23 +72,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The action handlers.
-    void READMP3TAGExecute();
-    void READTAGSExecute();
-    void READFILENAMEExecute();
-    void READFROMFILEExecute();
+    // The action handlers: the commands of the table (commandtable.h) through one, the
+    // others each through its own.
+    void runNamesCommand(const NamesCommand &command);
     void REFRESHExecute();
     void _EXITExecute();
-    void ADDNUMERExecute();
-    void ADDEXTENSIONSExecute();
-    void REPLACENAMESExecute();
-    void CASEUPPERExecute();
-    void CASELOWERExecute();
-    void CASESENTENCEExecute();
-    void CASETITLEExecute();
-    void TRANSLITNAMESExecute();
-    void STRIPNUMBERSExecute();
-    void SWAPPARTSExecute();
     void RENAMEExecute();
     void UNDORENAMEExecute();
     void ABOUTExecute();
@@ -96,6 +86,9 @@ private:
     void FileListChange();
 
     void bind(QAction *action, void (TFmMain::*handler)());
+    void bind(QAction *action, std::function<void()> handler);
+    // The menu item of a command of the table: the action of its name in the layout.
+    QAction *commandAction(const NamesCommand &command) const;
     void linkChoosers();
     void showListing(const QByteArray &directory, const DirectoryListing &listing);
     // The counters and the commands that follow the lists changed (a mask of
@@ -123,4 +116,6 @@ private:
     CodePageMenu *m_codePages = nullptr;
     FileKindsMenu *m_fileKinds = nullptr;
     LanguageMenu *m_languages = nullptr;
+    // The menu item of each command of the table, in the table's order.
+    QList<std::pair<const NamesCommand *, QAction *>> m_commandActions;
 };

@@ -224,8 +224,8 @@ void TReplaceNamesDlg::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-// The dialog closes at once: a run still counting is stopped, not waited for, and the
-// command replaces in the lines itself (execute()).
+// The dialog closes at once: a run still counting is stopped, not waited for; the command
+// replaces in the lines itself.
 void TReplaceNamesDlg::accept()
 {
     if (!ui->OKButton->isEnabled())
@@ -278,11 +278,12 @@ void TReplaceNamesDlg::recall()
     ui->CbRegExp->setChecked(settings.value(regExpKey, false).toBool());
 }
 
-void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
-                               const platform::FileSystem &fileSystem,
-                               std::optional<LineRange> selection)
+std::optional<TReplaceNamesDlg::Replacement>
+TReplaceNamesDlg::execute(QWidget *parent, const WorkLists &lists,
+                          const platform::FileSystem &fileSystem,
+                          std::optional<LineRange> selection)
 {
-    NameLines names = NameLines::fromText(lists.namesText());
+    const NameLines names = NameLines::fromText(lists.namesText());
     TReplaceNamesDlg dialog(parent);
     dialog.setNames(names.lines, selection, rulesOfCurrentDirectory(lists, fileSystem));
     int answer = Rejected;
@@ -291,21 +292,6 @@ void TReplaceNamesDlg::execute(QWidget *parent, WorkLists &lists,
         answer = dialog.exec();
     }
     if (answer != Accepted)
-        return;
-    if (!dialog.finished()) {
-        // The preview had not counted every line yet: the lines are replaced here, on all
-        // threads, as the menu's tools do.
-        const ReplacedLines result =
-            replaceNames(lists, fileSystem, dialog.options(), dialog.range());
-        if (result.ranAwayAt >= 0)
-            throw KolvaneError(Messages::expressionRanAway(result.ranAwayAt + 1));
-        if (result.tooLongAt >= 0)
-            throw KolvaneError(
-                Messages::replacementTooLong(result.tooLongAt + 1, namesFileMaxLineLength));
-        return;
-    }
-    if (dialog.replaced().changed.isEmpty())
-        return;
-    names.lines = dialog.replaced().lines;
-    lists.setNamesText(names.toText());
+        return std::nullopt;
+    return Replacement{dialog.options(), dialog.range()};
 }

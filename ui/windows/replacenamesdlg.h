@@ -24,8 +24,8 @@ class WorkLists;
 // Every change of the text or the options starts a new run of the replacement on a worker
 // thread and stops the one before: the window stays responsive however long a run takes,
 // and a runaway expression ends its run with a message under the field. OK closes the
-// dialog at once: the command takes the finished run's lines, or, where the run was still
-// counting, stops it and replaces in the lines itself.
+// dialog at once, stopping a run still counting; the command then replaces in the lines
+// itself, on all threads, as the menu's other tools do.
 class TReplaceNamesDlg : public QDialog {
     Q_OBJECT
 
@@ -57,11 +57,16 @@ public:
     // Keeps the dialog's size for the next time; what was typed while it closed is dropped.
     void done(int result) override;
 
-    // The whole REPLACENAMES command: shows the dialog over the names list and, on OK,
-    // hands the editor the new text in one change. Cancel changes nothing. An expression
-    // that runs away once the dialog is gone changes nothing and says so (KolvaneError).
-    static void execute(QWidget *parent, WorkLists &lists, const platform::FileSystem &fileSystem,
-                        std::optional<LineRange> selection);
+    // What the REPLACENAMES command asks first: shows the dialog over the names list and
+    // gives what to replace in which lines, as accepted with OK; nothing for Cancel. The
+    // command then replaces in the lines and hands the editor the new text in one change.
+    struct Replacement {
+        ReplaceOptions options;
+        LineRange lines;
+    };
+    static std::optional<Replacement> execute(QWidget *parent, const WorkLists &lists,
+                                              const platform::FileSystem &fileSystem,
+                                              std::optional<LineRange> selection);
 
 protected:
     void changeEvent(QEvent *event) override;

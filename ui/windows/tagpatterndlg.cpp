@@ -172,8 +172,10 @@ void TTagPatternDlg::showPreview()
     ui->TvPreview->addTopLevelItems(items);
 }
 
-void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                             const platform::FileSystem &fileSystem, const TagFieldsReader &reader)
+std::optional<QString> TTagPatternDlg::execute(QWidget *parent, const WorkLists &lists,
+                                               UserDialogs &dialogs,
+                                               const platform::FileSystem &fileSystem,
+                                               const TagFieldsReader &reader)
 {
     const QByteArray directory = lists.currentDirectoryPath();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
@@ -185,6 +187,7 @@ void TTagPatternDlg::execute(QWidget *parent, WorkLists &lists, UserDialogs &dia
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer
         result = dialog.exec();
     }
-    if (result == Accepted)
-        readPatternNames(lists, dialogs, dialog.pattern(), reader, rules);
+    if (result != Accepted)
+        return std::nullopt;
+    return dialog.pattern();
 }

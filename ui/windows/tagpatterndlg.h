@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TTagPatternDlg;
@@ -52,11 +53,14 @@ public:
     // The patterns accepted, newest first, at most historyCount of them.
     static QStringList rememberedPatterns();
 
-    // The whole READTAGS command: reads the tags of the first listed files for the
-    // preview, shows the dialog and, on OK, fills the names list by the pattern, made fit
-    // for the folder's file system as fileSystem names it. Cancel changes nothing.
-    static void execute(QWidget *parent, WorkLists &lists, UserDialogs &dialogs,
-                        const platform::FileSystem &fileSystem, const TagFieldsReader &reader);
+    // What the READTAGS command asks first: reads the tags of the first listed files for
+    // the preview, shows the dialog and gives the pattern accepted with OK, which the
+    // command then fills the names list by, made fit for the folder's file system as
+    // fileSystem names it; nothing for Cancel.
+    static std::optional<QString> execute(QWidget *parent, const WorkLists &lists,
+                                          UserDialogs &dialogs,
+                                          const platform::FileSystem &fileSystem,
+                                          const TagFieldsReader &reader);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,4 +1,4 @@
-#include "ui/windows/desktoplanguage.h"
+#include "translations/desktoplanguage.h"
 
 #include <QList>
 
@@ -33,14 +33,8 @@ std::optional<Language> spokenFor(const QByteArray &language)
     return std::nullopt;
 }
 
-} // namespace
-
-LocaleVariables LocaleVariables::ofProcess()
-{
-    return {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE")};
-}
-
-Language desktopLanguage(const LocaleVariables &variables)
+// The language the locale asks for; under the C or POSIX locale (or none), underCLocale.
+Language languageOfLocale(const LocaleVariables &variables, Language underCLocale)
 {
     QByteArray locale;
     for (const QByteArray *variable : {&variables.lcAll, &variables.lcMessages, &variables.lang}) {
@@ -50,12 +44,29 @@ Language desktopLanguage(const LocaleVariables &variables)
         }
     }
     if (isCLocale(locale))
-        return Language::Russian;
+        return underCLocale;
     for (const QByteArray &entry : variables.language.split(':')) {
         if (const std::optional<Language> spoken = spokenFor(languageOf(entry)))
             return *spoken;
     }
     return spokenFor(languageOf(locale)).value_or(Language::English);
+}
+
+} // namespace
+
+LocaleVariables LocaleVariables::ofProcess()
+{
+    return {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE")};
+}
+
+Language desktopLanguage(const LocaleVariables &variables)
+{
+    return languageOfLocale(variables, Language::Russian);
+}
+
+Language consoleLanguage(const LocaleVariables &variables)
+{
+    return languageOfLocale(variables, Language::English);
 }
 
 QString languageCode(Language language)

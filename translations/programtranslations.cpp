@@ -1,4 +1,4 @@
-#include "ui/windows/programtranslations.h"
+#include "translations/programtranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

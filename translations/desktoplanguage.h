@@ -25,5 +25,9 @@ struct LocaleVariables {
 // Russian, Ukrainian and Belarusian, English for every other.
 Language desktopLanguage(const LocaleVariables &variables = LocaleVariables::ofProcess());
 
+// The language of the command-line program: the same rule, but English under the C or POSIX
+// locale (or none), which is what servers and scripts mostly run under.
+Language consoleLanguage(const LocaleVariables &variables = LocaleVariables::ofProcess());
+
 // The language's code, as the translation files are named: "ru", "en".
 QString languageCode(Language language);
