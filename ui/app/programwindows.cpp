@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/listing/folderpath.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/app/programservices.h"
 #include "ui/widgets/stalekeys.h"
@@ -9,7 +10,6 @@
 #include "ui/windows/afterfirstpaint.h"
 #include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
-#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QDir>
