@@ -6,6 +6,7 @@
 //   kolvane_bench [--sizes 1000,10000,100000] [--runs 5] [--dir PARENT] [--csv FILE]
 //                 [--locale NAME] [--core] [--warm-only] [--job-only] [--tags] [--formats]
 //                 [--lying-tags] [--startup] [--editor]
+//                 [--tree FILES:ALBUMS,... [--listing-only]]
 //
 // The files go into a fresh directory under PARENT ($KOLVANE_BENCH_DIR, else the
 // directory of this program), which must be on a disk, and are removed at the end.
@@ -21,6 +22,8 @@
 #include "bench/scratchdirectory.h"
 #include "bench/startupbench.h"
 #include "bench/tagbench.h"
+#include "bench/treebench.h"
+#include "core/base/freedmemory.h"
 #if KOLVANE_BENCH_WINDOW
 #include "bench/editorbench.h"
 #include "bench/windowdriver.h"
@@ -431,6 +434,8 @@ int runParent(const Options &options)
 
 int main(int argc, char *argv[])
 {
+    // As the program holds its heaps.
+    boundMemoryHeaps();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchDirectory::catchInterrupts();
@@ -448,6 +453,23 @@ int main(int argc, char *argv[])
             return runEditorChild(kind, options.sizes.constFirst(), options.runs);
         }
 #endif
+        // The collection benchmark parses its own few options; --listing-only leaves out
+        // the whole job.
+        const bool listingOnly = arguments.removeAll(QStringLiteral("--listing-only")) > 0;
+        if (const qsizetype tree = arguments.indexOf(QStringLiteral("--tree-child")); tree > 0) {
+            QApplication app(argc, argv);
+            const Options options = parse(arguments.mid(0, tree) + arguments.mid(tree + 2));
+            return runTreeChild(options.directory,
+                                parseTreeSizes(arguments.value(tree + 1)).first(), options.runs,
+                                options.warmOnly, listingOnly);
+        }
+        if (const qsizetype tree = arguments.indexOf(QStringLiteral("--tree")); tree > 0) {
+            QCoreApplication app(argc, argv);
+            const QString sizes = arguments.value(tree + 1, QStringLiteral("100000:10000"));
+            const Options options = parse(arguments.mid(0, tree) + arguments.mid(tree + 2));
+            return runTreeBench(options.directory, parseTreeSizes(sizes), options.runs,
+                                options.warmOnly, listingOnly);
+        }
         bool child = arguments.contains(QStringLiteral("--child"));
         if (child) {
             QApplication app(argc, argv);

@@ -147,6 +147,36 @@ QStringList writeNumberedSet(const QString &directory, int count)
     return sorted;
 }
 
+QByteArray mp3SetFileBytes(int index, QRandomGenerator &random)
+{
+    // A few KB of audio: an MPEG-1 Layer III frame header, then noise.
+    const qsizetype audioSize = 2048 + qsizetype(random.bounded(4096));
+    QByteArray bytes((audioSize + 3) / 4 * 4, Qt::Uninitialized);
+    for (qsizetype b = 0; b < audioSize; b += 4)
+        *reinterpret_cast<quint32 *>(bytes.data() + b) = random.generate();
+    bytes.truncate(audioSize);
+    bytes[0] = char(0xFF);
+    bytes[1] = char(0xFB);
+    bytes[2] = char(0x90);
+    bytes[3] = char(0x64);
+    if (index % 50 != 49) { // else untagged
+        QString artist, title;
+        const Tag tag = tagFor(index, artist, title);
+        char record[128] = {'T', 'A', 'G'};
+        putField(record + 3, tag.title, index % 7 == 0);
+        putField(record + 33, tag.artist, index % 11 == 0);
+        std::fill(record + 63, record + 127, '\0');
+        record[127] = char(12); // genre
+        bytes.append(record, 128);
+    }
+    return bytes;
+}
+
+void writeMp3File(int directory, const QString &name, const QByteArray &bytes)
+{
+    writeFile(directory, name, bytes);
+}
+
 void writeMp3Set(const QString &directory, int count)
 {
     if (!QStringEncoder("windows-1251").isValid())
@@ -160,32 +190,11 @@ void writeMp3Set(const QString &directory, int count)
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), random);
 
-    QByteArray audio(6 * 1024, Qt::Uninitialized);
     try {
         for (const int i : order) {
             if (i % 1000 == 0)
                 throwIfInterrupted();
-            // A few KB of audio: an MPEG-1 Layer III frame header, then noise.
-            const qsizetype audioSize = 2048 + qsizetype(random.bounded(4096));
-            for (qsizetype b = 0; b < audioSize; b += 4)
-                *reinterpret_cast<quint32 *>(audio.data() + b) = random.generate();
-            audio[0] = char(0xFF);
-            audio[1] = char(0xFB);
-            audio[2] = char(0x90);
-            audio[3] = char(0x64);
-            QByteArray bytes = audio.left(audioSize);
-
-            if (i % 50 != 49) { // else untagged
-                QString artist, title;
-                const Tag tag = tagFor(i, artist, title);
-                char record[128] = {'T', 'A', 'G'};
-                putField(record + 3, tag.title, i % 7 == 0);
-                putField(record + 33, tag.artist, i % 11 == 0);
-                std::fill(record + 63, record + 127, '\0');
-                record[127] = char(12); // genre
-                bytes.append(record, 128);
-            }
-            writeFile(dirFd, mp3SetFileName(i), bytes);
+            writeFile(dirFd, mp3SetFileName(i), mp3SetFileBytes(i, random));
         }
         writeFile(dirFd, QStringLiteral("cover.jpg"), QByteArray(1024, 'j'));
         writeFile(dirFd, QStringLiteral("playlist.m3u"), QByteArray("#EXTM3U\n"));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QRandomGenerator;
 
 // Writes count small MP3 files into directory: a few KB of frame-like audio bytes and an
 // ID3v1 record each, the texts Latin, Cyrillic in Windows-1251, Cyrillic in UTF-8, mixed,
@@ -12,6 +15,12 @@
 // line follow from its index (below), so the benchmark keeps no table of them beside the
 // program's own lists.
 void writeMp3Set(const QString &directory, int count);
+
+// The bytes of the file written for index: a few KB of audio from random, and its ID3v1
+// record unless the index is one of the untagged.
+QByteArray mp3SetFileBytes(int index, QRandomGenerator &random);
+// Writes a file of the set by its name into the directory open as the descriptor.
+void writeMp3File(int directory, const QString &name, const QByteArray &bytes);
 
 // The name of the file written for index.
 QString mp3SetFileName(int index);

@@ -30,10 +30,10 @@ template <typename T> T *control(QObject *window, const QString &name)
 
 } // namespace
 
-WindowDriver::WindowDriver()
+WindowDriver::WindowDriver(bool subfolders)
 {
     m_boxes = std::make_unique<ModalBoxes>();
-    m_windows = createWindows();
+    m_windows = createWindows({}, subfolders);
     m_editor = control<NamesEditor>(m_windows.FmMain.get(), QStringLiteral("MmNewName"));
     m_baseline = std::make_unique<QPlainTextEdit>();
     m_baseline->setFont(m_editor->font());
@@ -132,6 +132,11 @@ double WindowDriver::timeRenameQuestion()
     m_boxes->whenShown({});
     m_boxes->takeShown();
     return double(ns) / 1e6;
+}
+
+WorkLists &WindowDriver::lists() const
+{
+    return m_windows.FmMain->workLists();
 }
 
 void WindowDriver::refreshFiles()

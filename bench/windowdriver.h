@@ -10,13 +10,16 @@ class ModalBoxes;
 class QAction;
 class NamesEditor;
 class QPlainTextEdit;
+class WorkLists;
 
 // The program's own windows, created as the program creates them and shown on the
 // offscreen platform. Commands run through the main window's actions; the message boxes
 // are answered from outside as they appear, OK to the rename's question.
 class WindowDriver : public JobDriver {
 public:
-    WindowDriver();
+    // With subfolders, the window lists the folders below the one entered too, as
+    // "Со вложенными папками" does (without remembering it).
+    explicit WindowDriver(bool subfolders = false);
     ~WindowDriver() override;
 
     void enterDirectory(const QString &directory) override;
@@ -33,6 +36,8 @@ public:
     void setPlainText(const QString &text) override;
     void setUpNames(const QString &text) override;
     qsizetype heldByUndoHistory() const override;
+    // The window's work lists, for the folders the files are in.
+    WorkLists &lists() const;
 
 private:
     QAction *action(const QString &name) const;

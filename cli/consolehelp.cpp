@@ -74,8 +74,9 @@ QString consoleHelp()
     const QList<HelpRow> listing{
         {QStringLiteral("--audio"),
          QCoreApplication::translate("Console", "все звуковые файлы папки, а не только MP3")},
-        {QStringLiteral("--subfolders"),
-         QCoreApplication::translate("Console", "и файлы её подпапок")},
+        {QStringLiteral("-r, --subfolders"),
+         QCoreApplication::translate(
+             "Console", "и файлы всех её вложенных папок, каждый переименовывается в своей папке")},
         {QCoreApplication::translate("Console", "--code-page КОДИРОВКА"),
          QCoreApplication::translate(
              "Console",

@@ -45,7 +45,7 @@ const QList<OptionRow> &optionRows()
         {Option::Regex, "regex", 0, false, {Command::Rename}},
         {Option::IgnoreCase, "ignore-case", 0, false, {Command::Rename}},
         {Option::Audio, "audio", 0, false, {Command::Rename}},
-        {Option::Subfolders, "subfolders", 0, false, {Command::Rename}},
+        {Option::Subfolders, "subfolders", 'r', false, {Command::Rename}},
         {Option::CodePageOption, "code-page", 0, true, {Command::Rename}},
         {Option::Yes, "yes", 'y', false, {Command::Rename, Command::Undo, Command::Recover}},
         {Option::DryRun, "dry-run", 'n', false, {Command::Rename, Command::Undo}},
@@ -363,10 +363,6 @@ bool Parser::finish(const QList<QByteArray> &positional)
     if (m_pendingFind >= 0)
         return refuse(
             ConsoleTexts::findWithoutReplacement(m_request.steps.at(m_pendingFind).replace.find));
-    // The listing by subfolders is the window's to come; until then the option says so
-    // rather than listing the folder alone.
-    if (m_request.subfolders)
-        return refuse(ConsoleTexts::subfoldersNotYet());
     if (m_request.yes && m_request.dryRun)
         return refuse(ConsoleTexts::yesAndDryRun());
     if (m_request.yes && m_request.keep)

@@ -99,17 +99,18 @@ inline QString unknownPatternField(const QString &field)
 {
     return QCoreApplication::translate("Console",
                                        "неизвестное поле «%1»; поля: {artist} {title} {album} "
-                                       "{track} {disc} {year} {genre} {filename}")
+                                       "{track} {disc} {year} {genre} {filename} {folder}")
         .arg(field);
 }
 inline QString badExpression(const QString &find, const QString &problem)
 {
     return QCoreApplication::translate("Console", "--find «%1»: %2").arg(find, problem);
 }
-inline QString subfoldersNotYet()
+// Of a list with the subfolders: in how many folders files get a new name.
+inline QString foldersWithNewNames(qsizetype folders)
 {
-    return QCoreApplication::translate(
-        "Console", "--subfolders: список файлов по подпапкам этой версией ещё не строится");
+    return QCoreApplication::translate("Console", "Папок, где файлы получат новое имя: %1.")
+        .arg(folders);
 }
 
 // The plan.

@@ -7,6 +7,7 @@
 #include "cli/stopsignals.h"
 #include "cli/terminal.h"
 #include "core/base/clock.h"
+#include "core/base/freedmemory.h"
 #include "core/platform/posixfilestore.h"
 #include "core/platform/posixfilesystem.h"
 #include "core/platform/services.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char *argv[])
 {
+    boundMemoryHeaps();
     // Output to a closed pipe (`| head`) ends nothing; what is left is dropped.
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::install();

@@ -15,12 +15,14 @@
 #include "core/base/userdialogs.h"
 #include "core/commands/commandtable.h"
 #include "core/journal/journalhistory.h"
+#include "core/journal/renamejournal.h"
 #include "core/listing/folderpath.h"
 #include "core/names/textfile.h"
 #include "core/names/writtenname.h"
 #include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,6 +144,32 @@ void tell(const RenameReport &report, bool json, const QByteArray &text)
         Terminal::writeOut(text);
 }
 
+// Which of the plan's pairs the batch's journal holds as renamed, each known by its folder
+// and its old name; empty where the journal cannot be read (the pass's progress tells then).
+std::vector<bool> renamedPairsOf(const RenameReport &report, const platform::FileStore &store)
+{
+    std::vector<bool> renamed(size_t(report.plan->pairs.size()), false);
+    if (report.batchId.isEmpty())
+        return renamed; // a batch that renamed nothing keeps no journal
+    const Outcome<RenameJournal> journal = RenameJournal::load(store, report.batchId);
+    if (!journal || journal.value().state != RenameJournal::State::Finished)
+        return {};
+    QHash<QByteArray, qsizetype> pairOf;
+    pairOf.reserve(report.plan->pairs.size());
+    for (qsizetype k = 0; k < report.plan->pairs.size(); ++k) {
+        const ListedFile &file = report.files.at(report.plan->pairs.at(k).line);
+        pairOf.insert(report.folders.pathOf(file.folder) + '/' + file.name, k);
+    }
+    for (const RenameJournal::Pair &pair : journal.value().pairs) {
+        if (pair.outcome != RenameJournal::PairOutcome::Done)
+            continue;
+        const qsizetype k = pairOf.value(journal.value().folderOf(pair) + '/' + pair.oldName, -1);
+        if (k >= 0)
+            renamed[size_t(k)] = true;
+    }
+    return renamed;
+}
+
 // The status and the outcome's name for a batch that ran.
 void judge(RenameReport &report)
 {
@@ -178,7 +206,8 @@ void judge(RenameReport &report)
 
 ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Services &services)
 {
-    ConsoleWorkLists lists(services.fileSystem, request.codePage, request.kinds);
+    ConsoleWorkLists lists(services.fileSystem, request.codePage, request.kinds,
+                           request.subfolders);
     const auto refuse = [&](const QString &reason) {
         if (request.json) {
             QJsonObject document{{QStringLiteral("command"), QStringLiteral("rename")},
@@ -195,6 +224,16 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
     if (const Outcome<void> opened = lists.open(request.folder); !opened)
         return refuse(Messages::cannotOpenFolder(shellQuoted(request.folder)) + QLatin1Char(' ') +
                       opened.failure().reason);
+    // Folders below that could not be read are left out, told in one line with their list.
+    QStringList unreadable;
+    if (!lists.unreadableFolders().isEmpty()) {
+        QString text = Messages::foldersUnreadable(lists.unreadableFolders().size());
+        for (const QByteArray &folder : lists.unreadableFolders())
+            text += QStringLiteral("\n  ") + shellQuoted(folder);
+        unreadable.append(text);
+        if (!request.json)
+            Terminal::writeError(ConsoleTexts::said(text));
+    }
     QStringList said;
     if (!buildNames(request, lists, services.fileSystem, said))
         return refuse(said.join(QLatin1Char('\n')));
@@ -203,6 +242,8 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
     RenameReport report;
     report.folder = request.folder;
     report.files = lists.listedFiles();
+    report.folders = lists.listedFolders();
+    report.messages = unreadable;
     report.plan = &plan;
     report.dryRun = request.dryRun;
     QByteArray text = report.planText();
@@ -263,7 +304,9 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
     renameBatch(lists, batch, services);
     report.batch = &batch;
     report.batchId = newBatch(before, services.store);
-    report.messages = batch.messages();
+    report.messages += batch.messages();
+    if (report.folders.size() > 1)
+        report.renamedPairs = renamedPairsOf(report, services.store);
     if (!batch.closing().isEmpty())
         report.messages.append(batch.closing());
     if (StopSignals::requested())
@@ -281,8 +324,9 @@ ExitStatus runRenameCommand(const ConsoleRequest &request, const platform::Servi
             failures += QStringLiteral("\n  ");
             if (failure.pair >= 0) {
                 const PlannedPair &pair = plan.pairs.at(failure.pair);
-                failures += shellQuoted(report.files.at(pair.line).name) + QStringLiteral(" → ") +
-                            shellQuoted(fittedUtf8(pair.newName)) + QStringLiteral(": ");
+                failures += shellQuoted(report.placeOf(report.files.at(pair.line))) +
+                            QStringLiteral(" → ") + shellQuoted(fittedUtf8(pair.newName)) +
+                            QStringLiteral(": ");
             }
             failures += failure.reason;
         }

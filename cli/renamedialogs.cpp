@@ -23,10 +23,15 @@ QStringList failureTextPieces()
     return shape.split(QRegularExpression(QStringLiteral("[\\x01-\\x03]")));
 }
 
-// The new name and the reason of a failed pair's informative text. Names stand on one line
-// (a file's shown name has no line break, a new name none either), so the pieces, which
-// begin with one, part them.
-std::optional<std::pair<QString, QString>> nameAndReasonOf(const QString &informative)
+// The file, the new name and the reason of a failed pair's informative text. Names stand on
+// one line (a file's shown name has no line break, a new name none either), so the pieces,
+// which begin with one, part them.
+struct FailureText {
+    QString file;
+    QString newName;
+    QString reason;
+};
+std::optional<FailureText> partsOf(const QString &informative)
 {
     static const QStringList pieces = failureTextPieces();
     if (pieces.size() != 4 || !informative.startsWith(pieces.at(0)))
@@ -41,7 +46,8 @@ std::optional<std::pair<QString, QString>> nameAndReasonOf(const QString &inform
     QString reason = informative.mid(reasonStart + pieces.at(2).size());
     if (!pieces.at(3).isEmpty() && reason.endsWith(pieces.at(3)))
         reason.chop(pieces.at(3).size());
-    return std::pair{informative.mid(nameStart, reasonStart - nameStart), reason};
+    return FailureText{informative.mid(pieces.at(0).size(), newStart - pieces.at(0).size()),
+                       informative.mid(nameStart, reasonStart - nameStart), reason};
 }
 
 } // namespace
@@ -84,9 +90,9 @@ void RenameDialogs::error(const QString &text, const QString &informative)
 bool RenameDialogs::errorOfSeries(const QString &, const QString &informative, const QString &)
 {
     PairFailure failure;
-    if (const auto parsed = nameAndReasonOf(informative)) {
-        failure.pair = m_plan.pairNamed(parsed->first);
-        failure.reason = parsed->second;
+    if (const auto parsed = partsOf(informative)) {
+        failure.pair = m_plan.pairOf(parsed->file, parsed->newName);
+        failure.reason = parsed->reason;
         failure.systemError = systemErrorOfReason(failure.reason);
     } else {
         failure.reason = informative;

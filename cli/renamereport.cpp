@@ -27,18 +27,14 @@ QString percentEncoded(const QByteArray &bytes)
     return out;
 }
 
-bool showsItsBytes(const ListedFile &file)
+// The old name of a pair (its path below the folder, in a list with the folders below),
+// with its bytes beside its text where the text does not give them.
+void addOldName(QJsonObject &object, const RenameReport &report, const ListedFile &file)
 {
-    return file.shown().toUtf8() == file.name;
-}
-
-// The old name of a pair, with its bytes beside its text where the text does not give
-// them.
-void addOldName(QJsonObject &object, const ListedFile &file)
-{
-    object.insert(QStringLiteral("old"), file.shown());
-    if (!showsItsBytes(file))
-        object.insert(QStringLiteral("oldBytes"), percentEncoded(file.name));
+    const QString shown = report.shownOf(file);
+    object.insert(QStringLiteral("old"), shown);
+    if (const QByteArray bytes = report.placeOf(file); shown.toUtf8() != bytes)
+        object.insert(QStringLiteral("oldBytes"), percentEncoded(bytes));
 }
 
 QString errorName(int error)
@@ -66,6 +62,16 @@ qsizetype RenameReport::failureOf(qsizetype pair) const
     return m_failureOfPair.value(pair, -1);
 }
 
+QByteArray RenameReport::placeOf(const ListedFile &file) const
+{
+    return folders.size() > 1 ? folders.placeOf(file) : file.name;
+}
+
+QString RenameReport::shownOf(const ListedFile &file) const
+{
+    return folders.size() > 1 ? folders.shownPathOf(file) : file.shown();
+}
+
 RenameReport::PairOutcome RenameReport::outcomeOf(qsizetype pair) const
 {
     if (!batch || batch->end() == RenameDialogs::End::NotStarted ||
@@ -73,6 +79,10 @@ RenameReport::PairOutcome RenameReport::outcomeOf(qsizetype pair) const
         return PairOutcome::Planned;
     if (failureOf(pair) >= 0)
         return PairOutcome::Failed;
+    if (plan->pairs.at(pair).folderUnwritable)
+        return PairOutcome::NotTried;
+    if (!renamedPairs.empty())
+        return renamedPairs[size_t(pair)] ? PairOutcome::Renamed : PairOutcome::NotTried;
     return plan->pairs.at(pair).line < batch->linesDone() ? PairOutcome::Renamed
                                                           : PairOutcome::NotTried;
 }
@@ -92,7 +102,7 @@ QByteArray RenameReport::planText() const
     out.reserve(out.size() + plan->pairs.size() * 64);
     const auto appendPair = [this, &out](const PlannedPair &pair) {
         out.append("  ")
-            .append(shellQuotedUtf8(files.at(pair.line).name))
+            .append(shellQuotedUtf8(placeOf(files.at(pair.line))))
             .append(" \u2192 ")
             .append(shellQuotedUtf8(fittedUtf8(pair.newName)));
     };
@@ -114,6 +124,13 @@ QByteArray RenameReport::planText() const
     if (plan->problem != RenamePlan::Problem::CountsDiffer && plan->files > 0)
         out.append(line(ConsoleTexts::planCounts(plan->pairs.size() - plan->refused, plan->files,
                                                  plan->unchanged, plan->refused)));
+    if (folders.size() > 1 && plan->folders > 0)
+        out.append(line(ConsoleTexts::foldersWithNewNames(plan->folders)));
+    if (!plan->unwritableFolders.isEmpty()) {
+        out.append(line(Messages::foldersNotWritable(plan->unwritableFolders.size())));
+        for (const QString &unwritable : plan->unwritableFolders)
+            out.append(line(QStringLiteral("  ") + unwritable));
+    }
     if (plan->withoutExtension > 0)
         out.append(line(QCoreApplication::translate("Rename",
                                                     "Новых имён без окончания «.mp3»: %1. Такие "
@@ -170,7 +187,7 @@ QJsonObject RenameReport::json() const
         const ListedFile &file = files.at(planned.line);
         QJsonObject pair;
         pair.insert(QStringLiteral("line"), planned.line + 1);
-        addOldName(pair, file);
+        addOldName(pair, *this, file);
         pair.insert(QStringLiteral("new"), planned.newName);
         static const char *const outcomes[] = {"planned", "renamed", "failed", "not-tried"};
         pair.insert(QStringLiteral("outcome"), QLatin1String(outcomes[int(outcomeOf(k))]));
@@ -178,7 +195,7 @@ QJsonObject RenameReport::json() const
         if (!planned.refusal.isEmpty()) {
             QJsonObject refusal;
             refusal.insert(QStringLiteral("line"), planned.line + 1);
-            addOldName(refusal, file);
+            addOldName(refusal, *this, file);
             refusal.insert(QStringLiteral("new"), planned.newName);
             refusal.insert(QStringLiteral("reason"), planned.refusal);
             refusals.append(refusal);
@@ -194,7 +211,7 @@ QJsonObject RenameReport::json() const
             if (failed.pair >= 0) {
                 const PlannedPair &planned = plan->pairs.at(failed.pair);
                 failure.insert(QStringLiteral("line"), planned.line + 1);
-                addOldName(failure, files.at(planned.line));
+                addOldName(failure, *this, files.at(planned.line));
                 failure.insert(QStringLiteral("new"), planned.newName);
             }
             failure.insert(QStringLiteral("errno"), failed.systemError);

@@ -15,28 +15,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Использование: %1 [параметры] [папка | файл]
-Групповое переименование файлов MP3 одной папки.
-
-Параметры:
-  -h, --help     Показать эту справку.
-  -v, --version  Показать версию программы.
-
-Аргументы:
-  папка | файл   Папка, которую открыть, или файл MP3, чью папку открыть.
-</source>
-        <translation>Usage: %1 [options] [folder | file]
-Renames the MP3 files of one folder in one batch.
-
-Options:
-  -h, --help     Show this help.
-  -v, --version  Show the program&apos;s version.
-
-Arguments:
-  folder | file  The folder to open, or an MP3 file whose folder to open.
-</translation>
-    </message>
-    <message>
         <source>неизвестный параметр «%1»</source>
         <translation>unknown option &quot;%1&quot;</translation>
     </message>
@@ -52,6 +30,30 @@ Arguments:
         <source>нет такого файла или папки: %1</source>
         <translation>no such file or folder: %1</translation>
     </message>
+    <message>
+        <source>Использование: %1 [параметры] [папка | файл]
+Групповое переименование файлов MP3 одной папки.
+
+Параметры:
+  -r, --subfolders  Показать файлы и всех вложенных папок.
+  -h, --help        Показать эту справку.
+  -v, --version     Показать версию программы.
+
+Аргументы:
+  папка | файл      Папка, которую открыть, или файл MP3, чью папку открыть.
+</source>
+        <translation>Usage: %1 [options] [folder | file]
+Renames the MP3 files of one folder in one batch.
+
+Options:
+  -r, --subfolders  Show the files of every folder below it too.
+  -h, --help        Show this help.
+  -v, --version     Show the program&apos;s version.
+
+Arguments:
+  folder | file     The folder to open, or an MP3 file whose folder to open.
+</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -62,10 +64,6 @@ Arguments:
     <message>
         <source>ШАБЛОН</source>
         <translation>PATTERN</translation>
-    </message>
-    <message>
-        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
-        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
     </message>
     <message>
         <source>имена — нынешние имена файлов</source>
@@ -123,6 +121,10 @@ Arguments:
         <source>поменять местами части «А - Б» у первого &quot; - &quot;</source>
         <translation>swap the parts &quot;A - B&quot; at the first &quot; - &quot;</translation>
     </message>
+    <message>
+        <source>имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например &quot;{track} - {artist} - {title}&quot;; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</source>
+        <translation>names by a pattern of tag fields (ID3v2, APE, ID3v1, the format&apos;s own tags), such as &quot;{track} - {artist} - {title}&quot;; fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>
@@ -145,10 +147,6 @@ Arguments:
     <message>
         <source>все звуковые файлы папки, а не только MP3</source>
         <translation>every sound file of the folder, not MP3 alone</translation>
-    </message>
-    <message>
-        <source>и файлы её подпапок</source>
-        <translation>and the files of its subfolders</translation>
     </message>
     <message>
         <source>--code-page КОДИРОВКА</source>
@@ -295,16 +293,8 @@ Arguments:
         <translation>--tags &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>неизвестное поле «%1»; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</source>
-        <translation>unknown field &quot;%1&quot;; the fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename}</translation>
-    </message>
-    <message>
         <source>--find «%1»: %2</source>
         <translation>--find &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>--subfolders: список файлов по подпапкам этой версией ещё не строится</source>
-        <translation>--subfolders: this version does not list the files of subfolders yet</translation>
     </message>
     <message>
         <source>Новое имя получат файлов: %1 из %2; без изменений: %3; отказано: %4.</source>
@@ -442,6 +432,18 @@ Arguments:
         <source>показать версию программы</source>
         <translation>show the program&apos;s version</translation>
     </message>
+    <message>
+        <source>и файлы всех её вложенных папок, каждый переименовывается в своей папке</source>
+        <translation>and the files of every folder below it, each renamed in its own folder</translation>
+    </message>
+    <message>
+        <source>неизвестное поле «%1»; поля: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</source>
+        <translation>unknown field &quot;%1&quot;; the fields: {artist} {title} {album} {track} {disc} {year} {genre} {filename} {folder}</translation>
+    </message>
+    <message>
+        <source>Папок, где файлы получат новое имя: %1.</source>
+        <translation>Folders where files get a new name: %1.</translation>
+    </message>
 </context>
 <context>
     <name>DriveSelector</name>
@@ -459,6 +461,14 @@ Arguments:
     <message>
         <source>Выбранные файлы (все звуковые)</source>
         <translation>Selected files (all sound files)</translation>
+    </message>
+    <message>
+        <source>Выбранные файлы (с вложенными папками)</source>
+        <translation>Selected files (with subfolders)</translation>
+    </message>
+    <message>
+        <source>Звуковые файлы (с вложенными папками)</source>
+        <translation>Sound files (with subfolders)</translation>
     </message>
 </context>
 <context>
@@ -507,6 +517,14 @@ Arguments:
     <message>
         <source>Список файлов не изменился.</source>
         <translation>The file list has not changed.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать папок: %1</source>
+        <translation>Folders that could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Вложенных папок больше %1: изменения в остальных список покажет по F5.</source>
+        <translation>More than %1 subfolders: the list shows changes in the others on F5.</translation>
     </message>
 </context>
 <context>
@@ -836,6 +854,43 @@ Reason: %3</translation>
         <source>Не удалось другое переименование из тех, что обмениваются именами по кругу: файл сохранил прежнее имя</source>
         <translation>Another rename of the files that pass their names round failed: the file kept its old name</translation>
     </message>
+    <message numerus="yes">
+        <source>в %n папках</source>
+        <translation>
+            <numerusform>in %n folder</numerusform>
+            <numerusform>in %n folders</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Папка «%1», строки %2 и %3: «%4»</source>
+        <translation>Folder &quot;%1&quot;, lines %2 and %3: &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Папок, недоступных для записи: %1. Их файлы останутся как есть:</source>
+        <translation>Folders that cannot be written to: %1. Their files stay as they are:</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ни одна из папок недоступна для записи.</source>
+        <translation>None of the folders can be written to.</translation>
+    </message>
+    <message>
+        <source>Папка файла недоступна для записи</source>
+        <translation>The file&apos;s folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>Переименование прервано в некоторых папках: ошибка касается всей папки, остальные папки переименованы. Переименовано файлов: %1 из %2, не опробовано: %3.</source>
+        <translation>Renaming stopped in some folders: the error concerns the whole folder; the other folders were renamed. Files renamed: %1 of %2, not tried: %3.</translation>
+    </message>
+    <message>
+        <source>Прерваны папки:
+%1</source>
+        <translation>Folders stopped:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>
@@ -1120,6 +1175,10 @@ Reason: %3</translation>
         <source>&amp;Обновить</source>
         <translation>&amp;Refresh</translation>
     </message>
+    <message>
+        <source>Со в&amp;ложенными папками</source>
+        <translation>Include &amp;subfolders</translation>
+    </message>
 </context>
 <context>
     <name>TRenamePairsDlg</name>
@@ -1248,6 +1307,10 @@ Reason: %3</translation>
     <message>
         <source>без тэгов</source>
         <translation>no tags</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>
@@ -1397,6 +1460,10 @@ Time: %2</translation>
     <message>
         <source>В нём ни один файл не получил нового имени: отменять нечего.</source>
         <translation>No file got a new name in it: there is nothing to undo.</translation>
+    </message>
+    <message>
+        <source>Папка больше не лежит в выбранной: на пути к ней символическая ссылка или другая файловая система.</source>
+        <translation>The folder no longer lies in the chosen one: a symbolic link or another file system is on the way to it.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,14 @@
             <numerusform>Имя длиннее %n байт</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>в %n папках</source>
+        <translation>
+            <numerusform>в %n папке</numerusform>
+            <numerusform>в %n папках</numerusform>
+            <numerusform>в %n папках</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Replace</name>

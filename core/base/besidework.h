@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -39,9 +40,12 @@ public:
     ~BesideResult() { wait(); }
 
     bool valid() const { return m_result.valid(); }
+    // A result made from a deferred future (work done only when first asked for) is not
+    // waited for: its work never runs unless get() asks.
     void wait() const
     {
-        if (m_result.valid())
+        if (m_result.valid() &&
+            m_result.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
             m_result.wait();
     }
     // Once only.

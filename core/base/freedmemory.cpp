@@ -6,3 +6,8 @@ void giveBackFreedMemory()
 {
     ::malloc_trim(0);
 }
+
+void boundMemoryHeaps()
+{
+    ::mallopt(M_ARENA_MAX, 8);
+}

@@ -49,6 +49,16 @@ inline QString emptyNameLine(qsizetype line)
 {
     return QCoreApplication::translate("Rename", "Строка %1").arg(line);
 }
+// The same where the list holds several folders: names repeat only within one folder.
+inline QString repeatedNameLinesInFolder(const QString &folder, qsizetype first, qsizetype second,
+                                         const QString &name)
+{
+    return QCoreApplication::translate("Rename", "Папка «%1», строки %2 и %3: «%4»")
+        .arg(folder)
+        .arg(first)
+        .arg(second)
+        .arg(name);
+}
 inline QString repeatedNameLines(qsizetype first, qsizetype second, const QString &name)
 {
     return QCoreApplication::translate("Rename", "Строки %1 и %2: «%3»")
@@ -63,6 +73,12 @@ inline QString hideFurtherRenameFailures()
                                        "Не показывать остальные ошибки этого переименования");
 }
 // The confirmation's count of pairs the pass will refuse.
+// After the question's count of files where the list holds several folders: how many of
+// them the files that get a new name are in.
+inline QString inFolders(qsizetype folders)
+{
+    return QCoreApplication::translate("Rename", "в %n папках", nullptr, pluralCount(folders));
+}
 inline QString refusedBeforehand(qsizetype pairs)
 {
     return QCoreApplication::translate("Rename", "Не получат новое имя: %1").arg(pairs);
@@ -81,6 +97,29 @@ inline QString renameImpossible()
 inline QString folderNotWritable(const QString &reason)
 {
     return QCoreApplication::translate("Rename", "Папка недоступна для записи: %1.").arg(reason);
+}
+// In the rename question of a list with several folders: those that cannot be written to,
+// whose files the batch leaves as they are while it renames the others.
+inline QString foldersNotWritable(qsizetype folders)
+{
+    return QCoreApplication::translate(
+               "Rename", "Папок, недоступных для записи: %1. Их файлы останутся как есть:")
+        .arg(folders);
+}
+// A folder of them, with the reason.
+inline QString folderWithReasonLine(const QString &folder, const QString &reason)
+{
+    return QCoreApplication::translate("Rename", "«%1»: %2").arg(folder, reason);
+}
+// The first line of the question where no folder of such a list can be written to.
+inline QString noFolderWritable()
+{
+    return QCoreApplication::translate("Rename", "Ни одна из папок недоступна для записи.");
+}
+// Why a pair of a list with several folders is refused: its own folder cannot be written to.
+inline QString folderOfFileNotWritable()
+{
+    return QCoreApplication::translate("Rename", "Папка файла недоступна для записи");
 }
 // Why a folder cannot be written to where its attributes forbid it.
 inline QString folderImmutable()
@@ -112,6 +151,23 @@ inline QString renameStopped(qsizetype done, qsizetype needed)
                "Rename", "Переименование остановлено. Переименовано файлов: %1 из %2.")
         .arg(done)
         .arg(needed);
+}
+// The closing box of a batch over several folders where some of them stopped at a failure
+// of the folder itself, or could not be written to from the start: their pairs after it
+// were not tried, the other folders went on. Below it, the folders.
+inline QString renameStoppedInFolders(qsizetype done, qsizetype needed, qsizetype untried)
+{
+    return QCoreApplication::translate(
+               "Rename", "Переименование прервано в некоторых папках: ошибка касается всей "
+                         "папки, остальные папки переименованы. Переименовано файлов: %1 из %2, "
+                         "не опробовано: %3.")
+        .arg(done)
+        .arg(needed)
+        .arg(untried);
+}
+inline QString stoppedFolders(const QStringList &folders)
+{
+    return QCoreApplication::translate("Rename", "Прерваны папки:\n%1").arg(folders.join(u'\n'));
 }
 // The closing box of a batch stopped by a failure of its folder (a read-only disk, the
 // folder gone): the pairs after it were not tried.
@@ -150,6 +206,19 @@ inline QString listingUnchanged()
 {
     return QCoreApplication::translate("Folders", "Список файлов не изменился.");
 }
+// After a listing with the subfolders, of the folders below that could not be read: one
+// box for all of them, which name themselves in its details.
+inline QString foldersUnreadable(qsizetype count)
+{
+    return QCoreApplication::translate("Folders", "Не удалось прочитать папок: %1").arg(count);
+}
+// Said once for a listing with more folders below than the watch follows.
+inline QString foldersFollowedInPart(qsizetype watched)
+{
+    return QCoreApplication::translate(
+               "Folders", "Вложенных папок больше %1: изменения в остальных список покажет по F5.")
+        .arg(watched);
+}
 inline QString journalNotWritten()
 {
     return QCoreApplication::translate("Journal", "Не могу записать журнал переименования.");
@@ -167,6 +236,13 @@ inline QString journalNotRead()
 inline QString cannotOpenFolder(const QString &folder)
 {
     return QCoreApplication::translate("Folders", "Не могу открыть папку «%1».").arg(folder);
+}
+// Why the undo or the recovery of a batch over a folder and the folders below it leaves a
+// folder below as it is: the way to it no longer stays in the chosen folder.
+inline QString folderNotBelowChosen()
+{
+    return QCoreApplication::translate("Undo", "Папка больше не лежит в выбранной: на пути к ней "
+                                               "символическая ссылка или другая файловая система.");
 }
 // Undo of the last batch: the question, its details and the closing boxes.
 inline QString confirmUndo()

@@ -113,7 +113,7 @@ const NamesCommand table[] = {
      QT_TRANSLATE_NOOP("Commands",
                        "имена по шаблону тэгов (ID3v2, APE, ID3v1, тэги формата), например "
                        "\"{track} - {artist} - {title}\"; поля: {artist} {title} {album} "
-                       "{track} {disc} {year} {genre} {filename}")},
+                       "{track} {disc} {year} {genre} {filename} {folder}")},
     {QLatin1String("READFILENAME"), Category::Data, Needs::Files, readFileNamesOf,
      QLatin1String("file-names"), none, nullptr,
      QT_TRANSLATE_NOOP("Commands", "имена — нынешние имена файлов")},

@@ -18,6 +18,8 @@
 namespace {
 
 const QByteArray magic = QByteArrayLiteral("kolvane-rename-journal 1");
+// A batch over several folders: the folders listed, each pair with its folder's number.
+const QByteArray magicOfFolders = QByteArrayLiteral("kolvane-rename-journal 2");
 const QByteArray tempPrefix = QByteArrayLiteral(".kolvane-rename-");
 const QByteArray tempSuffix = QByteArrayLiteral(".tmp");
 
@@ -181,6 +183,13 @@ bool isCleanAbsoluteFolder(const QByteArray &folder)
     });
 }
 
+// Whether a folder of a batch's list lies where the batch was chosen: the folder itself or
+// one below it, so that a journal cannot lead the renames out of the tree the user chose.
+bool liesWithin(const QByteArray &folder, const QByteArray &chosen)
+{
+    return folder == chosen || chosen == "/" || folder.startsWith(chosen + '/');
+}
+
 } // namespace
 
 RenameJournal RenameJournal::begin(const QByteArray &folder,
@@ -200,6 +209,21 @@ RenameJournal RenameJournal::begin(const QByteArray &folder,
         QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
     journal.folder = folder;
     return journal;
+}
+
+const QByteArray &RenameJournal::folderOf(const Pair &pair) const
+{
+    return pair.folder < quint32(folders.size()) ? folders.at(pair.folder) : folder;
+}
+
+quint32 RenameJournal::addFolder(const QByteArray &path)
+{
+    if (path == folder)
+        return 0;
+    if (folders.isEmpty())
+        folders.append(folder);
+    folders.append(path);
+    return quint32(folders.size() - 1);
 }
 
 QDateTime RenameJournal::startedAt() const
@@ -262,17 +286,31 @@ bool RenameJournal::writeTo(const std::function<bool(QByteArrayView)> &sink) con
 {
     static constexpr qsizetype chunkSize = 64 * 1024;
     JournalText out(chunkSize + 1024);
-    out.put(magic);
+    // The journal of a folder alone is written as it always was.
+    const bool ofFolders = !folders.isEmpty();
+    out.put(ofFolders ? magicOfFolders : magic);
     out.put("\nbatch ");
     out.put(batchId);
     out.put("\nstate ");
     out.put(stateWord(state));
     out.put("\nfolder ");
     out.putEncoded(folder);
+    if (ofFolders) {
+        out.put("\nfolders ");
+        out.putNumber(folders.size());
+        for (const QByteArray &path : folders) {
+            out.put("\nin ");
+            out.putEncoded(path);
+        }
+    }
     out.put("\npairs ");
     out.putNumber(pairs.size());
     out.put('\n');
     for (const Pair &pair : pairs) {
+        if (ofFolders) {
+            out.putNumber(pair.folder);
+            out.put('/');
+        }
         out.put(char(pair.outcome));
         out.put('/');
         out.putEncoded(pair.oldName);
@@ -314,29 +352,60 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
 {
     const QList<QByteArray> lines = data.split('\n');
     // The header, the pairs, "end" and the empty piece after the last line feed.
-    if (lines.size() < 7 || lines.at(0) != magic || lines.last() != QByteArray() ||
-        lines.at(lines.size() - 2) != "end")
+    if (lines.size() < 7 || (lines.at(0) != magic && lines.at(0) != magicOfFolders) ||
+        lines.last() != QByteArray() || lines.at(lines.size() - 2) != "end")
         return std::nullopt;
+    const bool ofFolders = lines.at(0) == magicOfFolders;
     RenameJournal journal;
     const auto batch = valueOf(lines.at(1), "batch");
     const auto state = valueOf(lines.at(2), "state");
     const auto folder = valueOf(lines.at(3), "folder");
-    const auto count = valueOf(lines.at(4), "pairs");
-    if (!batch || !state || !folder || !count)
+    if (!batch || !state || !folder)
         return std::nullopt;
     const auto knownState = stateFromWord(*state);
-    bool countOk = false;
-    const qsizetype n = count->toLongLong(&countOk);
-    if (!knownState || !countOk || n != lines.size() - 7)
+    if (!knownState)
         return std::nullopt;
     journal.batchId = *batch;
     journal.state = *knownState;
     journal.folder = decoded(*folder);
     if (!isCleanAbsoluteFolder(journal.folder))
         return std::nullopt;
+    // The folders of a batch over several, each where the batch was chosen.
+    qsizetype at = 4;
+    if (ofFolders) {
+        const auto count = valueOf(lines.at(at++), "folders");
+        bool countOk = false;
+        const qsizetype folders = count ? count->toLongLong(&countOk) : -1;
+        if (!countOk || folders < 1 || folders > lines.size() - at - 3)
+            return std::nullopt;
+        for (qsizetype f = 0; f < folders; ++f) {
+            const auto path = valueOf(lines.at(at++), "in");
+            if (!path)
+                return std::nullopt;
+            QByteArray below = decoded(*path);
+            if (!isCleanAbsoluteFolder(below) || !liesWithin(below, journal.folder) ||
+                journal.folders.contains(below))
+                return std::nullopt;
+            journal.folders.append(std::move(below));
+        }
+    }
+    const auto count = valueOf(lines.at(at++), "pairs");
+    bool countOk = false;
+    const qsizetype n = count ? count->toLongLong(&countOk) : -1;
+    if (!countOk || n != lines.size() - at - 2)
+        return std::nullopt;
     journal.pairs.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const QList<QByteArray> fields = lines.at(5 + i).split('/');
+        QList<QByteArray> fields = lines.at(at + i).split('/');
+        quint32 folderIndex = 0;
+        if (ofFolders) {
+            bool indexOk = false;
+            folderIndex = fields.isEmpty() ? 0 : fields.first().toUInt(&indexOk);
+            if (!indexOk || folderIndex >= quint32(journal.folders.size()) ||
+                fields.first() != QByteArray::number(folderIndex))
+                return std::nullopt;
+            fields.removeFirst();
+        }
         if (fields.size() < 4 || fields.size() > 6 || fields.at(0).size() != 1)
             return std::nullopt;
         const char outcome = fields.at(0).at(0);
@@ -344,6 +413,7 @@ std::optional<RenameJournal> RenameJournal::parse(const QByteArray &data)
             return std::nullopt;
         Pair pair{decoded(fields.at(1)), decoded(fields.at(2)), decoded(fields.at(3)),
                   PairOutcome(outcome)};
+        pair.folder = folderIndex;
         // Each name is held to what the program writes, after its decoding: "%2F" and "%00"
         // are a "/" and a NUL.
         if (!isPlainName(pair.oldName) || !isPlainName(pair.newName) ||
@@ -480,7 +550,8 @@ std::optional<RenameJournal::State> RenameJournal::savedState(const platform::Fi
     if (!start)
         return std::nullopt;
     const QList<QByteArray> lines = start.value().split('\n');
-    if (lines.size() < 3 || lines.at(0).trimmed() != magic)
+    if (lines.size() < 3 ||
+        (lines.at(0).trimmed() != magic && lines.at(0).trimmed() != magicOfFolders))
         return std::nullopt;
     const auto state = valueOf(lines.at(2).trimmed(), "state");
     return state ? stateFromWord(*state) : std::nullopt;

@@ -61,9 +61,27 @@ class FileStore;
 // batch before. Journals without identities (those of earlier versions) still read, but a
 // pair without an identity is never taken back by its names alone.
 //
+// A batch over a folder and the folders below it (version 2) names its folders after the
+// folder line, each once, and each pair starts with the number of its folder in that list
+// (from 0); a batch whose pairs are all in its folder is written as version 1 above, so
+// the journal of a folder alone stays as it always was:
+//
+//   kolvane-rename-journal 2
+//   batch 0001766245010123-9f3c...
+//   state running
+//   folder /home/u/Music     the folder the batch was chosen in
+//   folders 2                the number of folder lines that follow
+//   in /home/u/Music/Кино/1988
+//   in /home/u/Music/Кино/1989
+//   pairs 2
+//   0/D/a.mp3/01 - Intro.mp3//2049:1835:4096:1766245010123456789
+//   1/D/a.mp3/01 - Intro.mp3//2049:1836:4096:1766245010123456789
+//   end
+//
 // A journal is read back only as the program writes it: every name a plain file name (not
 // empty, no "/" or NUL once decoded, not "." or "..", at most 255 bytes), every temporary
-// name of the exact form temporaryName() makes, the folder absolute and clean. One that is
+// name of the exact form temporaryName() makes, the folder absolute and clean, and so is
+// every folder of the list, which must be the batch's folder or lie below it. One that is
 // not is refused whole, and never written again.
 //
 // Outcome "?" is not known (the batch had not reached the pair, or its mark was lost), "D"
@@ -88,6 +106,8 @@ public:
         // The file as its rename left it, where that differs from identity (a new
         // modification time), or as a later undo left it.
         std::optional<platform::FileIdentity> renamedIdentity = std::nullopt;
+        // The folder the file is in: its place in folders.
+        quint32 folder = 0;
         bool operator==(const Pair &) const = default;
 
         // The file as it should be found under the new name now.
@@ -99,8 +119,21 @@ public:
 
     QByteArray batchId;
     State state = State::Running;
+    // The folder the batch was chosen in: the folder alone, or the top of the folders below
+    // it that the batch renamed in.
     QByteArray folder;
+    // The folders the pairs are in, each an absolute path, once; empty for a batch in the
+    // folder alone, whose pairs all name it.
+    QList<QByteArray> folders;
     QList<Pair> pairs;
+
+    // The folder of a pair, as the renames reach it.
+    const QByteArray &folderOf(const Pair &pair) const;
+    // The place in folders of a folder whose pairs come next, for a batch that adds each of
+    // its folders once: 0 for the batch's own folder, which needs no list while it is alone
+    // and heads the list once there is one; another is added behind those before, without a
+    // search through them (a collection has tens of thousands).
+    quint32 addFolder(const QByteArray &path);
 
     // A fresh journal for a batch in folder begun at when: a new batch id, state running.
     static RenameJournal

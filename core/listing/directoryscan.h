@@ -3,6 +3,7 @@
 #include "core/base/outcome.h"
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 #include "core/platform/filesystem.h"
 
 #include <QString>
@@ -29,6 +30,12 @@ struct DirectoryListing {
     // order as the files; each by its name's bytes, shown name by name in namesPage as the
     // folder tree shows every folder (Auto: Windows-1251).
     QList<ListedFile> subdirectories;
+    // The folders the files are in (each file names its row): the directory alone, or with
+    // its subfolders (treescan.h) the directory and every folder below it that was read.
+    ListedFolders folders;
+    // The folders below that could not be read and are left out, by their paths below the
+    // directory, in the order they would have been listed; empty for a folder alone.
+    QList<QByteArray> unreadable;
 };
 // expectedFiles, where known (the count of the folder's last listing), sizes the list of
 // files once, so that a folder of a million files is not read into a list twice as large

@@ -58,13 +58,13 @@ QString shownFileName(QByteArrayView name, CodePage page)
 QString ListedFile::shown() const
 {
     // A name kept as bytes alone is valid UTF-8, so the code page never comes into it.
-    return ownText.isNull() ? decodeWithCodePage(name, CodePage::Windows1251) : ownText;
+    return ownText.isNull() ? decodeWithCodePage(name, CodePage::Windows1251) : ownText.text();
 }
 
 QStringView ListedFile::shownIn(std::vector<QChar> &buffer) const
 {
     if (!ownText.isNull())
-        return ownText;
+        return ownText.text();
     // The decoder decodeWithCodePage takes a valid UTF-8 name with.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     buffer.resize(size_t(utf8.requiredSpace(name.size())));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listing/owntext.h"
 #include "core/text/codepage.h"
 
 #include <QByteArray>
@@ -11,17 +12,21 @@
 
 #include <vector>
 
-// One file of the file list. Its name as the file system holds it, byte for byte, is its
-// identity: the rename and the tag reader use those bytes, so a file is never mistaken
-// for another whose name only reads the same. The shown text is for people and for the
-// names list.
+// One file of the file list. Its folder and its name as the file system holds it, byte
+// for byte, are its identity: the rename and the tag reader use those bytes, so a file is
+// never mistaken for another whose name only reads the same. The shown text is for people
+// and for the names list: the name alone, without its folder.
 struct ListedFile {
     QByteArray name;
     // The shown text where the name's UTF-8 does not show it as it stands (a name in an
     // 8-bit code page, one with control characters); null for every other name, whose text
     // is made from its bytes when it is asked for. A folder of a million files would
     // otherwise hold every name twice, as bytes and as text.
-    QString ownText;
+    OwnText ownText;
+    // The folder the file is in: its row in the listing's table of folders
+    // (listedfolders.h), 0 for the chosen folder itself. The folder's path is kept once
+    // in the table, not once per file.
+    quint32 folder = 0;
 
     QString shown() const;
     // The same text without a string of its own where the file keeps none: decoded into
@@ -30,12 +35,15 @@ struct ListedFile {
     QStringView shownIn(std::vector<QChar> &buffer) const;
     bool operator==(const ListedFile &other) const
     {
-        return name == other.name && shown() == other.shown();
+        return folder == other.folder && name == other.name && shown() == other.shown();
     }
 };
-// Its two members move by their pointers alone, so a list of them grows and shrinks by
+// Its members move by their pointers alone, so a list of them grows and shrinks by
 // moving memory rather than element by element.
 Q_DECLARE_TYPEINFO(ListedFile, Q_RELOCATABLE_TYPE);
+// A million listed files take 40 MB beside their names; the folder costs a file no more
+// than the text it seldom keeps once did.
+static_assert(sizeof(void *) != 8 || sizeof(ListedFile) <= 40);
 
 // How a file name is shown: as UTF-8 where it is valid UTF-8, otherwise in the 8-bit code
 // page the tags use, so that names written by an old Windows system read as words instead

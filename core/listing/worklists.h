@@ -2,6 +2,7 @@
 
 #include "core/listing/filekinds.h"
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 #include "core/listing/namelines.h"
 
 #include <QByteArray>
@@ -26,8 +27,12 @@ public:
     // The current directory as people read it (shownFolderPath); the default shows it in
     // Windows-1251 where it is not UTF-8.
     virtual QString currentDirectory() const;
-    // The listed files, in list order, each with its name's bytes and its shown text.
+    // The listed files, in list order, each with its name's bytes, its shown text and its
+    // folder's row in listedFolders().
     virtual QList<ListedFile> listedFiles() const = 0;
+    // The folders the listed files are in: the current directory alone (the default), or
+    // with the folders below it where the list shows them too.
+    virtual ListedFolders listedFolders() const { return ListedFolders(currentDirectoryPath()); }
     // Their shown names, in list order.
     QStringList files() const { return shownNames(listedFiles()); }
     // The kinds of file the list shows; the extension ADDEXTENSIONS adds and the rename

@@ -58,8 +58,17 @@ void readNamesFromPath(WorkLists &lists, const QString &path,
 
 void addNumbers(WorkLists &lists)
 {
-    editEveryLine(lists, [](qsizetype i, QString &line) {
-        line = joined(QStringLiteral("%1 - ").arg(i + 1, 2, 10, QLatin1Char('0')), line);
+    const QList<ListedFile> files =
+        lists.listedFolders().size() > 1 ? lists.listedFiles() : QList<ListedFile>();
+    qsizetype number = 0;
+    quint32 folder = 0;
+    editEveryLine(lists, [&](qsizetype i, QString &line) {
+        // The files of one folder stand together in the list, so a new folder starts anew.
+        if (i < files.size() && files.at(i).folder != folder) {
+            folder = files.at(i).folder;
+            number = 0;
+        }
+        line = joined(QStringLiteral("%1 - ").arg(++number, 2, 10, QLatin1Char('0')), line);
     });
 }
 

@@ -28,7 +28,9 @@ void readNamesFromPath(WorkLists &lists, const QString &path,
                        const platform::FileSystem &fileSystem);
 
 // Puts the line number, 1-based and of at least two digits, and " - " in front of every
-// counted line ("01 - ", ..., "100 - ").
+// counted line ("01 - ", ..., "100 - "). Where the list shows the files of several folders,
+// each folder's files are numbered from 01 (an album's tracks): a line counts in the folder
+// of the file beside it, a line below the last file in the last file's folder.
 void addNumbers(WorkLists &lists);
 
 // Puts ".mp3" behind every counted line; when the list shows every sound file, each line

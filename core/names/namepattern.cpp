@@ -8,40 +8,52 @@
 namespace {
 
 const QString fileNameFieldName = QStringLiteral("filename");
+const QString folderFieldName = QStringLiteral("folder");
 
-// Whether name, written in braces, is a field, and which: a tag field, or none for the
-// file name.
-bool isFieldNamed(QStringView name, std::optional<TagField> &field)
+// Whether name, written in braces, is a field, and which.
+bool isFieldNamed(QStringView name, NamePattern::Field &field)
 {
+    using Kind = NamePattern::Field::Kind;
     for (const TagFieldInfo &info : tagFieldTable) {
         if (name.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0) {
-            field = info.field;
+            field = {Kind::Tag, info.field};
             return true;
         }
     }
-    field.reset();
-    return name.compare(fileNameFieldName, Qt::CaseInsensitive) == 0;
+    if (name.compare(fileNameFieldName, Qt::CaseInsensitive) == 0) {
+        field = {Kind::FileName};
+        return true;
+    }
+    if (name.compare(folderFieldName, Qt::CaseInsensitive) == 0) {
+        field = {Kind::Folder};
+        return true;
+    }
+    return false;
 }
 
-QString fieldText(std::optional<TagField> field, const TagFields &tags, const QString &fileName)
+QString fieldText(const NamePattern::Field &field, const TagFields &tags, const QString &fileName,
+                  const QString &folderName)
 {
-    if (!field)
+    using Kind = NamePattern::Field::Kind;
+    if (field.kind == Kind::FileName)
         return trimControl(fileName);
-    // A file without any tag has nothing from tags, only its name.
+    if (field.kind == Kind::Folder)
+        return trimControl(folderName);
+    // A file without any tag has nothing from tags, only its name and its folder's.
     if (tags.status == TagFields::Status::Untagged)
         return QString();
-    switch (*field) {
+    switch (field.tag) {
     case TagField::Artist:
     case TagField::Title:
     case TagField::Album:
-        return trimControl(tags[*field]);
+        return trimControl(tags[field.tag]);
     case TagField::Track:
     case TagField::Disc:
-        return numberField(tags[*field]);
+        return numberField(tags[field.tag]);
     case TagField::Year:
-        return yearField(tags[*field]);
+        return yearField(tags[field.tag]);
     case TagField::Genre:
-        return genreField(tags[*field]);
+        return genreField(tags[field.tag]);
     }
     return QString();
 }
@@ -87,7 +99,8 @@ NamePattern::NamePattern(const QString &pattern)
     m_literals.append(literal);
 }
 
-QString NamePattern::apply(const TagFields &fields, const QString &fileName) const
+QString NamePattern::apply(const TagFields &fields, const QString &fileName,
+                           const QString &folderName) const
 {
     if (fields.status == TagFields::Status::CannotOpen)
         return QString();
@@ -96,7 +109,7 @@ QString NamePattern::apply(const TagFields &fields, const QString &fileName) con
     QString name;
     qsizetype last = -1; // the last field that gave text
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        const QString text = fieldText(m_fields.at(i), fields, fileName);
+        const QString text = fieldText(m_fields.at(i), fields, fileName, folderName);
         if (text.isEmpty())
             continue;
         if (last >= 0 || i == 0)
@@ -117,4 +130,9 @@ QString NamePattern::placeholder(TagField field)
 QString NamePattern::fileNamePlaceholder()
 {
     return u'{' + fileNameFieldName + u'}';
+}
+
+QString NamePattern::folderPlaceholder()
+{
+    return u'{' + folderFieldName + u'}';
 }

@@ -10,7 +10,8 @@
 
 // A name pattern such as "{track} - {artist} - {title}": literal text and fields in braces.
 // The fields are the tag fields ({artist} {title} {album} {track} {disc} {year} {genre},
-// from tagFieldTable) and {filename}, written in any letter case. Anything else in braces ("{x}")
+// from tagFieldTable), {filename} and {folder} (the name of the file's own folder), written
+// in any letter case. Anything else in braces ("{x}")
 // and a brace without its partner stay literal text, exactly as typed; such a pattern has a
 // problem (problem()), which the pattern dialog shows, taking no pattern that has one.
 //
@@ -25,13 +26,14 @@ class NamePattern {
 public:
     explicit NamePattern(const QString &pattern);
 
-    // The name for one file: its tag fields and its present name without the extension.
-    // Every field a tag lacks is empty, and a file without any tag has only {filename}; a
-    // file that cannot be opened gives an empty name. Where no field gives text, neither
-    // does the literal text around them: the name is empty (patternNameLines gives such a
-    // file its own name). The name is not yet made fit for a file system (see
-    // FileNameRules).
-    QString apply(const TagFields &fields, const QString &fileName) const;
+    // The name for one file: its tag fields, its present name without the extension and the
+    // name of its folder. Every field a tag lacks is empty, and a file without any tag has
+    // only {filename} and {folder}; a file that cannot be opened gives an empty name. Where no
+    // field gives text, neither does the literal text around them: the name is empty
+    // (patternNameLines gives such a file its own name). The name is not yet made fit for a file
+    // system (see FileNameRules).
+    QString apply(const TagFields &fields, const QString &fileName,
+                  const QString &folderName = {}) const;
 
     // What is most likely a typing mistake, the first of them in the pattern: a word in braces
     // that names no field ("{artst}"), a brace opened and not closed before the end or before
@@ -44,14 +46,19 @@ public:
     };
     const std::optional<Problem> &problem() const { return m_problem; }
 
-    // A field as written in a pattern: "{artist}", "{filename}".
+    // A field as written in a pattern: "{artist}", "{filename}", "{folder}".
     static QString placeholder(TagField field);
     static QString fileNamePlaceholder();
+    static QString folderPlaceholder();
+
+    // A field in braces: a tag field, the file's present name or its folder's name.
+    struct Field {
+        enum class Kind : quint8 { Tag, FileName, Folder };
+        Kind kind = Kind::Tag;
+        TagField tag = TagField::Artist;
+    };
 
 private:
-    // A field in braces: a tag field, or none for the file's present name.
-    using Field = std::optional<TagField>;
-
     // literals has one entry more than fields: the text before each field, then the text
     // after the last one.
     QList<Field> m_fields;

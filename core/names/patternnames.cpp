@@ -1,16 +1,19 @@
 #include "core/names/patternnames.h"
 
+#include "core/base/freedmemory.h"
 #include "core/base/trim.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/names/namepattern.h"
 #include "core/tags/tagreader.h"
 
+#include <algorithm>
+
 TagFieldsReader tagFieldsReader(CodePage page, const platform::FileSystem &fileSystem)
 {
-    return [page, &fileSystem](const QByteArray &directory, const QList<ListedFile> &files,
+    return [page, &fileSystem](const ListedFolders &folders, const QList<ListedFile> &files,
                                UserDialogs &dialogs) {
-        return readTagFields(directory, rawNames(files), page, dialogs, fileSystem);
+        return readTagFields(folders, files, page, dialogs, fileSystem);
     };
 }
 
@@ -22,7 +25,7 @@ QString nameWithoutExtension(const QString &file)
 
 QStringList patternNameLines(const QString &pattern, const QStringList &files,
                              const QList<TagFields> &fields, const FileNameRules &rules,
-                             QList<bool> *ownNames)
+                             QList<bool> *ownNames, const QStringList &folders)
 {
     const NamePattern parsed(pattern);
     QStringList lines;
@@ -36,8 +39,9 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
         unread.status = TagFields::Status::CannotOpen;
         const TagFields &tags = i < fields.size() ? fields.at(i) : unread;
         const QString ownName = nameWithoutExtension(files.at(i));
-        QString name =
-            tags.status == TagFields::Status::Untagged ? QString() : parsed.apply(tags, ownName);
+        QString name = tags.status == TagFields::Status::Untagged
+                           ? QString()
+                           : parsed.apply(tags, ownName, folders.value(i));
         // Blanks the pattern puts at either end would only be trimmed by the rename; the
         // editor and the preview show the name as the file will get it.
         name = trimControl(rules.apply(name));
@@ -53,13 +57,45 @@ QStringList patternNameLines(const QString &pattern, const QStringList &files,
     return lines;
 }
 
+QStringList folderNamesOf(const ListedFolders &folders, const QList<ListedFile> &files)
+{
+    // Each folder's name once, shared by its files' entries.
+    QStringList names;
+    names.reserve(folders.size());
+    for (qsizetype row = 0; row < folders.size(); ++row)
+        names.append(folders.nameOf(row));
+    QStringList ofFiles;
+    ofFiles.reserve(files.size());
+    for (const ListedFile &file : files)
+        ofFiles.append(names.value(file.folder));
+    return ofFiles;
+}
+
 void readPatternNames(WorkLists &lists, UserDialogs &dialogs, const QString &pattern,
                       const TagFieldsReader &reader, const FileNameRules &rules)
 {
-    const QByteArray directory = lists.currentDirectoryPath();
+    const ListedFolders folders = lists.listedFolders();
     const QList<ListedFile> files = lists.listedFiles();
-    const QList<TagFields> fields = reader(directory, files, dialogs);
-    QStringList lines = patternNameLines(pattern, shownNames(files), fields, rules);
+    QStringList lines;
+    {
+        QList<TagFields> fields = reader(folders, files, dialogs);
+        const QStringList folderNames = folderNamesOf(folders, files);
+        // The lines of a block of files at a time, each block's fields let go once its lines
+        // are made, and the files' shown names made per block: at a million files the fields
+        // and the names of them all would otherwise stand beside the lines.
+        constexpr qsizetype block = 16384;
+        lines.reserve(files.size());
+        for (qsizetype first = 0; first < files.size(); first += block) {
+            const qsizetype count = std::min(block, files.size() - first);
+            lines += patternNameLines(pattern, shownNames(files.mid(first, count)),
+                                      fields.mid(first, count), rules, nullptr,
+                                      folderNames.mid(first, count));
+            for (qsizetype i = first; i < first + count && i < fields.size(); ++i)
+                fields[i] = {};
+        }
+    }
+    // What the fields held goes back before the editor takes the lines.
+    giveBackFreedMemory();
     // One change for the whole list, as the editor's per-line append would leave it.
     lists.setNameLines(NameLines::appended(std::move(lines)));
 }

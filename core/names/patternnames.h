@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 #include "core/names/filenamerules.h"
 #include "core/tags/tagfields.h"
 #include "core/text/codepage.h"
@@ -17,10 +18,10 @@ namespace platform {
 class FileSystem;
 }
 
-// Reads the tag fields of listed files of one directory: one entry per file, in their
-// order, each file found by its name's bytes. It reports its progress to the dialogs.
+// Reads the tag fields of listed files: one entry per file, in their order, each file found
+// by its name's bytes in its folder of the table. It reports its progress to the dialogs.
 using TagFieldsReader = std::function<QList<TagFields>(
-    const QByteArray &directory, const QList<ListedFile> &files, UserDialogs &dialogs)>;
+    const ListedFolders &folders, const QList<ListedFile> &files, UserDialogs &dialogs)>;
 
 // The reader of the pattern command: each listed file's own tags (readTagFields), 8-bit
 // text in page. The file system must outlive the reader.
@@ -33,11 +34,15 @@ QString nameWithoutExtension(const QString &file);
 // file system: one line per file, in order. A file without any tag, and one whose tags give
 // the pattern no text at all, gets its present name without the extension, so that after
 // ".mp3" is added the rename leaves it as it is; a file that could not be opened gets an
-// empty line. ownNames, where given, receives for each line whether it is such a file's
-// own name.
+// empty line. folders, where given, holds the name of each file's own folder for
+// {folder}. ownNames, where given, receives for each line whether it is such a file's own
+// name.
 QStringList patternNameLines(const QString &pattern, const QStringList &files,
                              const QList<TagFields> &fields, const FileNameRules &rules,
-                             QList<bool> *ownNames = nullptr);
+                             QList<bool> *ownNames = nullptr, const QStringList &folders = {});
+
+// The name of each file's own folder, in list order, as {folder} gives it.
+QStringList folderNamesOf(const ListedFolders &folders, const QList<ListedFile> &files);
 
 // The pattern command: replaces the names list, in one change, with one line per listed
 // file in list order, made by the pattern from each file's tags.

@@ -75,12 +75,23 @@ struct EntryStatus {
     EntryType type = EntryType::Other;
 };
 
+// A folder opened to read its entries and to reach the entries within it, and what it is:
+// its device and inode tell a folder met twice on a walk (a bind mount) and one on another
+// file system (a mount point) apart.
+struct OpenedFolder {
+    DirectoryHandle handle;
+    FileIdentity identity;
+};
+
 class FileSystem {
 public:
     // Decides from its name alone whether an entry is wanted; what an unwanted entry is
     // is never looked up.
     using EntryFilter = std::function<bool(QByteArrayView name)>;
     using EntrySink = std::function<void(QByteArrayView name, EntryKind kind)>;
+    // An entry of a folder read for a walk below it: what it leads to, and whether it is a
+    // symbolic link itself (a walk does not follow one).
+    using FolderEntrySink = std::function<void(QByteArrayView name, EntryKind kind, bool link)>;
 
     virtual ~FileSystem() = default;
 
@@ -93,6 +104,17 @@ public:
     // Opens a directory for lookups only (no read permission needed, as for full paths).
     // The handle is not open where that fails.
     virtual DirectoryHandle openDirectory(const QByteArray &path) const = 0;
+
+    // Opens the folder name names in parent to read it (a path, where parent is not open),
+    // never through a symbolic link in name's place: that fails (ELOOP or ENOTDIR), as
+    // anything that is not a folder does. One open and one look at what was opened.
+    virtual Outcome<OpenedFolder> openFolderBelow(const DirectoryHandle &parent,
+                                                  const QByteArray &name) const = 0;
+    // Reads an opened folder's entries once, as readDirectory reads a path's: each entry
+    // wanted goes to add with what it leads to and whether it is a link. Reads from where
+    // the handle stands, so a folder is read once per opening.
+    virtual Outcome<void> readFolder(const DirectoryHandle &folder, const EntryFilter &wanted,
+                                     const FolderEntrySink &add) const = 0;
 
     // Reads the last buffer.size() bytes of a file, name relative to directory: one open
     // that cannot block on a pipe, one positioning, one read, one close. Gives the number

@@ -25,6 +25,11 @@ struct FolderChange {
     // It came while the watch was paused for the program's own renames (FolderWatch::pause):
     // held against the renames the program did, what is left of these is another's doing.
     bool whilePaused = false;
+    // The folder it happened in, by its path below the watched one (watchBelow); empty for
+    // the watched folder itself. A rename from one of them into another comes as one
+    // change, from oldName in oldFolder to name in folder.
+    QByteArray folder = {};
+    QByteArray oldFolder = {};
 
     bool operator==(const FolderChange &) const = default;
 };
@@ -39,10 +44,10 @@ struct FolderChanges {
     bool isEmpty() const { return changes.isEmpty() && !overflowed; }
 };
 
-// Watches the entries of one folder for the changes other programs make, so that a listing
-// of it can follow them. The program's start-up builds the one it runs on
-// (inotifyfolderwatch.h); tests build their own. The folder is known by its path's bytes,
-// so one whose name is not UTF-8 is watched as any other. Changes come through the event
+// Watches the entries of one folder, and of folders below it where asked, for the changes
+// other programs make, so that a listing of them can follow them. The program's start-up builds the
+// one it runs on (inotifyfolderwatch.h); tests build their own. The folder is known by its path's
+// bytes, so one whose name is not UTF-8 is watched as any other. Changes come through the event
 // loop of the thread the watch was made on.
 class FolderWatch {
 public:
@@ -56,6 +61,13 @@ public:
     // taken of that one is gone. Fails with the system's error number where the folder
     // cannot be watched (it is gone, the system's limit of watches is reached): then none is.
     virtual Outcome<void> watch(const QByteArray &path) = 0;
+    // Watches the folders below the watched one too, each by its path below it, in place of
+    // those below it watched before: in the order given, at most maxFoldersBelow of them;
+    // how many are watched. A folder that cannot be watched is passed over.
+    virtual qsizetype watchBelow(const QList<QByteArray> &paths) = 0;
+    // Watches are a limit of each user, shared with every other program that watches:
+    // a listing of a larger tree follows the rest on F5 alone.
+    static constexpr qsizetype maxFoldersBelow = 1000;
     // Watches nothing more.
     virtual void stop() = 0;
     virtual void setListener(Listener listener) = 0;

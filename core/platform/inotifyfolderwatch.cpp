@@ -48,17 +48,45 @@ Outcome<void> InotifyFolderWatch::watch(const QByteArray &path)
     if (watch < 0)
         return Failure::fromErrno(errno);
     m_watch = watch;
+    m_path = path;
     return {};
 }
 
+// A folder watched before keeps its watch (the system gives the same one again), under the
+// path it has now; those no longer listed are let go.
+qsizetype InotifyFolderWatch::watchBelow(const QList<QByteArray> &paths)
+{
+    if (m_watch < 0)
+        return 0;
+    QHash<int, QByteArray> before = std::exchange(m_below, {});
+    for (const QByteArray &below : paths) {
+        if (m_below.size() == maxFoldersBelow)
+            break;
+        const QByteArray path = m_path.endsWith('/') ? m_path + below : m_path + '/' + below;
+        const int watch = ::inotify_add_watch(m_descriptor, path.constData(), watchedEvents);
+        // The same folder twice is one watch; the folder itself is never below itself.
+        if (watch < 0 || watch == m_watch || m_below.contains(watch))
+            continue;
+        m_below.insert(watch, below);
+        before.remove(watch);
+    }
+    for (auto gone = before.cbegin(); gone != before.cend(); ++gone)
+        ::inotify_rm_watch(m_descriptor, gone.key());
+    return m_below.size();
+}
+
 // What was queued for the folder before is read and dropped; the events of its removed
-// watch that come after carry its number and are passed over.
+// watches that come after carry their numbers and are passed over.
 void InotifyFolderWatch::stop()
 {
     if (m_watch >= 0)
         ::inotify_rm_watch(m_descriptor, m_watch);
+    for (auto below = m_below.cbegin(); below != m_below.cend(); ++below)
+        ::inotify_rm_watch(m_descriptor, below.key());
     readQueue(Reading::Drop);
     m_watch = -1;
+    m_below.clear();
+    m_path.clear();
     m_changes = {};
     m_movedFrom.clear();
 }
@@ -137,23 +165,32 @@ void InotifyFolderWatch::take(const inotify_event &event)
         overflow();
         return;
     }
-    if (event.wd != m_watch)
+    const bool top = event.wd == m_watch;
+    const auto below = top ? m_below.constEnd() : m_below.constFind(event.wd);
+    if (!top && below == m_below.constEnd())
         return;
     if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
-        // The folder's path may name another folder now, or none.
-        overflow();
+        // The folder's path may name another folder now, or none. A folder below that goes
+        // is told by the folder it was in; its watch is gone with it.
+        if (top)
+            overflow();
+        else if (event.mask & IN_IGNORED)
+            m_below.erase(below);
         return;
     }
     FolderChange change;
     change.name = QByteArray(event.name, qsizetype(::strnlen(event.name, event.len)));
     change.directory = (event.mask & IN_ISDIR) != 0;
     change.whilePaused = m_paused;
+    if (!top)
+        change.folder = below.value();
     if (event.mask & IN_MOVED_TO) {
         const auto from = m_movedFrom.constFind(event.cookie);
         if (from != m_movedFrom.constEnd()) {
             FolderChange &moved = m_changes.changes[from.value()];
             moved.kind = FolderChange::Kind::Renamed;
             moved.oldName = std::exchange(moved.name, std::move(change.name));
+            moved.oldFolder = std::exchange(moved.folder, std::move(change.folder));
             m_movedFrom.erase(from);
             return;
         }

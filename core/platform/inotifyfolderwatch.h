@@ -15,7 +15,8 @@ namespace platform {
 // a path as text and cannot watch a folder whose name is not UTF-8). Its descriptor is
 // read through a QSocketNotifier on the thread's event loop, and at once where the caller
 // asks whether anything changed. Each folder gets a watch of its own, and what was queued
-// for the folder before is dropped, so nothing of it can be taken for the new one's.
+// for the folder before is dropped, so nothing of it can be taken for the new one's; the
+// folders below it are watches on the same descriptor.
 class InotifyFolderWatch : public FolderWatch {
 public:
     InotifyFolderWatch();
@@ -24,6 +25,7 @@ public:
     InotifyFolderWatch &operator=(const InotifyFolderWatch &) = delete;
 
     Outcome<void> watch(const QByteArray &path) override;
+    qsizetype watchBelow(const QList<QByteArray> &paths) override;
     void stop() override;
     void setListener(Listener listener) override { m_listener = std::move(listener); }
     bool hasChanges() override;
@@ -46,12 +48,16 @@ private:
     void overflow();
 
     int m_descriptor = -1;
-    int m_watch = -1;
+    int m_watch = -1; // the folder watched
+    QByteArray m_path;
+    // The folders below it that are watched too, by their watches: their paths below it.
+    QHash<int, QByteArray> m_below;
     std::unique_ptr<QSocketNotifier> m_notifier;
     Listener m_listener;
     FolderChanges m_changes;
     // A move out of a name, by the cookie that ties it to the move into the new name, which
-    // the system queues right after it: the change's place in m_changes.
+    // the system queues right after it (also in another of the folders watched): the
+    // change's place in m_changes.
     QHash<quint32, qsizetype> m_movedFrom;
     bool m_paused = false;
 };

@@ -168,6 +168,81 @@ Outcome<void> PosixFileSystem::readDirectory(const QByteArray &path, const Entry
     return {};
 }
 
+Outcome<OpenedFolder> PosixFileSystem::openFolderBelow(const DirectoryHandle &parent,
+                                                       const QByteArray &name) const
+{
+    const int fd = ::openat(descriptorOf(parent), name.constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Failure::fromErrno(errno);
+    DirectoryHandle handle(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return Failure::fromErrno(errno);
+    return OpenedFolder{
+        std::move(handle),
+        FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec}};
+}
+
+// getdents64 itself rather than readdir: readdir takes a descriptor over (fdopendir) and
+// closes it, while a walk keeps the folder's descriptor to open the folders within it.
+Outcome<void> PosixFileSystem::readFolder(const DirectoryHandle &folder, const EntryFilter &wanted,
+                                          const FolderEntrySink &add) const
+{
+    const int fd = folder.descriptor();
+    // As large as glibc's own readdir buffer: a folder of ten files is one call.
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Failure::fromErrno(errno);
+        }
+        if (got == 0)
+            return {};
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (isDotOrDotDot(entry->d_name))
+                continue;
+            const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+            if (!wanted(name))
+                continue;
+            bool link = entry->d_type == DT_LNK;
+            EntryKind kind = EntryKind::Other;
+            switch (entry->d_type) {
+            case DT_REG:
+                kind = EntryKind::RegularFile;
+                break;
+            case DT_DIR:
+                kind = EntryKind::Directory;
+                break;
+            case DT_LNK:
+            case DT_UNKNOWN: {
+                struct stat info {};
+                if (entry->d_type == DT_UNKNOWN) {
+                    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                        break;
+                    link = S_ISLNK(info.st_mode);
+                    if (!link) {
+                        kind = kindOfMode(info.st_mode);
+                        break;
+                    }
+                }
+                if (::fstatat(fd, entry->d_name, &info, 0) == 0)
+                    kind = kindOfMode(info.st_mode);
+                break;
+            }
+            default:
+                break;
+            }
+            add(name, kind, link);
+        }
+    }
+}
+
 DirectoryHandle PosixFileSystem::openDirectory(const QByteArray &path) const
 {
     // O_PATH: a handle for lookups only, which needs no read permission on the directory.

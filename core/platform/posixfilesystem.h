@@ -11,6 +11,12 @@ public:
     Outcome<void> readDirectory(const QByteArray &path, const EntryFilter &wanted,
                                 const EntrySink &add) const override;
     DirectoryHandle openDirectory(const QByteArray &path) const override;
+    // openat with O_NOFOLLOW and O_DIRECTORY, then fstat.
+    Outcome<OpenedFolder> openFolderBelow(const DirectoryHandle &parent,
+                                          const QByteArray &name) const override;
+    // getdents64 on the folder's own descriptor.
+    Outcome<void> readFolder(const DirectoryHandle &folder, const EntryFilter &wanted,
+                             const FolderEntrySink &add) const override;
     int openRegularFile(const DirectoryHandle &directory, const QByteArray &name) const override;
     Outcome<qsizetype> readEnd(const DirectoryHandle &directory, const QByteArray &name,
                                std::span<char> buffer) const override;

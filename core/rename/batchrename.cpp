@@ -21,6 +21,7 @@
 #include "core/rename/saferename.h"
 #include "core/tags/parallelreader.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -28,6 +29,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -70,6 +72,101 @@ std::optional<Repeat> firstRepeat(const QStringList &names)
     return std::nullopt;
 }
 
+// The lines of a batch in one folder: the folder's row in the listing, its path, and its
+// lines in list order. A listing of one folder is one of these with every line.
+struct FolderLines {
+    quint32 row = 0;
+    QByteArray path;
+    std::vector<qsizetype> lines;
+};
+
+// The listed files by their folders, each folder once, in the order the list first shows
+// them; the folder alone (folder is its path) gives one group of every line.
+std::vector<FolderLines> linesByFolder(const QList<ListedFile> &files, const ListedFolders &folders,
+                                       const QByteArray &folder)
+{
+    std::vector<FolderLines> groups;
+    const auto folderAlone = std::all_of(files.cbegin(), files.cend(),
+                                         [](const ListedFile &file) { return file.folder == 0; });
+    if (folders.size() <= 1 || folderAlone) {
+        groups.push_back({0, folder, {}});
+        groups.back().lines.resize(size_t(files.size()));
+        std::iota(groups.back().lines.begin(), groups.back().lines.end(), qsizetype(0));
+        return groups;
+    }
+    std::vector<qsizetype> groupOf(size_t(folders.size()), -1);
+    for (qsizetype j = 0; j < files.size(); ++j) {
+        const quint32 row = files.at(j).folder < quint32(folders.size()) ? files.at(j).folder : 0;
+        qsizetype &group = groupOf[row];
+        if (group < 0) {
+            group = qsizetype(groups.size());
+            groups.push_back({row, folders.pathOf(row), {}});
+        }
+        groups[size_t(group)].lines.push_back(j);
+    }
+    return groups;
+}
+
+// A folder of the listing by its path, as people read it below the chosen folder.
+QString shownFolderBelow(const ListedFolders &folders, const QByteArray &path)
+{
+    for (qsizetype row = 0; row < folders.size(); ++row) {
+        if (folders.pathOf(row) == path)
+            return row == 0 ? folders.nameOf(0) : folders.at(row).shown;
+    }
+    return QString::fromUtf8(path);
+}
+
+// The files and the names of one folder's lines, as the code for one folder takes them.
+// For the group of every line, the lists themselves (a copy of a QList shares it).
+struct FolderView {
+    QList<ListedFile> files;
+    QStringList names;
+};
+FolderView viewOf(const FolderLines &group, const QList<ListedFile> &files,
+                  const QStringList &names)
+{
+    if (qsizetype(group.lines.size()) == files.size())
+        return {files, names};
+    FolderView view;
+    view.files.reserve(qsizetype(group.lines.size()));
+    view.names.reserve(qsizetype(group.lines.size()));
+    for (const qsizetype j : group.lines) {
+        view.files.append(files.at(j));
+        view.names.append(names.value(j));
+    }
+    return view;
+}
+
+// The first repeat within one folder of them: the group and its lines. Names repeat only
+// within a folder: two albums may both get "01 - Intro.mp3".
+struct FolderRepeat {
+    const FolderLines *group = nullptr;
+    Repeat lines; // in the whole list
+};
+std::optional<FolderRepeat> firstRepeatInAFolder(const std::vector<FolderLines> &groups,
+                                                 const QStringList &names)
+{
+    std::optional<FolderRepeat> first;
+    for (const FolderLines &group : groups) {
+        QStringList own;
+        if (qsizetype(group.lines.size()) == names.size()) {
+            own = names;
+        } else {
+            own.reserve(qsizetype(group.lines.size()));
+            for (const qsizetype j : group.lines)
+                own.append(names.at(j));
+        }
+        const std::optional<Repeat> repeat = firstRepeat(own);
+        if (!repeat)
+            continue;
+        const Repeat lines{group.lines[size_t(repeat->first)], group.lines[size_t(repeat->second)]};
+        if (!first || lines.second < first->lines.second)
+            first = FolderRepeat{&group, lines};
+    }
+    return first;
+}
+
 // The batch planned once, before the first rename. Each step is a line whose new name
 // differs from the file's: the journal's pair holds its old bytes, its new name's UTF-8
 // (encoded here, once for the whole pass) and the temporary name it goes through, where it
@@ -90,9 +187,19 @@ struct BatchPlan {
         qsizetype first = 0;
         qsizetype last = 0;
     };
+    // The steps of one folder, from first up to end, and its pairs, from firstPair up to
+    // endPair: a rename context each. The folders come one after the other.
+    struct Folder {
+        QByteArray path;
+        qsizetype first = 0;
+        qsizetype end = 0;
+        qsizetype firstPair = 0;
+        qsizetype endPair = 0;
+    };
     RenameJournal journal;
     QList<Step> steps;         // in the order of the pass
     QList<Rotation> rotations; // in the order of the pass
+    QList<Folder> folders;     // in the order of the pass
 };
 
 // Puts the pairs in the order given (from[k]: where the pair at k comes from), in place:
@@ -118,23 +225,26 @@ void putInOrder(QList<RenameJournal::Pair> &pairs, const std::vector<qsizetype> 
     }
 }
 
-// A line keeps its file as it is where the bytes are the same or it is left as shown
-// (listedfile.h). ignoringCase: the folder's file system takes names that differ in letter
-// case only for one (RenameContext::ignoresLetterCase). The plan holds what it did before
-// the pass had an order, and a pair of numbers per rotation; the order's own tables, some
-// 30 bytes a pair, go once it is made.
-BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
-                    const QStringList &names, std::chrono::system_clock::time_point when,
-                    bool ignoringCase)
+// Plans the lines of one folder (view, at the lines of the whole list given; their own
+// where none are given) behind those planned before it. A line keeps its file as it is
+// where the bytes are the same or it is left as shown (listedfile.h). ignoringCase: the
+// folder's file system takes names that differ in letter case only for one
+// (RenameContext::ignoresLetterCase). The plan holds what it did before the pass had an
+// order, and a pair of numbers per rotation; the order's own tables, some 30 bytes a
+// pair, go once it is made.
+void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile> &files,
+                const QStringList &names, const std::vector<qsizetype> &lines, bool ignoringCase)
 {
-    BatchPlan plan{RenameJournal::begin(folder, when), {}, {}};
-    QList<RenameJournal::Pair> &pairs = plan.journal.pairs;
-    pairs.reserve(files.size());
     // Made in list order, then put in the order of the pass: the line of each pair, and
-    // the lines refused for their names.
+    // the lines refused for their names; lines of this folder's own, from 0.
+    QList<RenameJournal::Pair> pairs;
+    pairs.reserve(files.size());
     std::vector<qsizetype> lineOf;
     lineOf.reserve(size_t(files.size()));
     std::vector<qsizetype> refusedLines;
+    // The folder joins the journal's list with its first pair: one that renames nothing is
+    // not named.
+    std::optional<quint32> folder;
     for (qsizetype j = 0; j < files.size(); ++j) {
         QByteArray newName = fittedUtf8(names.at(j));
         const QByteArray &oldName = files.at(j).name;
@@ -148,19 +258,22 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
         }
         lineOf.push_back(j);
         pairs.append({oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown});
+        if (!folder)
+            folder = plan.journal.addFolder(path);
+        pairs.last().folder = *folder;
     }
 
+    BatchPlan::Folder planned{path, plan.steps.size(), 0, plan.journal.pairs.size(), 0};
     const auto count = qsizetype(lineOf.size());
     RenameOrder order(
         count, [&](qsizetype i) { return QByteArrayView(pairs.at(i).oldName); },
         [&](qsizetype i) { return QByteArrayView(pairs.at(i).newName); }, ignoringCase);
     std::vector<qsizetype> from; // the pair at each place of the pass
     from.reserve(size_t(count));
-    plan.steps.reserve(count + qsizetype(refusedLines.size()));
     size_t refused = 0;
     const auto refuseUpTo = [&](qsizetype line) {
         for (; refused < refusedLines.size() && refusedLines[refused] < line; ++refused)
-            plan.steps.append({refusedLines[refused], -1});
+            plan.steps.append({lines[size_t(refusedLines[refused])], -1});
     };
     for (qsizetype i = 0; i < count; ++i) {
         refuseUpTo(lineOf[size_t(i)]);
@@ -169,7 +282,8 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
             plan.rotations.append(
                 {plan.steps.size(), plan.steps.size() + qsizetype(turn.renames.size()) - 1});
         for (const qsizetype placed : turn.renames) {
-            plan.steps.append({lineOf[size_t(placed)], qsizetype(from.size())});
+            plan.steps.append({lines[size_t(lineOf[size_t(placed)])],
+                               planned.firstPair + qsizetype(from.size())});
             from.push_back(placed);
         }
     }
@@ -180,12 +294,19 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
         if (isCaseOnlyChange(pair.oldName, pair.newName))
             pair.temporaryName = RenameJournal::temporaryName();
     }
-    for (const BatchPlan::Rotation &rotation : std::as_const(plan.rotations)) {
-        RenameJournal::Pair &opener = pairs[plan.steps.at(rotation.last).pair];
+    // The plan's lists are sized once for the whole batch, by the caller.
+    QList<RenameJournal::Pair> &all = plan.journal.pairs;
+    for (RenameJournal::Pair &pair : pairs)
+        all.append(std::move(pair));
+    for (qsizetype r = plan.rotations.size() - 1;
+         r >= 0 && plan.rotations.at(r).first >= planned.first; --r) {
+        RenameJournal::Pair &opener = all[plan.steps.at(plan.rotations.at(r).last).pair];
         if (opener.temporaryName.isEmpty())
             opener.temporaryName = RenameJournal::temporaryName();
     }
-    return plan;
+    planned.end = plan.steps.size();
+    planned.endPair = all.size();
+    plan.folders.append(std::move(planned));
 }
 
 // Each pair's file as the batch finds it, one lookup per pair, before the journal is first
@@ -204,25 +325,36 @@ BatchPlan planBatch(const QByteArray &folder, const QList<ListedFile> &files,
 constexpr int identityThreads = 8;
 constexpr qsizetype pairsPerLookupJob = 512;
 
-void recordIdentities(RenameJournal &journal, const platform::FileSystem &fileSystem)
+void recordIdentities(BatchPlan &plan, const platform::FileSystem &fileSystem)
 {
-    const qsizetype count = journal.pairs.size();
+    // Blocks of one folder's pairs each.
+    struct Block {
+        const QByteArray *folder;
+        qsizetype first;
+        qsizetype end;
+    };
+    std::vector<Block> blocks;
+    for (const BatchPlan::Folder &folder : std::as_const(plan.folders)) {
+        for (qsizetype first = folder.firstPair; first < folder.endPair; first += pairsPerLookupJob)
+            blocks.push_back(
+                {&folder.path, first, std::min(folder.endPair, first + pairsPerLookupJob)});
+    }
     // Each job writes the identities of its own pairs, in storage that never moves.
-    RenameJournal::Pair *pairs = journal.pairs.data();
-    const QByteArray &folder = journal.folder;
+    RenameJournal::Pair *pairs = plan.journal.pairs.data();
     const auto lookUp = [&](qsizetype job) {
-        const platform::DirectoryHandle directory = fileSystem.openDirectory(folder);
+        const Block &block = blocks[size_t(job)];
+        const platform::DirectoryHandle directory = fileSystem.openDirectory(*block.folder);
         if (!directory.isOpen())
             return;
-        const qsizetype end = std::min(count, (job + 1) * pairsPerLookupJob);
-        for (qsizetype i = job * pairsPerLookupJob; i < end; ++i) {
+        for (qsizetype i = block.first; i < block.end; ++i) {
             if (const Outcome<platform::EntryStatus> found =
                     fileSystem.statusOf(directory, pairs[i].oldName))
                 pairs[i].identity = found.value().identity;
         }
     };
-    runInParallel((count + pairsPerLookupJob - 1) / pairsPerLookupJob, lookUp,
-                  [](qsizetype, qsizetype) {}, ReaderThreads(identityThreads));
+    runInParallel(
+        qsizetype(blocks.size()), lookUp, [](qsizetype, qsizetype) {},
+        ReaderThreads(identityThreads));
 }
 
 // One pair of the pass, with its outcome and its mark. Where the rename changed what the
@@ -334,46 +466,169 @@ QList<Outcome<void>> renameRotation(RenameContext &context, BatchPlan &plan,
 // the folder once, meanwhile the preview surveys the batch, and both are gone before the
 // pass, which runs as it would without them. Where the batch can rename no file, the
 // question is blocked and says why in its first line.
+//
+// A list of several folders has a pre-flight for each folder that holds a changing name,
+// the folders read side by side; a folder that cannot be written to refuses its files,
+// is named below the count, and the batch goes on with the others (unwritable). Such a
+// batch is blocked where no folder can be written to, or every pair is refused.
 struct RenameQuestion {
     QString informative;
     bool blocked = false;
-    // Blocked by the folder itself: the pairs would all be refused for the same reason.
+    // Blocked by the folders themselves: the pairs would all be refused for the same reason.
     bool folderBlocks = false;
     QList<RefusedPair> refused;
+    // The groups whose folder cannot be written to, by their place in the groups.
+    std::vector<bool> unwritable;
 };
-RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &services,
-                              const QByteArray &folder, const QList<ListedFile> &files,
-                              const QStringList &names)
+
+// One folder's part of the pre-flight.
+struct FolderFlight {
+    bool changes = false; // some line of the folder asks for a new name
+    Outcome<void> writable;
+    QList<RefusedPair> refused; // by the folder's own lines
+};
+
+// Whether any line of the folder asks for a new name, as the survey counts them.
+bool asksForANewName(const FolderView &view)
 {
-    RenameContext context(services.fileSystem, folder);
-    RenamePreflight preflight(context);
-    const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
-    const Outcome<void> writable =
-        survey.renamed > 0 ? services.fileSystem.checkWritable(folder) : Outcome<void>();
-    QList<RefusedPair> refused = preflight.refusedPairs(files, names);
-    const QString blockedBy = renameBlocked(survey, refused, writable);
-    QString informative = renamePreview(lists.currentDirectory(), survey, files, names,
-                                        lists.listedKinds(), refused, blockedBy);
-    return {std::move(informative), !blockedBy.isEmpty(), !writable.ok(), std::move(refused)};
+    for (qsizetype j = 0; j < view.files.size() && j < view.names.size(); ++j) {
+        const QString name = writtenName(view.names.at(j));
+        if (!name.isEmpty() && !showsAs(view.files.at(j), name))
+            return true;
+    }
+    return false;
+}
+
+// The pre-flight of every folder that holds a changing name, side by side: each reads its
+// folder and judges its own lines. The folders of one tree share one file system, asked
+// once (first).
+std::vector<FolderFlight> flyOverFolders(const std::vector<FolderLines> &groups,
+                                         const QList<ListedFile> &files, const QStringList &names,
+                                         const platform::FileSystem &fileSystem)
+{
+    std::vector<FolderFlight> flights(groups.size());
+    RenameContext first(fileSystem, groups.front().path);
+    (void)first.ignoresLetterCase(viewOf(groups.front(), files, names).files);
+    const auto fly = [&](qsizetype g) {
+        const FolderLines &group = groups[size_t(g)];
+        const FolderView view = viewOf(group, files, names);
+        FolderFlight &flight = flights[size_t(g)];
+        flight.changes = asksForANewName(view);
+        if (!flight.changes)
+            return;
+        flight.writable = fileSystem.checkWritable(group.path);
+        if (!flight.writable)
+            return;
+        RenameContext context(fileSystem, group.path);
+        context.shareFileSystemOf(first);
+        for (RefusedPair refused : RenamePreflight(context, RenamePreflight::Reading::WhenNeeded)
+                                       .refusedPairs(view.files, view.names)) {
+            refused.line = group.lines[size_t(refused.line)];
+            flight.refused.append(refused);
+        }
+    };
+    runInParallel(
+        qsizetype(groups.size()), fly, [](qsizetype, qsizetype) {}, ReaderThreads(identityThreads));
+    return flights;
+}
+
+RenameQuestion renameQuestion(const WorkLists &lists, const platform::Services &services,
+                              const std::vector<FolderLines> &groups, const ListedFolders &folders,
+                              const QList<ListedFile> &files, const QStringList &names)
+{
+    if (groups.size() == 1) {
+        const QByteArray &folder = groups.front().path;
+        RenameContext context(services.fileSystem, folder);
+        RenamePreflight preflight(context);
+        const RenameSurvey survey = surveyRenames(files, names, lists.listedKinds());
+        const Outcome<void> writable =
+            survey.renamed > 0 ? services.fileSystem.checkWritable(folder) : Outcome<void>();
+        QList<RefusedPair> refused = preflight.refusedPairs(files, names);
+        const QString blockedBy = renameBlocked(survey, refused, writable);
+        QString informative = renamePreview(lists.currentDirectory(), survey, files, names,
+                                            lists.listedKinds(), refused, blockedBy);
+        return {std::move(informative),
+                !blockedBy.isEmpty(),
+                !writable.ok(),
+                std::move(refused),
+                {false}};
+    }
+
+    RenameSurvey survey = surveyRenames(files, names, lists.listedKinds(), folders);
+    RenameQuestion question;
+    question.unwritable.assign(groups.size(), false);
+    if (survey.countsDiffer) {
+        question.informative = renamePreview(lists.currentDirectory(), survey, files, names,
+                                             lists.listedKinds(), {}, {}, folders);
+        return question;
+    }
+    const std::vector<FolderFlight> flights =
+        flyOverFolders(groups, files, names, services.fileSystem);
+    QStringList unwritable;
+    qsizetype changing = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const FolderFlight &flight = flights[g];
+        if (!flight.changes)
+            continue;
+        ++changing;
+        if (flight.writable) {
+            question.refused += flight.refused;
+            continue;
+        }
+        question.unwritable[g] = true;
+        const Failure &failure = flight.writable.failure();
+        unwritable.append(Messages::folderWithReasonLine(folders.at(groups[g].row).shown,
+                                                         platform::Refusal(failure.refusal) ==
+                                                                 platform::Refusal::Immutable
+                                                             ? Messages::folderImmutable()
+                                                             : failure.reason));
+        // Its changing files are refused for their folder, the others left as they are.
+        const FolderView view = viewOf(groups[g], files, names);
+        for (qsizetype j = 0; j < view.files.size(); ++j) {
+            const QString name = writtenName(view.names.at(j));
+            if (!name.isEmpty() && !showsAs(view.files.at(j), name))
+                question.refused.append(
+                    {groups[g].lines[size_t(j)], RefusedPair::Reason::FolderNotWritable});
+        }
+        --survey.folders;
+    }
+    std::sort(question.refused.begin(), question.refused.end(),
+              [](const RefusedPair &a, const RefusedPair &b) { return a.line < b.line; });
+    QString blockedBy = renameBlocked(survey, question.refused, Outcome<void>());
+    if (changing > 0 && qsizetype(unwritable.size()) == changing) {
+        blockedBy = Messages::noFolderWritable();
+        question.folderBlocks = true;
+    }
+    if (!blockedBy.isEmpty())
+        survey.folders = 0;
+    question.blocked = !blockedBy.isEmpty();
+    question.informative =
+        renamePreview(lists.currentDirectory(), survey, files, names, lists.listedKinds(),
+                      question.refused, blockedBy, folders, unwritable);
+    return question;
 }
 
 // Asks the question, with every pair in a list the user may open (where the folder itself
-// keeps every file from its name, the list would tell nothing more); true where the user
-// goes on. What it held is gone when it returns.
-bool askRenameQuestion(const WorkLists &lists, UserDialogs &dialogs,
-                       const platform::Services &services, const QByteArray &folder,
-                       const QList<ListedFile> &files, const QStringList &names)
+// keeps every file from its name, the list would tell nothing more); the question's
+// findings where the user goes on. What it held is gone when it returns.
+std::optional<RenameQuestion>
+askRenameQuestion(const WorkLists &lists, UserDialogs &dialogs, const platform::Services &services,
+                  const std::vector<FolderLines> &groups, const ListedFolders &folders,
+                  const QList<ListedFile> &files, const QStringList &names)
 {
-    const RenameQuestion question = renameQuestion(lists, services, folder, files, names);
-    const RenamePairList pairs(files, names, question.refused);
+    RenameQuestion question = renameQuestion(lists, services, groups, folders, files, names);
+    const RenamePairList pairs(files, names, question.refused,
+                               groups.size() > 1 ? folders : ListedFolders());
     if (question.blocked) {
         if (question.folderBlocks)
             dialogs.refusal(Messages::renameImpossible(), question.informative);
         else
             dialogs.refusalWithPairs(Messages::renameImpossible(), question.informative, pairs);
-        return false;
+        return std::nullopt;
     }
-    return dialogs.confirmWithPairs(Messages::confirmRename(), question.informative, pairs);
+    if (!dialogs.confirmWithPairs(Messages::confirmRename(), question.informative, pairs))
+        return std::nullopt;
+    return question;
 }
 
 // What a batch did, for the closing box.
@@ -383,6 +638,11 @@ struct BatchCounts {
     qsizetype needed = 0;
     bool stopped = false;
     bool stoppedByFolder = false; // a failure of the folder itself ended the pass
+    // Of a batch over several folders: the folders a failure of their own stopped, or that
+    // could not be written to from the start, as people read them; their pairs after it
+    // were not tried, the other folders went on.
+    QStringList stoppedFolders;
+    qsizetype untried = 0;
     // Every failed pair with its reason, one line each, for the closing box's details.
     QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
@@ -427,8 +687,13 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     // changes until the user has confirmed it.
     const QList<ListedFile> files = lists.listedFiles();
     NameLines names = lists.nameLines();
-    const QByteArray folder = lists.currentDirectoryPath();
-    if (!askRenameQuestion(lists, dialogs, services, folder, files, names.lines))
+    const ListedFolders folders = lists.listedFolders();
+    const std::vector<FolderLines> groups =
+        linesByFolder(files, folders, lists.currentDirectoryPath());
+    const bool severalFolders = groups.size() > 1;
+    const std::optional<RenameQuestion> question =
+        askRenameQuestion(lists, dialogs, services, groups, folders, files, names.lines);
+    if (!question)
         return std::nullopt;
 
     const qsizetype n = names.lines.size();
@@ -448,24 +713,54 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         lists.showNameLine(firstEmpty);
         return std::nullopt;
     }
-    if (const std::optional<Repeat> repeat = firstRepeat(names.lines)) {
+    if (const std::optional<FolderRepeat> repeat = firstRepeatInAFolder(groups, names.lines)) {
+        const Repeat &lines = repeat->lines;
         dialogs.error(Messages::repeatedName(),
-                      Messages::repeatedNameLines(repeat->first + 1, repeat->second + 1,
-                                                  names.lines.at(repeat->second)));
-        lists.showNameLine(repeat->second);
+                      severalFolders
+                          ? Messages::repeatedNameLinesInFolder(
+                                QDir::toNativeSeparators(folders.at(repeat->group->row).shown),
+                                lines.first + 1, lines.second + 1, names.lines.at(lines.second))
+                          : Messages::repeatedNameLines(lines.first + 1, lines.second + 1,
+                                                        names.lines.at(lines.second)));
+        lists.showNameLine(lines.second);
         return std::nullopt;
     }
 
     // What the question and the checks held (a table of every name) goes back before the
     // plan, the batch's largest list, is made.
     giveBackFreedMemory();
-    RenameContext context(services.fileSystem, folder);
-    BatchPlan plan = planBatch(folder, files, names.lines, services.clock.wallNow(),
-                               context.ignoresLetterCase(files));
+    BatchCounts counts;
+    BatchPlan plan{
+        RenameJournal::begin(lists.currentDirectoryPath(), services.clock.wallNow()), {}, {}, {}};
+    {
+        // Sized once: every line may be a step and a pair.
+        plan.steps.reserve(n);
+        plan.journal.pairs.reserve(n);
+        // The folders of one tree share one file system: asked once, through the first.
+        RenameContext first(services.fileSystem, groups.front().path);
+        const FolderView firstView = viewOf(groups.front(), files, names.lines);
+        const bool ignoringCase = first.ignoresLetterCase(firstView.files);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const FolderView view = g == 0 ? firstView : viewOf(groups[g], files, names.lines);
+            if (!question->unwritable[g]) {
+                planFolder(plan, groups[g].path, view.files, view.names, groups[g].lines,
+                           ignoringCase);
+                continue;
+            }
+            // A folder that cannot be written to is not tried: its changing files count as
+            // not tried, and the folder is named in the closing box.
+            for (qsizetype j = 0; j < view.files.size(); ++j) {
+                if (!isLeftAsShown(view.files.at(j), view.names.at(j)) &&
+                    fittedUtf8(view.names.at(j)) != view.files.at(j).name)
+                    ++counts.untried;
+            }
+            counts.stoppedFolders.append(QDir::toNativeSeparators(folders.at(groups[g].row).shown));
+        }
+    }
     auto marks = std::make_unique<JournalMarks>();
     const bool journalled = !plan.journal.pairs.isEmpty();
     if (journalled) {
-        recordIdentities(plan.journal, services.fileSystem);
+        recordIdentities(plan, services.fileSystem);
         Outcome<void> written = marks->open(services.store, plan.journal.batchId);
         if (written)
             written = plan.journal.save(services.store);
@@ -480,13 +775,11 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         }
     }
 
-    context.openFolder();
-    BatchCounts counts;
     // Every failure is kept for the closing box; one by one they are shown until the user
     // asks for no more.
     bool showFailures = true;
     const auto tellFailed = [&](qsizetype line, const Failure &failure) {
-        const QString oldName = files.at(line).shown();
+        const QString oldName = folders.shownPathOf(files.at(line));
         const QString &newName = names.lines.at(line);
         counts.failures.append(Messages::pairWithReason(oldName, newName, failure.reason));
         if (showFailures)
@@ -494,55 +787,25 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
                 Messages::renameFailed(), RenameFailure::informative(oldName, newName, failure),
                 Messages::hideFurtherRenameFailures());
     };
-    counts.needed = plan.steps.size();
+    counts.needed = plan.steps.size() + counts.untried;
     // Which lines got their names; the pairs themselves are made once the plan is gone.
     std::vector<bool> renamedLines(size_t(n), false);
     RenameJournal::Pair *const pairs = plan.journal.pairs.data();
-    // The lines left as they are count as done from the start.
+    // The lines left as they are count as done from the start, and so do those of a folder
+    // that cannot be written to.
     const qsizetype unchanged = n - plan.steps.size();
     qsizetype nextRotation = 0;
     dialogs.progress(0, n);
-    for (qsizetype step = 0; step < plan.steps.size();) {
-        // A rotation goes as one: the user's stop waits for its end.
-        QList<Outcome<void>> outcomes;
-        if (nextRotation < plan.rotations.size() && plan.rotations.at(nextRotation).first == step) {
-            // A long rotation still moves the progress window on.
-            outcomes =
-                renameRotation(context, plan, plan.rotations.at(nextRotation++), *marks,
-                               [&](qsizetype done) { dialogs.progress(unchanged + done + 1, n); });
-        } else {
-            const qsizetype pairIndex = plan.steps.at(step).pair;
-            // A pair refused for its name never reaches the file system or the journal.
-            outcomes.append(pairIndex >= 0
-                                ? renamePair(context, pairs[pairIndex], pairIndex, *marks)
-                                : Outcome<void>(Failure{0, Messages::notAPlainFileName()}));
-        }
-        for (const Outcome<void> &renamed : std::as_const(outcomes)) {
-            const qsizetype line = plan.steps.at(step++).line;
-            if (renamed) {
-                ++counts.done;
-                renamedLines[size_t(line)] = true;
-            } else {
-                ++counts.failed;
-                tellFailed(line, renamed.failure());
-                counts.stoppedByFolder =
-                    counts.stoppedByFolder || context.concernsFolder(renamed.failure());
-            }
-        }
-        dialogs.progress(unchanged + step, n);
-        if (counts.stoppedByFolder)
-            break;
-        if (step < plan.steps.size() && dialogs.stopRequested()) {
-            counts.stopped = true;
-            break;
-        }
-    }
     // A letter-case change the file system did not take renamed nothing after all.
-    if (const auto changes = context.unconfirmedLetterCase(); !changes.isEmpty()) {
+    const auto letterCaseNotTaken = [&](RenameContext &context, const BatchPlan::Folder &folder) {
+        const auto changes = context.unconfirmedLetterCase();
+        if (changes.isEmpty())
+            return;
         QSet<qsizetype> untaken;
         for (const RenameContext::LetterCaseChange &change : changes)
             untaken.insert(change.step);
-        for (const BatchPlan::Step &step : std::as_const(plan.steps)) {
+        for (qsizetype s = folder.first; s < folder.end; ++s) {
+            const BatchPlan::Step &step = plan.steps.at(s);
             if (step.pair < 0 || !untaken.contains(step.pair))
                 continue;
             --counts.done;
@@ -551,6 +814,80 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
             plan.journal.pairs[step.pair].outcome = RenameJournal::PairOutcome::Failed;
             tellFailed(step.line, Failure{0, Messages::letterCaseNotTaken()});
         }
+    };
+    // One rename context per folder, one after the other: its folder, its rules, its names.
+    RenameContext first(services.fileSystem, plan.folders.isEmpty() ? lists.currentDirectoryPath()
+                                                                    : plan.folders.first().path);
+    for (qsizetype f = 0; f < plan.folders.size() && !counts.stopped; ++f) {
+        const BatchPlan::Folder &folder = plan.folders.at(f);
+        std::optional<RenameContext> own;
+        if (f > 0) {
+            own.emplace(services.fileSystem, folder.path);
+            own->shareFileSystemOf(first);
+        }
+        RenameContext &context = own ? *own : first;
+        context.openFolder();
+        bool folderStopped = false;
+        for (qsizetype step = folder.first; step < folder.end;) {
+            // A rotation goes as one: the user's stop waits for its end.
+            QList<Outcome<void>> outcomes;
+            if (nextRotation < plan.rotations.size() &&
+                plan.rotations.at(nextRotation).first == step) {
+                // A long rotation still moves the progress window on.
+                outcomes = renameRotation(
+                    context, plan, plan.rotations.at(nextRotation++), *marks,
+                    [&](qsizetype done) { dialogs.progress(unchanged + done + 1, n); });
+            } else {
+                const qsizetype pairIndex = plan.steps.at(step).pair;
+                // A pair refused for its name never reaches the file system or the journal.
+                outcomes.append(pairIndex >= 0
+                                    ? renamePair(context, pairs[pairIndex], pairIndex, *marks)
+                                    : Outcome<void>(Failure{0, Messages::notAPlainFileName()}));
+            }
+            for (const Outcome<void> &renamed : std::as_const(outcomes)) {
+                const qsizetype line = plan.steps.at(step++).line;
+                if (renamed) {
+                    ++counts.done;
+                    renamedLines[size_t(line)] = true;
+                } else {
+                    ++counts.failed;
+                    tellFailed(line, renamed.failure());
+                    folderStopped = folderStopped || context.concernsFolder(renamed.failure());
+                }
+            }
+            dialogs.progress(unchanged + step, n);
+            if (folderStopped) {
+                // Its remaining pairs are not tried; the other folders go on, and their
+                // marks stay in step with the pairs: one per pair, in order.
+                counts.untried += folder.end - step;
+                for (; severalFolders && step < folder.end; ++step) {
+                    if (const qsizetype pairIndex = plan.steps.at(step).pair; pairIndex >= 0) {
+                        pairs[pairIndex].outcome = RenameJournal::PairOutcome::Failed;
+                        marks->mark(RenameJournal::PairOutcome::Failed);
+                    }
+                }
+                while (nextRotation < plan.rotations.size() &&
+                       plan.rotations.at(nextRotation).first < folder.end)
+                    ++nextRotation;
+                break;
+            }
+            if (step < plan.steps.size() && dialogs.stopRequested()) {
+                counts.stopped = true;
+                break;
+            }
+        }
+        letterCaseNotTaken(context, folder);
+        if (folderStopped) {
+            counts.stoppedByFolder = true;
+            if (severalFolders)
+                counts.stoppedFolders.append(
+                    QDir::toNativeSeparators(shownFolderBelow(folders, folder.path)));
+            else
+                break;
+        }
+        // The user's stop comes between folders too.
+        if (!counts.stopped && f + 1 < plan.folders.size() && dialogs.stopRequested())
+            counts.stopped = true;
     }
 
     if (journalled) {
@@ -577,6 +914,14 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     }
     counts.pairs.lines = names.lines;
     counts.pairs.renamed = std::move(renamedLines);
+    // Each line's folder, where there are several: a file is found again by its folder and
+    // its name.
+    if (severalFolders) {
+        counts.pairs.folderOf.reserve(size_t(n));
+        for (const ListedFile &file : files)
+            counts.pairs.folderOf.push_back(file.folder);
+        counts.pairs.folders = folders;
+    }
     return counts;
 }
 
@@ -586,7 +931,8 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
 void keepPairsTogether(WorkLists &lists, const PairsAfterRename &pairs)
 {
     const NameLines before = lists.nameLines();
-    NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles()), before.trailingBreak};
+    NameLines after{pairedLinesAfterRename(pairs, lists.listedFiles(), lists.listedFolders()),
+                    before.trailingBreak};
     if (after.lines != before.lines)
         lists.setNameLines(std::move(after));
 }
@@ -604,7 +950,12 @@ void renameBatch(WorkLists &lists, UserDialogs &dialogs, const platform::Service
         if (const Outcome<void> saved = counts->journalSettled.get(); !saved)
             dialogs.error(Messages::journalNotWritten(), saved.failure().reason);
     }
-    if (counts->stoppedByFolder)
+    if (!counts->stoppedFolders.isEmpty())
+        dialogs.warningWithDetails(
+            Messages::renameStoppedInFolders(counts->done, counts->needed, counts->untried),
+            Messages::stoppedFolders(counts->stoppedFolders),
+            counts->failures.join(QLatin1Char('\n')));
+    else if (counts->stoppedByFolder)
         dialogs.warningWithDetails(
             Messages::renameStoppedByFolder(counts->done, counts->needed,
                                             counts->needed - counts->done - counts->failed),

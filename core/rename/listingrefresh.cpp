@@ -13,10 +13,12 @@ void refreshListing(WorkLists &lists, UserDialogs &dialogs, const platform::Fold
     const qsizetype lineCount = names.lines.size();
     // Only the names of the listing before are kept while the folder is read again: the
     // listing itself goes, so that a large folder is not held twice.
-    FilesBeforeChange before = FilesBeforeChange::of(lists.listedFiles(), std::move(names.lines));
+    FilesBeforeChange before =
+        FilesBeforeChange::of(lists.listedFiles(), std::move(names.lines), lists.listedFolders());
     names = {};
     lists.refreshFiles();
-    LinesAfterChange after = pairedLinesAfterChange(before, changes, lists.listedFiles());
+    LinesAfterChange after =
+        pairedLinesAfterChange(before, changes, lists.listedFiles(), lists.listedFolders());
     const bool paired = !before.lines.isEmpty();
     if (paired && after.lines != before.lines) {
         const bool breakAfter = trailingBreak && !after.lines.isEmpty();

@@ -17,6 +17,14 @@ struct PackedNames {
         bytes.append(name);
         ends.push_back(bytes.size());
     }
+    // A name below a folder as one, parted by "/" (ListedFolders::placeOf), without a string
+    // of its own; the name alone for no folder.
+    void append(QByteArrayView folder, QByteArrayView name)
+    {
+        if (!folder.isEmpty())
+            bytes.append(folder).append('/');
+        append(name);
+    }
     qsizetype size() const { return qsizetype(ends.size()); }
     QByteArrayView at(qsizetype i) const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 #include "core/platform/folderwatch.h"
 #include "core/rename/packednames.h"
 
@@ -10,14 +11,18 @@
 // A folder's listing as it was before another program changed the folder, with the names
 // list's lines where they were paired with it (as many lines as files).
 struct FilesBeforeChange {
-    PackedNames names; // the files' names, in list order
+    // The files' places (ListedFolders::placeOf: their names, with their folders' paths
+    // below the chosen folder where they are below it), in list order.
+    PackedNames names;
     QStringList lines; // empty where the names list was not paired with the files
     // The shown text of each file whose name does not show as its UTF-8 stands (one in an
     // 8-bit code page), by its place; only where the lines pair.
     QHash<qsizetype, QString> ownTexts;
 
-    // The listing and the lines as they are now; lines are kept only where they pair.
-    static FilesBeforeChange of(const QList<ListedFile> &files, QStringList lines);
+    // The listing (its files in the folders of the table) and the lines as they are now;
+    // lines are kept only where they pair.
+    static FilesBeforeChange of(const QList<ListedFile> &files, QStringList lines,
+                                const ListedFolders &folders = {});
     // Whether line i shows its file's own name: it means "leave the file as it is", and
     // follows the file's new name where another program renamed it. Asked only for the
     // few files renamed, so that a folder of 100,000 is not decoded name by name.
@@ -40,7 +45,10 @@ struct LinesAfterChange {
 // showed its old name shows the new one. A file that left and came back under its name (a
 // program that saves a file under a temporary name and moves it over the old one) is the
 // same file; one that another rename put over it is not. Where the changes overflowed, the
-// files are known by their names alone. One pass over each list.
+// files are known by their names alone. A file is known by its folder too where the listing
+// holds the folders below (folders is the new listing's table): a folder another program
+// renamed keeps the lines of its files. One pass over each list.
 LinesAfterChange pairedLinesAfterChange(const FilesBeforeChange &before,
                                         const platform::FolderChanges &changes,
-                                        const QList<ListedFile> &listing);
+                                        const QList<ListedFile> &listing,
+                                        const ListedFolders &folders = {});

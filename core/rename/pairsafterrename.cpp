@@ -10,12 +10,19 @@ class CurrentNames {
 public:
     explicit CurrentNames(const PairsAfterRename &pairs) : m_pairs(pairs) {}
 
-    // The next line's name; lines are asked for in order.
+    // The next line's name, with its folder's path below the chosen folder where the
+    // listing held the folders below (ListedFolders::placeOf); lines are asked for in order.
     QByteArray next()
     {
         const qsizetype i = m_line++;
-        return m_pairs.renamed[size_t(i)] ? m_pairs.lines.at(i).toUtf8()
-                                          : m_pairs.keptNames.at(m_kept++);
+        QByteArray name = m_pairs.renamed[size_t(i)] ? m_pairs.lines.at(i).toUtf8()
+                                                     : m_pairs.keptNames.at(m_kept++);
+        if (m_pairs.folderOf.empty())
+            return name;
+        const quint32 row = m_pairs.folderOf[size_t(i)];
+        return row < quint32(m_pairs.folders.size())
+                   ? ListedFolders::placeOf(m_pairs.folders.at(row).path, name)
+                   : name;
     }
 
 private:
@@ -27,13 +34,14 @@ private:
 // Mostly the folder lists its files in the order of their pairs, as running numbers at the
 // start of the names keep it: then each line stays where it is, and no table of a million
 // names is built to find that out. Empty where some file is not the one of its place.
-bool listedInPairOrder(const PairsAfterRename &pairs, const QList<ListedFile> &listing)
+bool listedInPairOrder(const PairsAfterRename &pairs, const QList<ListedFile> &listing,
+                       const ListedFolders &folders)
 {
     if (listing.size() != pairs.lines.size() || listing.isEmpty())
         return false;
     CurrentNames names(pairs);
     for (const ListedFile &file : listing) {
-        if (file.name != names.next())
+        if (folders.placeOf(file) != names.next())
             return false;
     }
     return true;
@@ -41,9 +49,10 @@ bool listedInPairOrder(const PairsAfterRename &pairs, const QList<ListedFile> &l
 
 } // namespace
 
-QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing)
+QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing,
+                                   const ListedFolders &folders)
 {
-    if (listedInPairOrder(pairs, listing))
+    if (listedInPairOrder(pairs, listing, folders))
         return pairs.lines;
     PackedNames names;
     names.reserve(pairs.lines.size());
@@ -57,7 +66,8 @@ QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<Li
     QStringList lines;
     lines.reserve(listing.size());
     for (const ListedFile &file : listing) {
-        const qsizetype i = pairOf.lineOf(file.name);
+        const qsizetype i =
+            file.folder == 0 ? pairOf.lineOf(file.name) : pairOf.lineOf(folders.placeOf(file));
         lines.append(i >= 0 ? pairs.lines.at(i) : file.shown());
     }
     return lines;

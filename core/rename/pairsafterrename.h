@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,10 @@ struct PairsAfterRename {
     QStringList lines;
     std::vector<bool> renamed;
     QList<QByteArray> keptNames;
+    // Where the listing held the folders below: each line's folder, its row in folders.
+    // Empty for the folder alone.
+    std::vector<quint32> folderOf;
+    ListedFolders folders;
 };
 
 // The names list for the folder's listing after a batch, so that every line stands beside
@@ -23,5 +28,8 @@ struct PairsAfterRename {
 // it was renamed, the line as written where its rename failed or was not needed). Lines of
 // files that left the listing (a new name without ".mp3") are dropped; a listed file that
 // was in no pair (one that appeared meanwhile) gets its own shown name, which leaves it as
-// it is in the next batch. One pass over each list.
-QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing);
+// it is in the next batch. A file is known by its folder and its name (folders is the table
+// of the new listing), so that two albums' "01 - Intro.mp3" stay apart. One pass over each
+// list.
+QStringList pairedLinesAfterRename(const PairsAfterRename &pairs, const QList<ListedFile> &listing,
+                                   const ListedFolders &folders = {});

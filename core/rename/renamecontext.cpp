@@ -83,6 +83,12 @@ bool RenameContext::ignoresLetterCase(const QList<ListedFile> &listed)
     return *m_ignoresLetterCase;
 }
 
+void RenameContext::shareFileSystemOf(RenameContext &other)
+{
+    m_rules = other.rules();
+    m_ignoresLetterCase = other.m_ignoresLetterCase;
+}
+
 // Opened at the first rename and kept for the pass: every rename then looks up two names
 // in it rather than the folder's whole path twice. The renames stay in the folder the
 // pass began in even when another one is put in its place meanwhile.

@@ -72,6 +72,10 @@ public:
 
     // The rules of the folder's file system, looked up at the first call.
     const FileNameRules &rules();
+    // Takes what other, a folder of the same file system, found out of it (its rules, and
+    // whether it ignores letter case where it was asked already), so that the folders of
+    // one tree ask the system once: the walk of a tree enters no other file system.
+    void shareFileSystemOf(RenameContext &other);
 
     // Whether the folder's file system takes names that differ in letter case only for one
     // name, as FAT and exFAT do (NTFS through Linux drivers tells case apart): asked only

@@ -3,8 +3,8 @@
 #include "core/names/writtenname.h"
 
 RenamePairList::RenamePairList(const QList<ListedFile> &files, const QStringList &names,
-                               const QList<RefusedPair> &refused)
-    : m_files(files), m_names(names), m_refused(refused)
+                               const QList<RefusedPair> &refused, const ListedFolders &folders)
+    : m_files(files), m_names(names), m_refused(refused), m_folders(folders)
 {}
 
 // A line changes where its name, as the batch writes it, is not the file's own (as the
@@ -45,7 +45,7 @@ qsizetype RenamePairList::line(qsizetype row) const
 
 QString RenamePairList::oldName(qsizetype row) const
 {
-    return m_files.at(line(row)).shown();
+    return m_folders.shownPathOf(m_files.at(line(row)));
 }
 
 QString RenamePairList::newName(qsizetype row) const

@@ -2,6 +2,7 @@
 
 #include "core/base/pairlist.h"
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 #include "core/rename/renamepreflight.h"
 
 #include <QList>
@@ -17,9 +18,10 @@
 class RenamePairList : public PairList {
 public:
     // names are the name lines as they stand in the editor; refused comes from the
-    // pre-flight, in line order.
+    // pre-flight, in line order. Where folders holds several folders, each file goes by its
+    // path below the chosen one.
     RenamePairList(const QList<ListedFile> &files, const QStringList &names,
-                   const QList<RefusedPair> &refused);
+                   const QList<RefusedPair> &refused, const ListedFolders &folders = {});
 
     qsizetype size() const override;
     qsizetype line(qsizetype row) const override;
@@ -35,6 +37,7 @@ private:
     const QList<ListedFile> &m_files;
     const QStringList &m_names;
     const QList<RefusedPair> &m_refused;
+    ListedFolders m_folders;
     mutable bool m_found = false;
     mutable std::vector<qsizetype> m_lines;       // each row's line
     mutable std::vector<qsizetype> m_refusalOf;   // each row's refused pair, or -1

@@ -31,11 +31,15 @@ FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QB
 
 } // namespace
 
-RenamePreflight::RenamePreflight(RenameContext &context)
+RenamePreflight::RenamePreflight(RenameContext &context, Reading reading)
     : m_context(context),
-      m_reading(runBeside([&fileSystem = context.fileSystem(), folder = context.folder()] {
-          return readEntryNames(fileSystem, folder);
-      }))
+      m_reading(reading == Reading::OnAThreadOfItsOwn
+                    ? runBeside([&fileSystem = context.fileSystem(), folder = context.folder()] {
+                          return readEntryNames(fileSystem, folder);
+                      })
+                    : BesideResult<FolderEntryNames>(
+                          std::async(std::launch::deferred, readEntryNames,
+                                     std::cref(context.fileSystem()), context.folder())))
 {}
 
 QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,
@@ -156,6 +160,8 @@ QString refusalReason(const RefusedPair &refused)
         return Messages::nameTooLong(maxFileNameBytes);
     case RefusedPair::Reason::RefusedByFileSystem:
         return Messages::nameRefusedByFileSystem();
+    case RefusedPair::Reason::FolderNotWritable:
+        return Messages::folderOfFileNotWritable();
     case RefusedPair::Reason::Taken:
         break;
     }

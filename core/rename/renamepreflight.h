@@ -22,6 +22,9 @@ struct RefusedPair {
         // Another entry keeps the name: a file outside the batch, a folder, a listed file
         // that keeps its name or whose own rename is refused.
         Taken,
+        // The file's folder cannot be written to, where the list holds several folders:
+        // the batch goes on with the others.
+        FolderNotWritable,
     };
     qsizetype line = 0;
     Reason reason = Reason::NotAPlainName;
@@ -40,8 +43,11 @@ struct FolderEntryNames : PackedNames {
 // the caller can prepare the rest of the question meanwhile. The context must outlive this.
 class RenamePreflight {
 public:
-    // The reading is waited for when this goes.
-    explicit RenamePreflight(RenameContext &context);
+    // The reading is waited for when this goes. Where it is not to go beside the calling
+    // thread (one of many folders read side by side already), the folder is read when its
+    // names are first needed.
+    enum class Reading { OnAThreadOfItsOwn, WhenNeeded };
+    explicit RenamePreflight(RenameContext &context, Reading reading = Reading::OnAThreadOfItsOwn);
     RenamePreflight(const RenamePreflight &) = delete;
     RenamePreflight &operator=(const RenamePreflight &) = delete;
 

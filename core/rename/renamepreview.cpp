@@ -43,13 +43,15 @@ bool staysListed(const QString &name, const ListedFile &file, FileKinds kinds)
 } // namespace
 
 RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &names,
-                           FileKinds kinds)
+                           FileKinds kinds, const ListedFolders &folders)
 {
     RenameSurvey survey;
     if (names.size() != files.size()) {
         survey.countsDiffer = true;
         return survey;
     }
+    // Which folders hold a renamed file, where there are several.
+    std::vector<bool> folderRenamed(folders.size() > 1 ? size_t(folders.size()) : 0, false);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString name = writtenName(names.at(i));
         if (name.isEmpty()) {
@@ -63,7 +65,12 @@ RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &na
         if (!staysListed(name, file, kinds))
             ++survey.withoutExtension;
         if (survey.firstPairs.size() < renamePreviewPairs)
-            survey.firstPairs.append(QStringLiteral("%1 → %2").arg(file.shown(), name));
+            survey.firstPairs.append(
+                QStringLiteral("%1 → %2").arg(folders.shownPathOf(file), name));
+        if (file.folder < folderRenamed.size() && !folderRenamed[file.folder]) {
+            folderRenamed[file.folder] = true;
+            ++survey.folders;
+        }
     }
     return survey;
 }
@@ -98,7 +105,8 @@ QString renameBlocked(const RenameSurvey &survey, const QList<RefusedPair> &refu
 
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
-                      const QList<RefusedPair> &refused, const QString &blockedBy)
+                      const QList<RefusedPair> &refused, const QString &blockedBy,
+                      const ListedFolders &folders, const QStringList &unwritableFolders)
 {
     QStringList lines;
     if (!blockedBy.isEmpty())
@@ -118,9 +126,12 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       "нового имени."));
         return lines.join(QLatin1Char('\n'));
     }
-    lines.append(QCoreApplication::translate("Rename", "Новое имя получат файлов: %1 из %2")
-                     .arg(blockedBy.isEmpty() ? survey.renamed - refused.size() : 0)
-                     .arg(files.size()));
+    QString count = QCoreApplication::translate("Rename", "Новое имя получат файлов: %1 из %2")
+                        .arg(blockedBy.isEmpty() ? survey.renamed - refused.size() : 0)
+                        .arg(files.size());
+    if (survey.folders > 0)
+        count += QLatin1Char(' ') + Messages::inFolders(survey.folders);
+    lines.append(count);
     if (!survey.firstPairs.isEmpty()) {
         lines.append(QString());
         lines.append(survey.firstPairs);
@@ -131,12 +142,26 @@ QString renamePreview(const QString &directory, const RenameSurvey &survey,
     if (!refused.isEmpty()) {
         lines.append(QString());
         lines.append(Messages::refusedBeforehand(refused.size()));
-        for (qsizetype k = 0; k < std::min(refused.size(), renamePreviewRefusals); ++k) {
+        // The files of a folder that cannot be written to are told by their folder, below.
+        qsizetype shown = 0;
+        for (qsizetype k = 0; k < refused.size() && shown < renamePreviewRefusals; ++k) {
             const RefusedPair &pair = refused.at(k);
-            lines.append(Messages::pairWithReason(files.at(pair.line).shown(),
+            if (pair.reason == RefusedPair::Reason::FolderNotWritable)
+                continue;
+            lines.append(Messages::pairWithReason(folders.shownPathOf(files.at(pair.line)),
                                                   writtenName(names.at(pair.line)),
                                                   refusalReason(pair)));
+            ++shown;
         }
+    }
+    if (!unwritableFolders.isEmpty()) {
+        lines.append(QString());
+        lines.append(Messages::foldersNotWritable(unwritableFolders.size()));
+        lines.append(
+            unwritableFolders.first(std::min(unwritableFolders.size(), renamePreviewRefusals)));
+        if (unwritableFolders.size() > renamePreviewRefusals)
+            lines.append(QCoreApplication::translate("Rename", "и ещё %1")
+                             .arg(unwritableFolders.size() - renamePreviewRefusals));
     }
     if (survey.withoutExtension > 0) {
         lines.append(QString());

@@ -2,6 +2,7 @@
 
 #include "core/base/outcome.h"
 #include "core/listing/filekinds.h"
+#include "core/listing/listedfolders.h"
 #include "core/rename/renamepreflight.h"
 
 #include <QString>
@@ -24,21 +25,29 @@ QString renamePreview(const QString &directory, const QStringList &files, const 
 
 // The preview's one pass over the batch, which needs no pre-flight: it can be made while
 // the pre-flight reads the folder.
+// Where the list holds several folders (folders), each file goes by its path below the
+// chosen folder, and the folders of the files that get a new name are counted.
 struct RenameSurvey {
     bool countsDiffer = false;
     qsizetype renamed = 0;          // pairs whose new name differs from the file's
     qsizetype unnamed = 0;          // empty name lines
     qsizetype withoutExtension = 0; // new names that leave the list
     QStringList firstPairs;         // "old → new" of the first renamed pairs
+    qsizetype folders = 0;          // the folders of the renamed pairs; 0 for a folder alone
 };
 RenameSurvey surveyRenames(const QList<ListedFile> &files, const QStringList &names,
-                           FileKinds kinds);
+                           FileKinds kinds, const ListedFolders &folders = {});
 
 // The preview from a survey of the same files and names. Where blockedBy is given (see
 // renameBlocked), it is the first line, and no file is counted as getting a new name.
+// Where the files of several folders are listed (folders), the count of files says in how
+// many folders they are, and each file goes by its path below the chosen folder.
+// unwritableFolders are the folders of such a list that cannot be written to, each as
+// "«folder»: reason": their files are counted among those refused and named by folder.
 QString renamePreview(const QString &directory, const RenameSurvey &survey,
                       const QList<ListedFile> &files, const QStringList &names, FileKinds kinds,
-                      const QList<RefusedPair> &refused, const QString &blockedBy = {});
+                      const QList<RefusedPair> &refused, const QString &blockedBy = {},
+                      const ListedFolders &folders = {}, const QStringList &unwritableFolders = {});
 
 // Why no file of the batch can get its new name, where that is known before it starts:
 // the folder cannot be written to (folderWritable, looked at only where some name

@@ -2,6 +2,7 @@
 
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
+#include "core/listing/folderhandles.h"
 #include "core/listing/namelines.h"
 #include "core/listing/worklists.h"
 #include "core/tags/id3v1tag.h"
@@ -105,17 +106,23 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
                      const platform::FileSystem &fileSystem)
 {
     const QList<ListedFile> files = lists.listedFiles();
-    const TagFileReader reader(lists.currentDirectoryPath(), fileSystem);
+    const ListedFolders folders = lists.listedFolders();
+    // Each file relative to its own folder's descriptor.
+    const FolderHandles handles(fileSystem, folders, files);
+    const TagFileReader reader(fileSystem);
     const qsizetype total = files.size();
     // Many reads in flight: on a cold cache the disk answers them together far sooner
     // than one after the other.
     const QList<TagRead> reads = readInParallel<TagRead>(
         total,
         [&](qsizetype i) {
-            TagRead read = TagRead::of(reader.readId3v1ArtistAndTitle(files.at(i).name));
+            const FolderHandles::Use file = handles.use(i);
+            TagRead read =
+                TagRead::of(reader.readId3v1ArtistAndTitleIn(file.folder(), file.entry()));
             // Only a file without the record is looked at again, for the hint below.
             if (read.status == TagFields::Status::Untagged)
-                read.otherTags = reader.read(files.at(i).name).status == TagFields::Status::Tagged;
+                read.otherTags =
+                    reader.readIn(file.folder(), file.entry()).status == TagFields::Status::Tagged;
             return read;
         },
         progressTo(dialogs));

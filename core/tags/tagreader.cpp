@@ -3,11 +3,13 @@
 #include "core/base/freedmemory.h"
 #include "core/base/pathjoin.h"
 #include "core/base/trim.h"
+#include "core/listing/folderhandles.h"
 #include "core/tags/descriptorstream.h"
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/id3v2inflation.h"
 #include "core/tags/id3v2textframes.h"
+#include "core/tags/packedtagfields.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
 
@@ -446,26 +448,40 @@ TagFileReader::TagFileReader(const QByteArray &directory, const platform::FileSy
       m_handle(fileSystem.openDirectory(m_directory))
 {}
 
+TagFileReader::TagFileReader(const platform::FileSystem &fileSystem) : m_fileSystem(fileSystem) {}
+
 RawTagFields TagFileReader::read(const QByteArray &rawName) const
+{
+    // A directory that could not be opened as a handle is reached by full paths.
+    return readIn(m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
+}
+
+RawTagFields TagFileReader::readIn(const platform::DirectoryHandle &folder,
+                                   const QByteArray &entry) const
 {
     RawTagFields cannotOpen;
     cannotOpen.status = TagFields::Status::CannotOpen;
-    // A directory that could not be opened as a handle is reached by full paths.
-    const int fd = m_fileSystem.openRegularFile(
-        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
+    const int fd = m_fileSystem.openRegularFile(folder, entry);
     if (fd < 0)
         return cannotOpen;
     // The stream takes the descriptor over and closes it; it never writes.
     DescriptorStream stream(fd);
-    // Each format by its own reader; an MP3 file as above.
-    return readTagFieldsOfName(rawName, stream);
+    // Each format by its own reader; an MP3 file as above. A whole path ends in the name,
+    // whose extension names the format.
+    return readTagFieldsOfName(entry, stream);
 }
 
 RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) const
 {
+    return readId3v1ArtistAndTitleIn(m_handle,
+                                     m_handle.isOpen() ? rawName : joinPath(m_directory, rawName));
+}
+
+RawTagFields TagFileReader::readId3v1ArtistAndTitleIn(const platform::DirectoryHandle &folder,
+                                                      const QByteArray &entry) const
+{
     char record[Id3v1Tag::recordSize];
-    const Outcome<qsizetype> got = m_fileSystem.readEnd(
-        m_handle, m_handle.isOpen() ? rawName : joinPath(m_directory, rawName), record);
+    const Outcome<qsizetype> got = m_fileSystem.readEnd(folder, entry, record);
     // A directory in a file's place counts as a file that cannot be opened.
     RawTagFields fields;
     if (!got) {
@@ -483,28 +499,57 @@ RawTagFields TagFileReader::readId3v1ArtistAndTitle(const QByteArray &rawName) c
     return fields;
 }
 
-QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
-                               CodePage page, UserDialogs &dialogs,
-                               const platform::FileSystem &fileSystem)
+namespace {
+
+// The fields read, decoded in the code page told from all of them where it is Auto.
+QList<TagFields> decodedFields(QList<PackedTagFields> raw, CodePage page)
 {
-    const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
-    const TagFileReader reader(directory, fileSystem);
-    QList<RawTagFields> raw = readInParallel<RawTagFields>(
-        rawNames.size(), [&](qsizetype i) { return reader.read(rawNames.at(i)); },
-        progressTo(dialogs));
     if (page == CodePage::Auto) {
         CodePageDetector detector;
-        for (const RawTagFields &fields : raw)
-            addEightBitText(detector, fields);
+        for (const PackedTagFields &fields : raw)
+            addEightBitText(detector, fields.view());
         page = detector.result();
     }
     QList<TagFields> fields;
     fields.reserve(raw.size());
     // Each file's bytes go as soon as its fields are decoded, so both lists never stand
     // whole side by side.
-    for (RawTagFields &one : raw) {
-        fields.append(decodeTagFields(one, page));
+    for (PackedTagFields &one : raw) {
+        fields.append(decodeTagFields(one.view(), page));
         one = {};
     }
     return fields;
+}
+
+} // namespace
+
+QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem)
+{
+    const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
+    const TagFileReader reader(directory, fileSystem);
+    return decodedFields(
+        readInParallel<PackedTagFields>(
+            rawNames.size(),
+            [&](qsizetype i) { return PackedTagFields(reader.read(rawNames.at(i))); },
+            progressTo(dialogs)),
+        page);
+}
+
+QList<TagFields> readTagFields(const ListedFolders &folders, const QList<ListedFile> &files,
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem)
+{
+    const auto giveBackMemory = qScopeGuard(giveBackFreedMemory);
+    const TagFileReader reader(fileSystem);
+    const FolderHandles handles(fileSystem, folders, files);
+    return decodedFields(readInParallel<PackedTagFields>(
+                             files.size(),
+                             [&](qsizetype i) {
+                                 const FolderHandles::Use file = handles.use(i);
+                                 return PackedTagFields(reader.readIn(file.folder(), file.entry()));
+                             },
+                             progressTo(dialogs)),
+                         page);
 }

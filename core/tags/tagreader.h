@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listing/listedfolders.h"
 #include "core/platform/filesystem.h"
 #include "core/tags/tagfields.h"
 #include "core/text/codepage.h"
@@ -78,6 +79,8 @@ TagFields decodeTagFields(const RawTagFields &fields, CodePage page);
 class TagFileReader {
 public:
     TagFileReader(const QByteArray &directory, const platform::FileSystem &fileSystem);
+    // A reader for the files of other folders, each reached through its folder's handle.
+    explicit TagFileReader(const platform::FileSystem &fileSystem);
 
     // Every tag of the file: readTagFieldsOfName() over the open file. A pipe or a device in
     // the file's place is CannotOpen too.
@@ -88,6 +91,12 @@ public:
     // and one close: nothing else of the file is read, so no other tag is looked for. A
     // file shorter than 128 bytes, or a read that returns fewer, is untagged.
     RawTagFields readId3v1ArtistAndTitle(const QByteArray &rawName) const;
+
+    // The same two for a file of another folder: entry within folder, or the file's whole
+    // path where folder is not open (FolderHandles::Use gives both).
+    RawTagFields readIn(const platform::DirectoryHandle &folder, const QByteArray &entry) const;
+    RawTagFields readId3v1ArtistAndTitleIn(const platform::DirectoryHandle &folder,
+                                           const QByteArray &entry) const;
 
 private:
     const platform::FileSystem &m_fileSystem;
@@ -100,5 +109,10 @@ private:
 // decoded. Progress goes to the dialogs from the calling thread (see progressTo()); the
 // memory of the reading threads is given back before it returns.
 QList<TagFields> readTagFields(const QByteArray &directory, const QList<QByteArray> &rawNames,
+                               CodePage page, UserDialogs &dialogs,
+                               const platform::FileSystem &fileSystem);
+// The same for the files of a listing, each read relative to its own folder's descriptor
+// (FolderHandles): one folder or a folder with its subfolders alike.
+QList<TagFields> readTagFields(const ListedFolders &folders, const QList<ListedFile> &files,
                                CodePage page, UserDialogs &dialogs,
                                const platform::FileSystem &fileSystem);

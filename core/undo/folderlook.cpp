@@ -28,6 +28,31 @@ struct Looks {
     qsizetype reading = 0; // those of them that have answered and are being read
 };
 
+// Whether a file of a batch over several folders is under one of its temporary names in a
+// folder below the batch's own.
+bool underTemporaryNameBelow(const RenameJournal &journal, const platform::FileSystem &fileSystem)
+{
+    QHash<QByteArray, QSet<QByteArray>> namesOf;
+    for (const RenameJournal::Pair &pair : journal.pairs) {
+        if (!pair.temporaryName.isEmpty() && journal.folderOf(pair) != journal.folder)
+            namesOf[journal.folderOf(pair)].insert(pair.temporaryName);
+    }
+    for (auto folder = namesOf.cbegin(); folder != namesOf.cend(); ++folder) {
+        bool seen = false;
+        (void)fileSystem.readDirectory(folder.key(),
+                                       [&](QByteArrayView name) {
+                                           seen = seen ||
+                                                  (RenameJournal::isTemporaryName(name) &&
+                                                   folder.value().contains(name.toByteArray()));
+                                           return false;
+                                       },
+                                       {});
+        if (seen)
+            return true;
+    }
+    return false;
+}
+
 // The look at one folder for each of its journals.
 void look(const std::shared_ptr<Looks> &looks, QList<RenameJournal> journals,
           const QList<qsizetype> &indices, const platform::FileSystem &fileSystem)
@@ -59,10 +84,15 @@ void look(const std::shared_ptr<Looks> &looks, QList<RenameJournal> journals,
     answer();
     QList<FolderLook> found;
     for (RenameJournal &journal : journals) {
-        const bool underTemporaryName = std::any_of(
+        bool underTemporaryName = std::any_of(
             journal.pairs.cbegin(), journal.pairs.cend(), [&](const RenameJournal::Pair &pair) {
-                return !pair.temporaryName.isEmpty() && temporary.contains(pair.temporaryName);
+                return !pair.temporaryName.isEmpty() && journal.folderOf(pair) == journal.folder &&
+                       temporary.contains(pair.temporaryName);
             });
+        // A batch over the folders below: each of them that the batch gave a temporary
+        // name in is read for it.
+        if (!underTemporaryName && readable && !journal.folders.isEmpty())
+            underTemporaryName = underTemporaryNameBelow(journal, fileSystem);
         found.append(
             {true, readable, JournalReplay::countDone(journal, fileSystem), underTemporaryName});
     }

@@ -7,6 +7,7 @@
 #include "core/platform/services.h"
 #include "core/rename/renamecontext.h"
 #include "core/rename/renamefailure.h"
+#include "core/undo/folderbelow.h"
 #include "core/undo/identitycheck.h"
 #include "core/undo/undoplan.h"
 
@@ -70,11 +71,14 @@ void kept(RenameJournal::Pair &pair, const QByteArray &landedAt, const platform:
     takeIdentity(pair, now);
 }
 
-} // namespace
-
-JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, UserDialogs &dialogs,
-                                         const platform::Services &services)
+// The pairs of the journal (all in its folder), last first; the progress goes on from done
+// of total.
+JournalReplay::Result runInFolder(RenameJournal &journal, JournalReplay::Mode mode,
+                                  UserDialogs &dialogs, const platform::Services &services,
+                                  qsizetype progressDone, qsizetype progressTotal)
 {
+    using Mode = JournalReplay::Mode;
+    using Result = JournalReplay::Result;
     Result result;
     // One reading of the folder serves the whole journal: the context keeps its names up
     // to date as the steps rename.
@@ -119,7 +123,7 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
     const auto takenBack = [&](const RenameJournal::Pair &pair, const platform::FileIdentity &now) {
         ++result.done;
         if (pair.identity && *pair.identity != now)
-            result.takenBack.append({pair.oldName, *pair.identity, now});
+            result.takenBack.append({journal.folder, pair.oldName, *pair.identity, now});
     };
 
     // Undo: the rotations' openers under their temporary names, by the old names they wait
@@ -193,12 +197,12 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
     };
 
     const qsizetype n = journal.pairs.size();
-    dialogs.progress(0, n);
+    dialogs.progress(progressDone, progressTotal);
     qsizetype i = n - 1;
     for (; i >= 0; --i) {
         RenameJournal::Pair &pair = journal.pairs[i];
         const UndoStep step = planFor(mode, journal, i, context.names());
-        dialogs.progress(n - i, n);
+        dialogs.progress(progressDone + n - i, progressTotal);
         if (step.kind == UndoStep::Kind::Nothing)
             continue;
         ++result.needed;
@@ -274,6 +278,96 @@ JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, User
     return result;
 }
 
+// The pairs of one folder in a journal of several: they stand together, as the batch
+// renamed folder by folder.
+struct FolderPairs {
+    quint32 folder;
+    qsizetype first;
+    qsizetype end;
+};
+std::vector<FolderPairs> pairsByFolder(const RenameJournal &journal)
+{
+    std::vector<FolderPairs> runs;
+    for (qsizetype i = 0; i < journal.pairs.size(); ++i) {
+        const quint32 folder = journal.pairs.at(i).folder;
+        if (runs.empty() || runs.back().folder != folder)
+            runs.push_back({folder, i, i});
+        runs.back().end = i + 1;
+    }
+    return runs;
+}
+
+// The journal of one folder's pairs, moved out of a journal of several and back again.
+class FolderPart {
+public:
+    FolderPart(RenameJournal &whole, const FolderPairs &run) : m_whole(whole), m_run(run)
+    {
+        m_part.batchId = whole.batchId;
+        m_part.state = whole.state;
+        m_part.folder = whole.folders.value(qsizetype(run.folder), whole.folder);
+        m_part.pairs.reserve(run.end - run.first);
+        for (qsizetype i = run.first; i < run.end; ++i)
+            m_part.pairs.append(std::move(whole.pairs[i]));
+    }
+    ~FolderPart()
+    {
+        for (qsizetype i = m_run.first; i < m_run.end; ++i) {
+            RenameJournal::Pair &pair = m_whole.pairs[i];
+            pair = std::move(m_part.pairs[i - m_run.first]);
+            pair.folder = m_run.folder;
+        }
+    }
+    FolderPart(const FolderPart &) = delete;
+    FolderPart &operator=(const FolderPart &) = delete;
+
+    RenameJournal &journal() { return m_part; }
+
+private:
+    RenameJournal &m_whole;
+    FolderPairs m_run;
+    RenameJournal m_part;
+};
+
+} // namespace
+
+JournalReplay::Result JournalReplay::run(RenameJournal &journal, Mode mode, UserDialogs &dialogs,
+                                         const platform::Services &services)
+{
+    const qsizetype n = journal.pairs.size();
+    if (journal.folders.isEmpty())
+        return runInFolder(journal, mode, dialogs, services, 0, n);
+    // Last folder first, as the pairs go back last first; a folder that stops does not
+    // stop the others.
+    Result all;
+    const std::vector<FolderPairs> runs = pairsByFolder(journal);
+    qsizetype progressed = 0;
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        FolderPart part(journal, *run);
+        // A folder the way to which leaves the chosen one is not gone into: its pairs wait,
+        // as those of a folder that cannot be opened.
+        if (const Outcome<void> below =
+                reachedBelow(services.fileSystem, journal.folder, part.journal().folder);
+            !below) {
+            dialogs.error(Messages::cannotOpenFolder(shownFolderPath(part.journal().folder)),
+                          below.failure().reason);
+            all.stopped = true;
+            if (mode == Mode::Undo)
+                all.needed += part.journal().countOutcome(PairOutcome::Done);
+            progressed += run->end - run->first;
+            continue;
+        }
+        const Result one = runInFolder(part.journal(), mode, dialogs, services, progressed, n);
+        progressed += run->end - run->first;
+        all.needed += one.needed;
+        all.done += one.done;
+        all.stopped = all.stopped || one.stopped;
+        all.leftAlone += one.leftAlone;
+        all.replaced += one.replaced;
+        all.takenBack += one.takenBack;
+    }
+    return all;
+}
+
 JournalReplay::Result JournalReplay::undo(RenameJournal &journal, UserDialogs &dialogs,
                                           const platform::Services &services)
 {
@@ -319,6 +413,22 @@ void JournalReplay::tellLeftAlone(const Result &result, UserDialogs &dialogs)
 
 qsizetype JournalReplay::countDone(RenameJournal &journal, const platform::FileSystem &fileSystem,
                                    bool resolve)
+{
+    if (journal.folders.isEmpty())
+        return countDoneInFolder(journal, fileSystem, resolve);
+    qsizetype done = 0;
+    for (const FolderPairs &run : pairsByFolder(journal)) {
+        FolderPart part(journal, run);
+        // Where the way leaves the chosen folder, only the pairs known to be done count.
+        done += reachedBelow(fileSystem, journal.folder, part.journal().folder)
+                    ? countDoneInFolder(part.journal(), fileSystem, resolve)
+                    : part.journal().countOutcome(PairOutcome::Done);
+    }
+    return done;
+}
+
+qsizetype JournalReplay::countDoneInFolder(RenameJournal &journal,
+                                           const platform::FileSystem &fileSystem, bool resolve)
 {
     RenameContext context(fileSystem, journal.folder);
     if (journal.countOutcome(PairOutcome::Unknown) == 0 || !context.readNames())

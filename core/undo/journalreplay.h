@@ -14,11 +14,13 @@ struct Services;
 } // namespace platform
 
 // Goes through a journal's pairs, last first, and performs what each pair needs, deciding
-// from the names the folder holds as it goes. A rename that fails is told with the rename
-// failed box and the rest go on, except after a failure of the folder itself. A pair whose
-// file is gone, or whose new name now holds another file than the one the batch renamed,
-// is left alone and listed in the result: a journal of a folder since emptied gives one
-// box, not one per file.
+// from the names the folder holds as it goes; a batch over several folders goes through each
+// folder's pairs in turn, last folder first, each with a rename context of its own, and a
+// failure of one folder itself stops that folder's pairs while the others go on. A rename that
+// fails is told with the rename failed box and the rest go on, except after a failure of the folder
+// itself. A pair whose file is gone, or whose new name now holds another file than the one the
+// batch renamed, is left alone and listed in the result: a journal of a folder since emptied gives
+// one box, not one per file.
 class JournalReplay {
 public:
     enum class Mode {
@@ -65,10 +67,16 @@ public:
     static void tellLeftAlone(const Result &result, UserDialogs &dialogs);
 
     // How many pairs are done, their outcome known or, where it is not, seen on the disk
+    // (each in its own folder)
     // (the new name there, the old one gone). With resolve, the unknown outcomes are set so,
     // done or not, for a journal kept as it is; where inodes are not stable, a pair seen done
     // whose file counts as the batch's takes the file's identity as it is now. A folder that
     // cannot be read counts only the pairs known to be done.
     static qsizetype countDone(RenameJournal &journal, const platform::FileSystem &fileSystem,
                                bool resolve = false);
+
+private:
+    // The same for a journal whose pairs are all in its folder.
+    static qsizetype countDoneInFolder(RenameJournal &journal,
+                                       const platform::FileSystem &fileSystem, bool resolve);
 };

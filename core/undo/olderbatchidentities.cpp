@@ -14,16 +14,22 @@ namespace {
 
 using State = RenameJournal::State;
 
-// Takes over, for the journal's done pairs whose new names are among the files waiting,
-// the identities the undo left, and lets those files wait no longer; true where a pair
-// changed.
+// A file by its folder and its name, as one string of bytes (names hold no "/").
+QByteArray placeOf(const QByteArray &folder, const QByteArray &name)
+{
+    return folder + '/' + name;
+}
+
+// Takes over, for the journal's done pairs whose new names (in their folders) are among the
+// files waiting, the identities the undo left, and lets those files wait no longer; true
+// where a pair changed.
 bool takeOver(RenameJournal &journal, QHash<QByteArray, FileTakenBack> &waiting, bool stableInodes)
 {
     bool changed = false;
     for (RenameJournal::Pair &pair : journal.pairs) {
         if (pair.outcome != RenameJournal::PairOutcome::Done)
             continue;
-        const auto file = waiting.constFind(pair.newName);
+        const auto file = waiting.constFind(placeOf(journal.folderOf(pair), pair.newName));
         if (file == waiting.constEnd())
             continue;
         const std::optional<platform::FileIdentity> &recorded = pair.currentIdentity();
@@ -48,7 +54,7 @@ void updateOlderBatchIdentities(const RenameJournal &undone, const QList<FileTak
         return;
     QHash<QByteArray, FileTakenBack> waiting;
     for (const FileTakenBack &file : files)
-        waiting.insert(file.name, file);
+        waiting.insert(placeOf(file.folder, file.name), file);
     const bool stableInodes = IdentityCheck(services.fileSystem, undone.folder).stableInodes();
     const QList<QByteArray> ids = JournalHistory::batchIds(services.store);
     for (qsizetype i = ids.size() - 1; i >= 0 && !waiting.isEmpty(); --i) {
@@ -56,8 +62,10 @@ void updateOlderBatchIdentities(const RenameJournal &undone, const QList<FileTak
         if (id >= undone.batchId ||
             RenameJournal::savedState(services.store, id) != State::Finished)
             continue;
+        // Any batch may have renamed a file of these folders: one of the folder alone, or
+        // one over the folders below one above it.
         Outcome<RenameJournal> loaded = RenameJournal::load(services.store, id);
-        if (!loaded || loaded.value().folder != undone.folder)
+        if (!loaded)
             continue;
         RenameJournal journal = std::move(loaded).value();
         if (!takeOver(journal, waiting, stableInodes))

@@ -20,8 +20,15 @@ namespace {
 using State = RenameJournal::State;
 using PairOutcome = RenameJournal::PairOutcome;
 
-// The first later batch, not undone, in the same folder that renamed again a file this
-// batch renamed; taking this one back first would leave both half-done.
+// A file by its folder and its name, as one string of bytes (names hold no "/").
+QByteArray placeOf(const QByteArray &folder, const QByteArray &name)
+{
+    return folder + '/' + name;
+}
+
+// The first later batch, not undone, that renamed again a file this batch renamed (in the
+// same folder, whether either batch listed the folder alone or with the folders below);
+// taking this one back first would leave both half-done.
 std::optional<RenameJournal> laterBatchOverFiles(const RenameJournal &journal,
                                                  const QList<QByteArray> &laterIds,
                                                  const platform::FileStore &store)
@@ -29,16 +36,17 @@ std::optional<RenameJournal> laterBatchOverFiles(const RenameJournal &journal,
     QSet<QByteArray> renamedTo;
     for (const RenameJournal::Pair &pair : journal.pairs) {
         if (pair.outcome != PairOutcome::Failed)
-            renamedTo.insert(pair.newName);
+            renamedTo.insert(placeOf(journal.folderOf(pair), pair.newName));
     }
     for (const QByteArray &id : laterIds) {
         if (RenameJournal::savedState(store, id) == State::Undone)
             continue;
         const Outcome<RenameJournal> later = RenameJournal::load(store, id);
-        if (!later || later.value().folder != journal.folder)
+        if (!later)
             continue;
         for (const RenameJournal::Pair &pair : later.value().pairs) {
-            if (pair.outcome != PairOutcome::Failed && renamedTo.contains(pair.oldName))
+            if (pair.outcome != PairOutcome::Failed &&
+                renamedTo.contains(placeOf(later.value().folderOf(pair), pair.oldName)))
                 return later.value();
         }
     }

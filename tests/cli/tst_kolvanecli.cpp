@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -24,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -94,6 +96,24 @@ QStringList sorted(QStringList names)
 {
     names.sort();
     return names;
+}
+
+// Two albums below the album of writeAlbum, with files of the same names and ID3v1 tags.
+void writeAlbumsBelow(TempDirectory &dir)
+{
+    dir.write(u"Кино/1988 - Группа крови/a.mp3"_s, mp3({}, "Gruppa krovi", "Kino"));
+    dir.write(u"Кино/1988 - Группа крови/b.mp3"_s, mp3({}, "Zakroi za mnoi dver", "Kino"));
+    dir.write(u"Кино/1989 - Звезда/a.mp3"_s, mp3({}, "Zvezda", "Kino"));
+}
+
+// Every file of the folder and of the folders below, by its path below the folder.
+QStringList filesBelow(const TempDirectory &dir)
+{
+    QStringList files;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(dir.path()).relativeFilePath(it.next()));
+    return sorted(files);
 }
 
 // The program on a terminal of its own (a pseudo-terminal), standard input the terminal or
@@ -193,6 +213,8 @@ void TestKolvaneCli::optionSetsGiveTheirNames_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QStringList>("names");
+    // Where the names hold a folder, the albums below are written too (writeAlbumsBelow);
+    // "{chosen}" stands for the chosen folder's own name.
     const QString flac = u"04_song.flac"_s;
     QTest::newRow("ID3v1, numbered, with extensions")
         << QStringList{u"--id3v1"_s, u"--number"_s, u"--extension"_s} << QByteArray()
@@ -268,6 +290,28 @@ void TestKolvaneCli::optionSetsGiveTheirNames_data()
                                       << QByteArray()
                                       << QStringList{u"KINO_-_ZVEZDA.mp3"_s, u"ARIA_-_SHTIL.mp3"_s,
                                                      u"QUEEN_-_BOHEMIAN.mp3"_s, u"SONG.FLAC"_s};
+    // Each file is renamed in its own folder, each folder numbered from 01; a folder of the
+    // same file names as another is its own.
+    QTest::newRow("with the subfolders, each folder numbered")
+        << QStringList{u"-r"_s, u"--file-names"_s, u"--strip-numbers"_s, u"--number"_s}
+        << QByteArray()
+        << QStringList{u"01 - kino_-_zvezda.mp3"_s,
+                       u"02 - aria_-_shtil.mp3"_s,
+                       u"03 - Queen_-_Bohemian.mp3"_s,
+                       flac,
+                       u"Кино/1988 - Группа крови/01 - a.mp3"_s,
+                       u"Кино/1988 - Группа крови/02 - b.mp3"_s,
+                       u"Кино/1989 - Звезда/01 - a.mp3"_s};
+    QTest::newRow("with the subfolders, each file's own folder in the pattern")
+        << QStringList{u"--subfolders"_s, u"--tags"_s, u"{folder} - {title}"_s, u"--extension"_s}
+        << QByteArray()
+        << QStringList{u"{chosen} - Звезда.mp3"_s,
+                       u"{chosen} - Штиль.mp3"_s,
+                       u"{chosen} - Bohemian.mp3"_s,
+                       flac,
+                       u"Кино/1988 - Группа крови/1988 - Группа крови - Gruppa krovi.mp3"_s,
+                       u"Кино/1988 - Группа крови/1988 - Группа крови - Zakroi za mnoi dver.mp3"_s,
+                       u"Кино/1989 - Звезда/1989 - Звезда - Zvezda.mp3"_s};
 }
 
 void TestKolvaneCli::optionSetsGiveTheirNames()
@@ -277,9 +321,18 @@ void TestKolvaneCli::optionSetsGiveTheirNames()
     QFETCH(QStringList, names);
     TempDirectory dir;
     writeAlbum(dir);
+    const bool below = std::any_of(names.cbegin(), names.cend(),
+                                   [](const QString &name) { return name.contains(u'/'); });
+    if (below)
+        writeAlbumsBelow(dir);
     const Run run = cli(QStringList{u"rename"_s} << options << u"--yes"_s << dir.path(), input);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    QCOMPARE(sorted(dir.entries()), sorted(names));
+    if (!below) {
+        QCOMPARE(sorted(dir.entries()), sorted(names));
+        return;
+    }
+    names.replaceInStrings(u"{chosen}"_s, QDir(dir.path()).dirName());
+    QCOMPARE(filesBelow(dir), sorted(names));
 }
 
 void TestKolvaneCli::codePageChoosesHowEightBitTagsRead_data()
@@ -406,6 +459,16 @@ void TestKolvaneCli::exitStatusTellsTheOutcome_data()
         << QByteArray() << 4 << u"No such file or folder"_s << ab;
     QTest::newRow("no folder") << ab << QStringList{u"--file-names"_s, u"--yes"_s, u"--"_s}
                                << QByteArray() << 2 << u"no folder given"_s << ab;
+    // With the subfolders a name repeats only within one folder, and is told with it.
+    const QStringList albums{u"Ария/a.mp3"_s, u"Кино/a.mp3"_s, u"Кино/b.mp3"_s};
+    QTest::newRow("with the subfolders, the same name in two folders")
+        << albums << QStringList{u"-r"_s, u"--names-file"_s, u"-"_s, u"--yes"_s}
+        << "01.mp3\n01.mp3\n02.mp3\n"_ba << 0 << u"Files renamed: 3 of 3."_s
+        << QStringList{u"Ария"_s, u"Кино"_s};
+    QTest::newRow("with the subfolders, a name twice in one folder")
+        << albums << QStringList{u"-r"_s, u"--names-file"_s, u"-"_s, u"--yes"_s}
+        << "01.mp3\n02.mp3\n02.mp3\n"_ba << 4 << u"Folder \"Кино\", lines 2 and 3: \"02.mp3\""_s
+        << QStringList{u"Ария"_s, u"Кино"_s};
 }
 
 void TestKolvaneCli::exitStatusTellsTheOutcome()

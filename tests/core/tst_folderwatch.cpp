@@ -58,6 +58,7 @@ private slots:
     void folderThatCannotBeWatchedFails_data();
     void folderThatCannotBeWatchedFails();
     void anotherFolderStartsAfresh();
+    void foldersBelowAreWatchedUpToTheLimit();
 };
 
 void TestFolderWatch::changesOfOtherProgramsAreTold_data()
@@ -260,6 +261,45 @@ void TestFolderWatch::anotherFolderStartsAfresh()
     QVERIFY(!watch.hasChanges());
     second.write(u"c.mp3"_s);
     QCOMPARE(watch.takeChanges().changes, QList{appeared("c.mp3")});
+}
+
+// The folders below the watched one, each change told with its folder's path below it; a
+// file moved from one album to another is one change. No more than the limit are watched,
+// the first ones given.
+void TestFolderWatch::foldersBelowAreWatchedUpToTheLimit()
+{
+    TempDirectory dir;
+    dir.writeAll({u"Кино/1988/a.mp3"_s, u"Кино/1989/b.mp3"_s});
+    for (int i = 0; i <= platform::FolderWatch::maxFoldersBelow; ++i)
+        QVERIFY(QDir(dir.path()).mkpath(u"Много/"_s + QString::number(i)));
+    QList<QByteArray> below{"Кино", "Кино/1988", "Кино/1989", "Много"};
+    for (int i = 0; i <= platform::FolderWatch::maxFoldersBelow; ++i)
+        below.append("Много/" + QByteArray::number(i));
+    platform::InotifyFolderWatch watch;
+    QVERIFY(watch.watch(dir.rawPath()).ok());
+    QCOMPARE(watch.watchBelow(below), platform::FolderWatch::maxFoldersBelow);
+
+    QVERIFY(renameIn(dir, "Кино/1988/a.mp3", "Кино/1988/c.mp3"));
+    QVERIFY(renameIn(dir, "Кино/1989/b.mp3", "Кино/1988/b.mp3"));
+    dir.write(u"Много/0/new.mp3"_s);
+    // Past the limit: not watched.
+    dir.write(u"Много/1000/late.mp3"_s);
+    FolderChange inAlbum = renamed("a.mp3", "c.mp3");
+    inAlbum.folder = inAlbum.oldFolder = "Кино/1988";
+    FolderChange betweenAlbums = renamed("b.mp3", "b.mp3");
+    betweenAlbums.oldFolder = "Кино/1989";
+    betweenAlbums.folder = "Кино/1988";
+    FolderChange made = appeared("new.mp3");
+    made.folder = "Много/0";
+    QCOMPARE(watch.takeChanges().changes, (QList{inAlbum, betweenAlbums, made}));
+
+    // Watched anew with fewer: the others are let go.
+    QCOMPARE(watch.watchBelow({"Кино/1989"}), 1);
+    dir.write(u"Кино/1988/gone.mp3"_s);
+    dir.write(u"Кино/1989/kept.mp3"_s);
+    FolderChange kept = appeared("kept.mp3");
+    kept.folder = "Кино/1989";
+    QCOMPARE(watch.takeChanges().changes, QList{kept});
 }
 
 QTEST_GUILESS_MAIN(TestFolderWatch)

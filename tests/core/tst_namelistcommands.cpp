@@ -87,6 +87,8 @@ private slots:
     void numbersGrowPastTwoDigits();
     void fileNamesInListOrder();
     void extensionsOfEachPairedSoundFile();
+    void eachFolderOfATreeIsNumberedFromOne_data();
+    void eachFolderOfATreeIsNumberedFromOne();
     void namesFromTextFile_data();
     void namesFromTextFile();
     void cancelledOpenLeavesTheNames();
@@ -214,6 +216,40 @@ void TestNameListCommands::extensionsOfEachPairedSoundFile()
     lists.setNamesText(u"x\ny\n\nextra\n"_s);
     addExtensions(lists);
     QCOMPARE(lists.namesText(), u"x.flac\ny.ogg\n.mp3\nextra\n"_s);
+}
+
+void TestNameListCommands::eachFolderOfATreeIsNumberedFromOne_data()
+{
+    QTest::addColumn<bool>("subfolders");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("numbered");
+    // The file names are each file's own, without its folder; each album's tracks count
+    // from 01, lines below the last file in the last file's folder.
+    QTest::newRow("with the subfolders")
+        << true << QString()
+        << u"01 - top.mp3\n01 - a.mp3\n02 - b.mp3\n01 - a.mp3\n02 - c.mp3\n03 - d.mp3\n"_s;
+    QTest::newRow("more lines than files")
+        << true << u"1\n2\n3\n4\n5\n6\n7\n8\n"_s
+        << u"01 - 1\n01 - 2\n02 - 3\n01 - 4\n02 - 5\n03 - 6\n04 - 7\n05 - 8\n"_s;
+    QTest::newRow("the folder alone, as ever") << false << QString() << u"01 - top.mp3\n"_s;
+}
+
+void TestNameListCommands::eachFolderOfATreeIsNumberedFromOne()
+{
+    QFETCH(bool, subfolders);
+    QFETCH(QString, names);
+    QFETCH(QString, numbered);
+    TempDirectory dir;
+    dir.writeAll({u"top.mp3"_s, u"Кино/1988/a.mp3"_s, u"Кино/1988/b.mp3"_s, u"Кино/1989/a.mp3"_s,
+                  u"Кино/1989/c.mp3"_s, u"Кино/1989/d.mp3"_s});
+    StubWorkLists lists(dir.path());
+    lists.setSubfolders(subfolders);
+    if (names.isEmpty())
+        readFileNames(lists);
+    else
+        lists.setNamesText(names);
+    addNumbers(lists);
+    QCOMPARE(lists.namesText(), numbered);
 }
 
 void TestNameListCommands::namesFromTextFile_data()

@@ -92,6 +92,11 @@ void TestNamePattern::pattern_data()
         << u"[{artist} - {title}]"_s << tagged({}, {}, u"3"_s) << QString();
     QTest::newRow("untagged file name")
         << u"{filename}"_s << withStatus(TagFields::Status::Untagged) << u"old name"_s;
+    // The name of the file's own folder, beside the other fields.
+    QTest::newRow("folder") << u"{Folder} - {track} - {title}"_s << full()
+                            << u"Кино - 01 - Thunderstruck"_s;
+    QTest::newRow("untagged folder")
+        << u"{folder} {artist}"_s << withStatus(TagFields::Status::Untagged) << u"Кино"_s;
     QTest::newRow("cannot open: empty line")
         << u"x{filename}x"_s << withStatus(TagFields::Status::CannotOpen) << QString();
     QTest::newRow("cannot open, no field")
@@ -103,7 +108,7 @@ void TestNamePattern::pattern()
     QFETCH(QString, pattern);
     QFETCH(TagFields, fields);
     QFETCH(QString, name);
-    QCOMPARE(NamePattern(pattern).apply(fields, u"old name"_s), name);
+    QCOMPARE(NamePattern(pattern).apply(fields, u"old name"_s, u" Кино "_s), name);
 }
 
 void TestNamePattern::numberForms_data()

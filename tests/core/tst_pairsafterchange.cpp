@@ -20,17 +20,55 @@ QList<ListedFile> listingOf(const QStringList &names)
     return files;
 }
 
-// "a => b": renamed; "+a": appeared; "-a": left; "overflow": the queue ran over.
+// A listing with its folders: "Кино/a.mp3" is a.mp3 in the folder Кино below the chosen one.
+struct Tree {
+    QList<ListedFile> files;
+    ListedFolders folders{"/music"};
+};
+Tree treeOf(const QStringList &paths)
+{
+    Tree tree;
+    QStringList rows{QString()};
+    for (const QString &path : paths) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QString() : path.left(slash);
+        if (!rows.contains(folder)) {
+            rows.append(folder);
+            tree.folders.add({folder.toUtf8(), folder, int(folder.count(u'/') + 1)});
+        }
+        ListedFile file = listedFileNamed(path.mid(slash + 1));
+        file.folder = quint32(rows.indexOf(folder));
+        tree.files.append(file);
+    }
+    return tree;
+}
+
+// "a => b": renamed; "+a": appeared; "-a": left; "overflow": the queue ran over. A path's
+// folder goes apart from its name ("Кино/a.mp3" is a.mp3 in Кино); a rename of paths that
+// end in "/" is one of a folder.
 platform::FolderChanges changesOf(const QStringList &written)
 {
+    const auto folderOf = [](const QString &path) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        return slash < 0 ? QByteArray() : path.left(slash).toUtf8();
+    };
+    const auto nameOf = [](const QString &path) {
+        return path.mid(path.lastIndexOf(u'/') + 1).toUtf8();
+    };
     platform::FolderChanges changes;
     for (const QString &change : written) {
         if (change == u"overflow"_s) {
             changes.overflowed = true;
         } else if (change.contains(u" => "_s)) {
-            const QStringList sides = change.split(u" => "_s);
-            changes.changes.append({FolderChange::Kind::Renamed, sides.at(1).toUtf8(),
-                                    sides.at(0).toUtf8(), false, false});
+            QStringList sides = change.split(u" => "_s);
+            const bool folder = sides.at(1).endsWith(u'/');
+            if (folder) {
+                sides[0].chop(1);
+                sides[1].chop(1);
+            }
+            changes.changes.append({FolderChange::Kind::Renamed, nameOf(sides.at(1)),
+                                    nameOf(sides.at(0)), folder, false, folderOf(sides.at(1)),
+                                    folderOf(sides.at(0))});
         } else {
             changes.changes.append(
                 {change.startsWith(u'+') ? FolderChange::Kind::Appeared : FolderChange::Kind::Left,
@@ -51,6 +89,8 @@ class TestPairsAfterChange : public QObject {
 private slots:
     void linesStayBesideTheirFiles_data();
     void linesStayBesideTheirFiles();
+    void linesOfATreeStayBesideTheirFilesInTheirFolders_data();
+    void linesOfATreeStayBesideTheirFilesInTheirFolders();
     void lineOfAnEightBitNameFollowsItsRenamedFile();
     void refreshKeepsThePairsAndSaysWhatChanged();
     void refreshOfNamesNotPairedLeavesThemAlone();
@@ -129,6 +169,56 @@ void TestPairsAfterChange::linesStayBesideTheirFiles()
     const FilesBeforeChange before = FilesBeforeChange::of(listingOf(files), lines);
     const LinesAfterChange paired =
         pairedLinesAfterChange(before, changesOf(changes), listingOf(listing));
+    QCOMPARE(paired.lines, after);
+    QCOMPARE((QList<qsizetype>{paired.appeared, paired.left, paired.renamed}), counts);
+}
+
+void TestPairsAfterChange::linesOfATreeStayBesideTheirFilesInTheirFolders_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("listing");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QList<qsizetype>>("counts"); // appeared, left, renamed
+
+    const QStringList albums{u"1988/01.mp3"_s, u"1989/01.mp3"_s};
+    const QStringList typed{u"Группа крови.mp3"_s, u"Звезда.mp3"_s};
+    QTest::newRow("files of the same name in two folders are two files")
+        << albums << typed << QStringList{u"1988/01.mp3 => 1988/02.mp3"_s}
+        << QStringList{u"1988/02.mp3"_s, u"1989/01.mp3"_s} << typed << QList<qsizetype>{0, 0, 1};
+    QTest::newRow("one of them gone takes its own line along")
+        << albums << typed << QStringList{u"-1989/01.mp3"_s} << QStringList{u"1988/01.mp3"_s}
+        << QStringList{u"Группа крови.mp3"_s} << QList<qsizetype>{0, 1, 0};
+    QTest::newRow("a file moved to another folder keeps its line")
+        << QStringList{u"1988/01.mp3"_s, u"1989/02.mp3"_s} << typed
+        << QStringList{u"1988/01.mp3 => 1989/01.mp3"_s}
+        << QStringList{u"1989/01.mp3"_s, u"1989/02.mp3"_s} << typed << QList<qsizetype>{0, 0, 1};
+    QTest::newRow("a folder renamed keeps its files' lines")
+        << albums << typed << QStringList{u"1988/ => 1988 - Группа крови/"_s}
+        << QStringList{u"1988 - Группа крови/01.mp3"_s, u"1989/01.mp3"_s} << typed
+        << QList<qsizetype>{0, 0, 1};
+    QTest::newRow("a file renamed in a folder renamed before, as the watch tells it")
+        << albums << QStringList{u"01.mp3"_s, u"Звезда.mp3"_s}
+        << QStringList{u"1988/ => Кино/"_s, u"1988/01.mp3 => 1988/09.mp3"_s}
+        << QStringList{u"1989/01.mp3"_s, u"Кино/09.mp3"_s}
+        << QStringList{u"Звезда.mp3"_s, u"09.mp3"_s} << QList<qsizetype>{0, 0, 1};
+}
+
+void TestPairsAfterChange::linesOfATreeStayBesideTheirFilesInTheirFolders()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, listing);
+    QFETCH(QStringList, after);
+    QFETCH(QList<qsizetype>, counts);
+
+    const Tree tree = treeOf(files);
+    const FilesBeforeChange before = FilesBeforeChange::of(tree.files, lines, tree.folders);
+    const Tree now = treeOf(listing);
+    const LinesAfterChange paired =
+        pairedLinesAfterChange(before, changesOf(changes), now.files, now.folders);
     QCOMPARE(paired.lines, after);
     QCOMPARE((QList<qsizetype>{paired.appeared, paired.left, paired.renamed}), counts);
 }

@@ -6,26 +6,58 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The folders of the tests' listings, before and after alike: "Кино/a.mp3" is a.mp3 in the
+// folder Кино below the chosen one, its row given as the folder first comes.
+struct Folders {
+    ListedFolders table{"/music"};
+    QStringList rows{QString()};
+
+    quint32 rowOf(const QString &path)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QString() : path.left(slash);
+        if (!rows.contains(folder)) {
+            rows.append(folder);
+            table.add({folder.toUtf8(), folder, 1});
+        }
+        return quint32(rows.indexOf(folder));
+    }
+};
+
 // "old => line": renamed to the line; "old -> line": the rename failed or was not needed.
-PairsAfterRename pairsOf(const QStringList &written)
+PairsAfterRename pairsOf(const QStringList &written, Folders &folders)
 {
     PairsAfterRename pairs;
+    std::vector<quint32> folderOf;
     for (const QString &pair : written) {
         const bool renamed = pair.contains(u" => "_s);
         const QStringList sides = pair.split(renamed ? u" => "_s : u" -> "_s);
         pairs.lines.append(sides.at(1));
         pairs.renamed.push_back(renamed);
         if (!renamed)
-            pairs.keptNames.append(sides.at(0).toUtf8());
+            pairs.keptNames.append(sides.at(0).section(u'/', -1).toUtf8());
+        folderOf.push_back(folders.rowOf(sides.at(0)));
+    }
+    if (folders.rows.size() > 1) {
+        pairs.folderOf = std::move(folderOf);
+        pairs.folders = folders.table;
     }
     return pairs;
 }
+PairsAfterRename pairsOf(const QStringList &written)
+{
+    Folders folders;
+    return pairsOf(written, folders);
+}
 
-QList<ListedFile> listingOf(const QStringList &names)
+QList<ListedFile> listingOf(const QStringList &names, Folders *folders = nullptr)
 {
     QList<ListedFile> files;
-    for (const QString &name : names)
-        files.append(listedFileNamed(name));
+    for (const QString &name : names) {
+        files.append(listedFileNamed(name.section(u'/', -1)));
+        if (folders)
+            files.last().folder = folders->rowOf(name);
+    }
     return files;
 }
 
@@ -38,6 +70,7 @@ private slots:
     void everyLineStaysBesideItsFile_data();
     void everyLineStaysBesideItsFile();
     void manyPairsAreEachFoundOnce();
+    void filesOfTheSameNameInTwoFoldersKeepTheirOwnLines();
 };
 
 void TestPairsAfterRename::everyLineStaysBesideItsFile_data()
@@ -103,6 +136,22 @@ void TestPairsAfterRename::manyPairsAreEachFoundOnce()
         expected.prepend(line);
     }
     QCOMPARE(pairedLinesAfterRename(pairsOf(written), listingOf(listing)), expected);
+}
+
+// A file renamed to the name another folder's file kept: each keeps its own line, also where
+// the new listing is not in the order of the pairs.
+void TestPairsAfterRename::filesOfTheSameNameInTwoFoldersKeepTheirOwnLines()
+{
+    Folders folders;
+    const PairsAfterRename pairs =
+        pairsOf({u"1988/x.mp3 => y.mp3"_s, u"1989/y.mp3 -> q.mp3"_s}, folders);
+    QCOMPARE(pairedLinesAfterRename(pairs, listingOf({u"1988/y.mp3"_s, u"1989/y.mp3"_s}, &folders),
+                                    folders.table),
+             (QStringList{u"y.mp3"_s, u"q.mp3"_s}));
+    QCOMPARE(pairedLinesAfterRename(
+                 pairs, listingOf({u"1988/new.mp3"_s, u"1988/y.mp3"_s, u"1989/y.mp3"_s}, &folders),
+                 folders.table),
+             (QStringList{u"new.mp3"_s, u"y.mp3"_s, u"q.mp3"_s}));
 }
 
 QTEST_APPLESS_MAIN(TestPairsAfterRename)

@@ -22,17 +22,18 @@ struct TableReader {
 
     TagFieldsReader reader()
     {
-        return [this](const QByteArray &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
-            const QStringList files = shownNames(listed);
-            askedFor = files;
-            QList<TagFields> fields;
-            dialogs.progress(0, files.size());
-            for (const QString &file : files) {
-                fields.append(table.value(file, withStatus(TagFields::Status::CannotOpen)));
-                dialogs.progress(fields.size(), files.size());
-            }
-            return fields;
-        };
+        return
+            [this](const ListedFolders &, const QList<ListedFile> &listed, UserDialogs &dialogs) {
+                const QStringList files = shownNames(listed);
+                askedFor = files;
+                QList<TagFields> fields;
+                dialogs.progress(0, files.size());
+                for (const QString &file : files) {
+                    fields.append(table.value(file, withStatus(TagFields::Status::CannotOpen)));
+                    dialogs.progress(fields.size(), files.size());
+                }
+                return fields;
+            };
     }
 };
 

@@ -64,6 +64,9 @@ class TestRenameJournal : public QObject {
 private slots:
     void roundTripKeepsEveryByte();
     void journalTextStaysAsUsersHaveItOnDisk();
+    void batchOverSeveralFoldersNamesEachPairsFolder();
+    void foldersOutsideTheBatchOrDamagedAreRefused_data();
+    void foldersOutsideTheBatchOrDamagedAreRefused();
     void damagedTextIsRefused_data();
     void damagedTextIsRefused();
     void marksNarrowOnlyTheirOwnBatch();
@@ -160,6 +163,87 @@ void TestRenameJournal::journalTextStaysAsUsersHaveItOnDisk()
     QVERIFY(read);
     QCOMPARE(*read, journal);
     QCOMPARE(journal.serialize(), text);
+}
+
+namespace {
+// A batch over a folder and two albums below it, written as the program writes it.
+const QByteArray ofFolders = "kolvane-rename-journal 2\n"
+                             "batch 0001766245010123-00000000deadbeef\n"
+                             "state finished\n"
+                             "folder /music\n"
+                             "folders 3\n"
+                             "in /music\n"
+                             "in /music/Кино/1988 %25\n"
+                             "in /music/Кино/1989\n"
+                             "pairs 3\n"
+                             "1/D/a.mp3/01 - Intro.mp3//2049:1835:4096:1766245010123456789\n"
+                             "2/D/a.mp3/01 - Intro.mp3//2049:1836:4096:1766245010123456789\n"
+                             "0/F/top.mp3/top 2.mp3/\n"
+                             "end\n";
+} // namespace
+
+// Each pair knows its folder, which the journal lists once; two albums may each hold a
+// pair of the same names.
+void TestRenameJournal::batchOverSeveralFoldersNamesEachPairsFolder()
+{
+    const std::optional<RenameJournal> read = RenameJournal::parse(ofFolders);
+    QVERIFY(read);
+    QCOMPARE(read->folder, "/music");
+    QCOMPARE(read->folders,
+             (QList<QByteArray>{"/music", "/music/Кино/1988 %", "/music/Кино/1989"}));
+    QCOMPARE(read->pairs.size(), 3);
+    QCOMPARE(read->folderOf(read->pairs.at(0)), "/music/Кино/1988 %");
+    QCOMPARE(read->folderOf(read->pairs.at(1)), "/music/Кино/1989");
+    QCOMPARE(read->folderOf(read->pairs.at(2)), "/music");
+    QCOMPARE(read->pairs.at(1).oldName, "a.mp3");
+    QCOMPARE(read->serialize(), ofFolders);
+    QCOMPARE(RenameJournal::parse(read->serialize()), read);
+
+    // Made by the batch: the folder alone keeps the format it always had.
+    RenameJournal alone = RenameJournal::begin("/music");
+    alone.pairs = {{"a.mp3", "b.mp3", {}, Mark::Done}};
+    alone.pairs[0].folder = alone.addFolder("/music");
+    QVERIFY(alone.serialize().startsWith("kolvane-rename-journal 1\n"));
+    RenameJournal tree = RenameJournal::begin("/music");
+    tree.pairs = {{"a.mp3", "b.mp3", {}, Mark::Done}, {"c.mp3", "d.mp3", {}, Mark::Done}};
+    tree.pairs[0].folder = tree.addFolder("/music/Кино");
+    tree.pairs[1].folder = tree.addFolder("/music");
+    QCOMPARE(tree.folderOf(tree.pairs.at(0)), "/music/Кино");
+    QCOMPARE(tree.folderOf(tree.pairs.at(1)), "/music");
+    QVERIFY(tree.serialize().startsWith("kolvane-rename-journal 2\n"));
+    QCOMPARE(RenameJournal::parse(tree.serialize()), tree);
+}
+
+void TestRenameJournal::foldersOutsideTheBatchOrDamagedAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray &good = ofFolders;
+    const auto replaced = [&](const char *from, const char *to) {
+        return QByteArray(good).replace(from, to);
+    };
+    QTest::newRow("a folder outside the batch's") << replaced("in /music/Кино/1989", "in /etc");
+    QTest::newRow("a folder beside it, of a longer name")
+        << replaced("in /music/Кино/1989", "in /musical");
+    QTest::newRow("a folder leading out with ..")
+        << replaced("in /music/Кино/1989", "in /music/../etc");
+    QTest::newRow("a folder leading out, encoded")
+        << replaced("in /music/Кино/1989", "in /music/%2E%2E/etc");
+    QTest::newRow("a relative folder") << replaced("in /music/Кино/1989", "in music/Кино");
+    QTest::newRow("a folder with a doubled slash")
+        << replaced("in /music/Кино/1989", "in /music//Кино");
+    QTest::newRow("a folder twice") << replaced("in /music/Кино/1989", "in /music/Кино/1988 %25");
+    QTest::newRow("no folder line") << replaced("in /music/Кино/1989\n", "");
+    QTest::newRow("a folder count of none") << replaced("folders 3", "folders 0");
+    QTest::newRow("a pair of no folder listed") << replaced("\n2/D/", "\n3/D/");
+    QTest::newRow("a pair without its folder") << replaced("\n2/D/", "\nD/");
+    QTest::newRow("a folder number written otherwise") << replaced("\n2/D/", "\n02/D/");
+    QTest::newRow("the first version with folders") << replaced("journal 2", "journal 1");
+}
+
+void TestRenameJournal::foldersOutsideTheBatchOrDamagedAreRefused()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(!RenameJournal::parse(text));
 }
 
 void TestRenameJournal::damagedTextIsRefused_data()

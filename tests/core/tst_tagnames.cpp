@@ -1,4 +1,6 @@
 #include "core/base/messages.h"
+#include "core/names/filenamerules.h"
+#include "core/names/patternnames.h"
 #include "core/tags/tagnames.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
@@ -84,6 +86,7 @@ private slots:
     void placeholderLinesAreCountedInAHint_data();
     void placeholderLinesAreCountedInAHint();
     void readsTheListedFileByItsBytes();
+    void eachFileOfATreeIsReadInItsOwnFolder();
 };
 
 void TestTagNames::nameFromOneFile_data()
@@ -270,6 +273,30 @@ void TestTagNames::readsTheListedFileByItsBytes()
     ScriptedDialogs dialogs;
     readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
     QCOMPARE(lists.namesText(), u"Listed - 1\n"_s);
+}
+
+// Two albums hold files of the same names with other tags: each line is its own file's,
+// read in its own folder, by either tag command; {folder} is the file's own folder's name.
+void TestTagNames::eachFileOfATreeIsReadInItsOwnFolder()
+{
+    TempDirectory dir;
+    dir.write(u"Кино/1988/01.mp3"_s, tagged("Kino", "Gruppa krovi"));
+    dir.write(u"Кино/1988/02.mp3"_s, tagged("Kino", "Zakroi za mnoi dver"));
+    dir.write(u"Кино/1989/01.mp3"_s, tagged("Kino", "Zvezda"));
+    dir.write(u"01.mp3"_s, tagged("Top", "Level"));
+    StubWorkLists lists(dir.path());
+    lists.setSubfolders(true);
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
+    QCOMPARE(lists.namesText(),
+             u"Top - Level\nKino - Gruppa krovi\nKino - Zakroi za mnoi dver\nKino - Zvezda\n"_s);
+    readPatternNames(
+        lists, dialogs, u"{folder} - {title}"_s,
+        tagFieldsReader(CodePage::Auto, TestServices::machine()),
+        FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
+    QCOMPARE(lists.namesText(), QDir(dir.path()).dirName() +
+                                    u" - Level\n1988 - Gruppa krovi\n1988 - Zakroi za mnoi dver\n"
+                                    u"1989 - Zvezda\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTagNames)

@@ -1,35 +1,44 @@
 #include "tests/support/stubworklists.h"
 
 #include "core/listing/directoryscan.h"
+#include "core/listing/treescan.h"
 #include "tests/support/testservices.h"
 
 #include <QFile>
 
-namespace {
 // As the main window shows it: a directory that cannot be read lists no files.
-QList<ListedFile> listed(const QByteArray &directory, FileKinds kinds)
+void StubWorkLists::list()
 {
-    return scanMp3Files(TestServices::machine(), directory, CodePage::Auto, kinds).valueOr({});
+    if (!m_subfolders) {
+        m_files =
+            scanMp3Files(TestServices::machine(), m_directory, CodePage::Auto, m_kinds).valueOr({});
+        m_folders = ListedFolders(m_directory);
+        return;
+    }
+    DirectoryListing listing =
+        scanTree(TestServices::machine(), m_directory, CodePage::Auto, m_kinds).valueOr({});
+    m_files = std::move(listing.mp3Files);
+    m_folders = listing.folders.size() > 0 ? listing.folders : ListedFolders(m_directory);
 }
-} // namespace
 
 StubWorkLists::StubWorkLists(const QString &directory) : StubWorkLists(QFile::encodeName(directory))
 {}
 
 StubWorkLists::StubWorkLists(QByteArray directory) : m_directory(std::move(directory))
 {
-    m_files = listed(m_directory, m_kinds);
+    list();
 }
 
 void StubWorkLists::refreshFiles()
 {
-    m_files = listed(m_directory, m_kinds);
+    list();
     ++refreshCount;
 }
 
 void StubWorkLists::setFiles(const QStringList &names)
 {
     m_files.clear();
+    m_folders = ListedFolders(m_directory);
     for (const QString &name : names)
         m_files.append(listedFileNamed(name));
 }
@@ -63,5 +72,11 @@ bool StubWorkLists::openDirectory(const QByteArray &directory)
 void StubWorkLists::setListedKinds(FileKinds kinds)
 {
     m_kinds = kinds;
-    m_files = listed(m_directory, m_kinds);
+    list();
+}
+
+void StubWorkLists::setSubfolders(bool on)
+{
+    m_subfolders = on;
+    list();
 }

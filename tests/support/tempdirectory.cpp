@@ -39,6 +39,9 @@ TempDirectory::~TempDirectory()
 
 void TempDirectory::write(const QString &name, const QByteArray &content)
 {
+    // A name below folders ("Кино/1988/01.mp3") makes them as it goes.
+    if (const qsizetype slash = name.lastIndexOf(u'/'); slash > 0)
+        QDir(path()).mkpath(name.left(slash));
     QFile file(filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write test file " + name.toStdString());

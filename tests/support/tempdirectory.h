@@ -21,7 +21,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-    // Writes a file; its content defaults to its own name, so every file can be traced.
+    // Writes a file, making the folders it is below; its content defaults to its own name,
+    // so every file can be traced.
     void write(const QString &name, const QByteArray &content = {});
     void writeAll(const QStringList &names);
     QByteArray read(const QString &name) const;

@@ -230,7 +230,8 @@ void TestBoxTexts::boxesSayTheirWords()
         if (scenario == u"recovery"_s)
             boxes->answerNext(QMessageBox::Yes);
         // As the program starts: the window shown, then the batches a crash cut short.
-        s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(folder)}));
+        s.windows = startWindows(
+            parseCommandLine({"kolvane", QFile::encodeName(folder)}, TestServices::machine()));
         if (scenario == u"undo"_s) {
             boxes->answerNext(QMessageBox::Ok);
             s.action("UNDORENAME")->trigger();

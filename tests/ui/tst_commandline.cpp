@@ -1,4 +1,5 @@
 #include "tests/support/tempdirectory.h"
+#include "tests/support/testservices.h"
 #include "ui/app/commandline.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@ private slots:
     void parsesWhatToOpen_data();
     void parsesWhatToOpen();
     void helpNamesTheProgramAndItsOptions();
+    void subfoldersAreAskedForByEitherName_data();
+    void subfoldersAreAskedForByEitherName();
 };
 
 void TestCommandLine::parsesWhatToOpen_data()
@@ -79,7 +82,7 @@ void TestCommandLine::parsesWhatToOpen()
     for (const QString &argument : std::as_const(arguments))
         argv.append(QFile::encodeName(argument.arg(root)));
 
-    const StartOptions options = parseCommandLine(argv);
+    const StartOptions options = parseCommandLine(argv, TestServices::machine());
     QDir::setCurrent(previous);
     QCOMPARE(options.folder, QFile::encodeName(folder.isEmpty() ? folder : folder.arg(root)));
     QCOMPARE(options.output, output);
@@ -92,19 +95,43 @@ void TestCommandLine::parsesWhatToOpen()
 void TestCommandLine::helpNamesTheProgramAndItsOptions()
 {
     for (const QString &option : {u"--help"_s, u"-h"_s}) {
-        const StartOptions options =
-            parseCommandLine({"/usr/libexec/kolvane/kolvane", option.toUtf8()});
+        const StartOptions options = parseCommandLine(
+            {"/usr/libexec/kolvane/kolvane", option.toUtf8()}, TestServices::machine());
         QVERIFY(options.exits);
         QCOMPARE(options.exitCode, 0);
         QVERIFY(options.error.isEmpty());
         // In the program's language, and naming the program as users type it.
         QCOMPARE(options.output.section(u'\n', 0, 0),
                  u"Использование: kolvane [параметры] [папка | файл]"_s);
-        for (const QString &shown : {u"Параметры:"_s, u"--version"_s, u"--help"_s, u"Аргументы:"_s,
-                                     u"Папка, которую открыть"_s})
+        for (const QString &shown :
+             {u"Параметры:"_s, u"--version"_s, u"--help"_s, u"-r, --subfolders"_s,
+              u"Показать файлы и всех вложенных папок."_s, u"Аргументы:"_s,
+              u"Папка, которую открыть"_s})
             QVERIFY2(options.output.contains(shown), qPrintable(options.output));
         QVERIFY2(!options.output.contains(u"Usage"_s), qPrintable(options.output));
     }
+}
+
+void TestCommandLine::subfoldersAreAskedForByEitherName_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<bool>("subfolders");
+    QTest::newRow("-r before the folder") << QList<QByteArray>{"-r", "."} << true;
+    QTest::newRow("--subfolders after it") << QList<QByteArray>{".", "--subfolders"} << true;
+    QTest::newRow("alone") << QList<QByteArray>{"-r"} << true;
+    QTest::newRow("not asked") << QList<QByteArray>{"."} << false;
+}
+
+void TestCommandLine::subfoldersAreAskedForByEitherName()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(bool, subfolders);
+    const StartOptions options =
+        parseCommandLine(QList<QByteArray>{"kolvane"} + arguments, TestServices::machine());
+    QCOMPARE(options.subfolders, subfolders);
+    QVERIFY(!options.exits);
+    QCOMPARE(options.error, QString());
+    QCOMPARE(options.folder.isEmpty(), !arguments.contains("."));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -231,7 +231,9 @@ void TestDriveSelector::stoppedFuseDaemonDoesNotHoldUpTheList()
         unmountWhenFree(unmount, mountPoint);
     });
 
-    DriveSelector drives;
+    // The system's own mount table and volumes, as the program's start-up hands them in.
+    DriveSelector drives([] { return platform::readMountTable(TestServices::machine()); },
+                         platform::queryVolume, platform::VolumeProbe::defaultDeadline);
     const int row = drives.findData(QFile::encodeName(root));
     QVERIFY2(row > 0, qPrintable(root));
     QTRY_COMPARE(drives.itemText(drives.findData(QFile::encodeName(root))),

@@ -3,11 +3,12 @@
 // own texts with them, and the command line speaks the desktop's.
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
+#include "tests/support/testservices.h"
+#include "translations/desktoplanguage.h"
+#include "translations/programtranslations.h"
 #include "ui/app/commandline.h"
 #include "ui/windows/about.h"
-#include "translations/desktoplanguage.h"
 #include "ui/windows/programsettings.h"
-#include "translations/programtranslations.h"
 #include "ui/windows/u_help.h"
 
 #include <QLabel>
@@ -152,10 +153,13 @@ void TestLanguages::commandLineSpeaksTheDesktopLanguage()
     // loaded for the language, none installed.
     QTranslator texts;
     QVERIFY(ProgramTranslations::loadProgramTexts(texts, language));
-    const StartOptions help = parseCommandLine({"kolvane", "--help"}, &texts);
+    const StartOptions help =
+        parseCommandLine({"kolvane", "--help"}, TestServices::machine(), &texts);
     QVERIFY2(help.output.startsWith(helpStart), qPrintable(help.output));
-    QCOMPARE(parseCommandLine({"kolvane", "--version"}, &texts).output, u"Kolvane 1.0\n"_s);
-    QCOMPARE(parseCommandLine({"kolvane", "--bogus"}, &texts).error, refusal);
+    QCOMPARE(parseCommandLine({"kolvane", "--version"}, TestServices::machine(), &texts).output,
+             u"Kolvane 1.0\n"_s);
+    QCOMPARE(parseCommandLine({"kolvane", "--bogus"}, TestServices::machine(), &texts).error,
+             refusal);
 }
 
 void TestLanguages::menusReadInEachLanguageWithTheirKeys_data()
@@ -169,7 +173,7 @@ void TestLanguages::menusReadInEachLanguageWithTheirKeys_data()
                "&Кодировка тэгов [Определять автоматически | Windows-1251 | KOI8-R | "
                "DOS (CP866) | Западноевропейская (Windows-1252) | Центральноевропейская "
                "(Windows-1250)] | Ти&п файлов [Только MP3 (*.mp3) | Все звуковые файлы] | "
-               "Загрузить &имена файлов | Загрузить из &файла | - | &Обновить | - | &Выход"_s,
+               "Со в&ложенными папками | Загрузить &имена файлов | Загрузить из &файла | - | &Обновить | - | &Выход"_s,
                u"&Редактирование: Добавить &номера | Добавить &расширения | - | &Заменить… | "
                "Регистр &букв [&ВСЕ ПРОПИСНЫЕ | все &строчные | &Как в предложении | Каждое "
                "Слово С &Заглавной] | &Транслитерация (кириллица → латиница) | &Убрать номер в "
@@ -183,7 +187,8 @@ void TestLanguages::menusReadInEachLanguageWithTheirKeys_data()
                u"&Data: Load &tags from MP3 files | Load names by tag &pattern… | Tag &code "
                "page [Detect automatically | Windows-1251 | KOI8-R | DOS (CP866) | Western "
                "European (Windows-1252) | Central European (Windows-1250)] | File &kinds [MP3 "
-               "only (*.mp3) | All sound files] | Load file &names | Load from &file | - | "
+               "only (*.mp3) | All sound files] | Include &subfolders | Load file &names | Load "
+               "from &file | - | "
                "&Refresh | - | E&xit"_s,
                u"&Edit: Add &numbers | Add &extensions | - | &Replace… | Letter &case [&UPPER "
                "CASE | &lower case | &Sentence case | Every Word &Capitalized] | &Transliterate "

@@ -349,7 +349,8 @@ void TestMainWindow::missingStartPathIsToldInABox()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const QString missing = dir.path() + u"/нет такой"_s;
-    const StartOptions start = parseCommandLine({"kolvane", QFile::encodeName(missing)});
+    const StartOptions start =
+        parseCommandLine({"kolvane", QFile::encodeName(missing)}, TestServices::machine());
     const Windows windows = startWindows(start);
     QDir::setCurrent(previous);
 
@@ -361,8 +362,8 @@ void TestMainWindow::missingStartPathIsToldInABox()
                                         Messages::startPathMissing(missing),
                                         Messages::folderShownInstead(shown)}}));
     // A folder that is there opens without a word.
-    const Windows found =
-        startWindows(parseCommandLine({"kolvane", QFile::encodeName(dir.path())}));
+    const Windows found = startWindows(
+        parseCommandLine({"kolvane", QFile::encodeName(dir.path())}, TestServices::machine()));
     QCOMPARE(boxes->takeShown(), {});
 }
 
@@ -506,7 +507,7 @@ void TestMainWindow::twinFoldersOpenListAndRenameOnlyThemselves()
         tree->setCurrentItem(entry);
         QTest::keyClick(tree, Qt::Key_Return);
     } else if (how == u"command line"_s) {
-        s.windows = startWindows(parseCommandLine({"kolvane", folder}));
+        s.windows = startWindows(parseCommandLine({"kolvane", folder}, TestServices::machine()));
     } else {
         s.show();
         QMimeData mime;
@@ -667,7 +668,8 @@ void TestMainWindow::controlsActionsAndMenusAreTheDesigned()
     QCOMPARE(
         menus,
         (QStringList{
-            u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds READFILENAME READFROMFILE - "
+            u"&Данные: READMP3TAG READTAGS menuCodePage menuFileKinds SUBFOLDERS READFILENAME "
+            "READFROMFILE - "
             "REFRESH - _EXIT"_s,
             u"&Редактирование: ADDNUMER ADDEXTENSIONS - REPLACENAMES menuLetterCase "
             "TRANSLITNAMES STRIPNUMBERS SWAPPARTS"_s,
@@ -1513,7 +1515,8 @@ void TestMainWindow::interruptedBatchIsAskedAboutOnceTheWindowShows()
     boxes->whenShown([&](const ModalBoxes::Shown &) { windowShown = mainWindowShown(); });
     boxes->answerNext(QMessageBox::Yes);
     StartedProgram s({u"c.mp3"_s}, {}, false);
-    s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}));
+    s.windows = startWindows(
+        parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}, TestServices::machine()));
     const QList<ModalBoxes::Shown> shown = boxes->takeShown();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.first(),
@@ -1555,7 +1558,8 @@ void TestMainWindow::previousRunsBatchCanBeUndoneFromTheStart()
     if (state == RenameJournal::State::Running)
         boxes->answerNext(QMessageBox::No); // keep the interrupted batch as it is
     StartedProgram s({u"c.mp3"_s}, {}, false);
-    s.windows = startWindows(parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}));
+    s.windows = startWindows(
+        parseCommandLine({"kolvane", QFile::encodeName(s.dir.path())}, TestServices::machine()));
     QCOMPARE(album.entries(), QStringList{u"b.mp3"_s});
     QVERIFY(s.action("UNDORENAME")->isEnabled());
     QCOMPARE(boxes->takeShown().size(), state == RenameJournal::State::Running ? 1 : 0);

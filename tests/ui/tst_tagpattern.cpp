@@ -112,6 +112,7 @@ private slots:
 
     void availableExactlyWithTheTagCommand();
     void insertingFieldsMovesThePreviewAndOkFillsTheNames();
+    void treeShowsEachFileByItsPathAndItsFolderByName();
     void cancelChangesNothing();
     void previewShowsTheFirstTenFiles();
     void emptyPatternCannotBeAccepted();
@@ -229,6 +230,26 @@ void TestTagPattern::emptyPatternCannotBeAccepted()
     QCOMPARE(s.main()->workLists().namesText(), QString());
 }
 
+// With the subfolders the preview shows each file by its path below the chosen folder, and
+// {folder} (its button "Папка") gives each file's own folder's name.
+void TestTagPattern::treeShowsEachFileByItsPathAndItsFolderByName()
+{
+    const StartedProgram s({{u"Кино/1988/a.mp3"_s, id3v1File("Kino", "Gruppa krovi", 1)},
+                            {u"Кино/1989/a.mp3"_s, id3v1File("Kino", "Zvezda", 1)}});
+    s.action("SUBFOLDERS")->trigger();
+    QVERIFY(s.inDialog([](TTagPatternDlg *dialog) {
+        patternOf(dialog)->clear();
+        QTest::mouseClick(button(dialog, "BtnFolder"), Qt::LeftButton);
+        QTest::keyClicks(patternOf(dialog), u" - "_s);
+        QTest::mouseClick(button(dialog, "BtnTitle"), Qt::LeftButton);
+        QCOMPARE(patternOf(dialog)->text(), u"{folder} - {title}"_s);
+        QCOMPARE(preview(dialog), (QStringList{u"Кино/1988/a.mp3\t1988 - Gruppa krovi"_s,
+                                               u"Кино/1989/a.mp3\t1989 - Zvezda"_s}));
+        QTest::mouseClick(button(dialog, "OKButton"), Qt::LeftButton);
+    }));
+    QCOMPARE(s.main()->workLists().namesText(), u"1988 - Gruppa krovi\n1989 - Zvezda\n"_s);
+}
+
 void TestTagPattern::patternMistakesAreShownAndKeepOkOff_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -246,6 +267,7 @@ void TestTagPattern::patternMistakesAreShownAndKeepOkOff_data()
     QTest::newRow("the first of two mistakes")
         << u"{title {artst}"_s << u"Скобка «{» в позиции 1 не закрыта."_s;
     QTest::newRow("fields in any letter case") << u"{Artist} - {TITLE}"_s << QString();
+    QTest::newRow("the folder's name") << u"{folder} - {title}"_s << QString();
     QTest::newRow("no field at all") << u"Track"_s << QString();
 }
 

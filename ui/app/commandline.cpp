@@ -1,7 +1,7 @@
 #include "ui/app/commandline.h"
 
 #include "core/listing/folderpath.h"
-#include "core/platform/posixfilesystem.h"
+#include "core/platform/filesystem.h"
 #include "ui/windows/currentfolder.h"
 
 #include <QCommandLineParser>
@@ -40,11 +40,12 @@ QString helpText(const QTranslator *translator)
                                  "Групповое переименование файлов MP3 одной папки.\n"
                                  "\n"
                                  "Параметры:\n"
-                                 "  -h, --help     Показать эту справку.\n"
-                                 "  -v, --version  Показать версию программы.\n"
+                                 "  -r, --subfolders  Показать файлы и всех вложенных папок.\n"
+                                 "  -h, --help        Показать эту справку.\n"
+                                 "  -v, --version     Показать версию программы.\n"
                                  "\n"
                                  "Аргументы:\n"
-                                 "  папка | файл   Папка, которую открыть, или файл MP3, чью "
+                                 "  папка | файл      Папка, которую открыть, или файл MP3, чью "
                                  "папку открыть.\n"))
         .arg(programName());
 }
@@ -89,7 +90,8 @@ QList<QByteArray> positionalArguments(const QList<QByteArray> &arguments)
 
 } // namespace
 
-StartOptions parseCommandLine(const QList<QByteArray> &arguments, const QTranslator *translator)
+StartOptions parseCommandLine(const QList<QByteArray> &arguments,
+                              const platform::FileSystem &fileSystem, const QTranslator *translator)
 {
     QStringList texts;
     for (const QByteArray &argument : arguments)
@@ -98,8 +100,11 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments, const QTransla
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption subfolders(
+        QStringList{QStringLiteral("r"), QStringLiteral("subfolders")});
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(subfolders);
 
     StartOptions options;
     const bool parsed = parser.parse(texts);
@@ -124,6 +129,7 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments, const QTransla
         return options;
     }
 
+    options.subfolders = parser.isSet(subfolders);
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         return options;
@@ -138,7 +144,7 @@ StartOptions parseCommandLine(const QList<QByteArray> &arguments, const QTransla
     const QList<QByteArray> given = positionalArguments(arguments);
     const QByteArray path = CurrentFolder::absolutePath(
         localPath(given.size() == paths.size() ? given.first() : paths.first().toLocal8Bit()));
-    const Outcome<platform::EntryKind> kind = platform::PosixFileSystem().kindOf(path);
+    const Outcome<platform::EntryKind> kind = fileSystem.kindOf(path);
     if (!kind) {
         options.error +=
             programName() + QStringLiteral(": ") +

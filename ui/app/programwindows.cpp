@@ -35,13 +35,14 @@ Windows &Windows::operator=(Windows &&other) noexcept
     return *this;
 }
 
-Windows createWindows(const QByteArray &startFolder)
+Windows createWindows(const QByteArray &startFolder, bool subfolders,
+                      std::unique_ptr<ProgramServices> services)
 {
     Windows windows;
     // Installed first, so that every window is built in its language.
     windows.translations = std::make_unique<ProgramTranslations>();
     windows.translations->use(LanguageMenu::rememberedLanguage());
-    windows.services = std::make_unique<ProgramServices>();
+    windows.services = services ? std::move(services) : std::make_unique<ProgramServices>();
     // The progress window times a command on the program's steady clock.
     const Clock &clock = windows.services->services().clock;
     const auto elapsed = [&clock] {
@@ -49,7 +50,8 @@ Windows createWindows(const QByteArray &startFolder)
             std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
                 .count());
     };
-    windows.FmMain = std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed);
+    windows.FmMain =
+        std::make_unique<TFmMain>(windows.services->services(), startFolder, elapsed, subfolders);
     // A key held down in a dialog or a menu does not go on typing in the main window.
     StaleKeys::ignoreHeldKeys(windows.FmMain.get());
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
@@ -64,9 +66,9 @@ Windows createWindows(const QByteArray &startFolder)
     return windows;
 }
 
-Windows startWindows(const StartOptions &start)
+Windows startWindows(const StartOptions &start, std::unique_ptr<ProgramServices> services)
 {
-    Windows windows = createWindows(start.folder);
+    Windows windows = createWindows(start.folder, start.subfolders, std::move(services));
     windows.FmMain->show();
     windows.FmMain->recoverInterruptedBatches();
     const QString shown = QDir::toNativeSeparators(windows.FmMain->workLists().currentDirectory());

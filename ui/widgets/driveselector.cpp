@@ -1,7 +1,6 @@
 #include "ui/widgets/driveselector.h"
 
 #include "core/listing/folderpath.h"
-#include "core/platform/posixfilesystem.h"
 
 #include <QEvent>
 #include <QStandardItemModel>
@@ -22,31 +21,36 @@ struct Row {
 
 } // namespace
 
-DriveSelector::DriveSelector(QWidget *parent)
-    : DriveSelector(
-          [] {
-              // The layout builds the selector before the window is handed its services;
-              // reading /proc asks no mounted file system, so the system's own will do.
-              static const platform::PosixFileSystem system;
-              return platform::readMountTable(system);
-          },
-          platform::queryVolume, platform::VolumeProbe::defaultDeadline, parent)
-{}
+DriveSelector::DriveSelector(QWidget *parent) : DriveSelector({}, {}, {}, parent) {}
 
 DriveSelector::DriveSelector(MountTable mounts, platform::VolumeQuery query,
                              std::chrono::milliseconds deadline, QWidget *parent)
-    : QComboBox(parent), m_mountTable(std::move(mounts)),
-      m_probe([this](const QByteArray &) { showVolumes(); }, std::move(query), deadline)
+    : QComboBox(parent)
 {
     setEditable(false);
-    refreshDrives();
     connect(this, &QComboBox::activated, this,
             [this](int index) { emit driveChosen(itemData(index).toByteArray()); });
+    useVolumes(std::move(mounts), std::move(query), deadline);
+}
+
+void DriveSelector::useVolumes(MountTable mounts, platform::VolumeQuery query,
+                               std::chrono::milliseconds deadline)
+{
+    m_mountTable = std::move(mounts);
+    m_probe.reset();
+    if (m_mountTable && query)
+        m_probe = std::make_unique<platform::VolumeProbe>(
+            [this](const QByteArray &) { showVolumes(); }, std::move(query), deadline);
+    refreshDrives();
 }
 
 void DriveSelector::refreshDrives()
 {
     m_mounts.clear();
+    if (!m_probe) {
+        showVolumes();
+        return;
+    }
     for (const platform::MountEntry &mount : m_mountTable()) {
         if (mount.mountPoint == "/" || !platform::mayHoldUserFiles(mount))
             continue;
@@ -57,7 +61,7 @@ void DriveSelector::refreshDrives()
         m_mounts.append(mount);
     }
     for (const platform::MountEntry &mount : std::as_const(m_mounts))
-        m_probe.ask(mount.mountPoint, mount.device);
+        m_probe->ask(mount.mountPoint, mount.device);
     showVolumes();
 }
 
@@ -68,8 +72,8 @@ void DriveSelector::showVolumes()
     for (const platform::MountEntry &mount : std::as_const(m_mounts)) {
         const QByteArray &root = mount.mountPoint;
         const QString shownRoot = shownFolderPath(root);
-        const platform::VolumeAnswer answer = m_probe.answer(mount.mountPoint);
-        switch (m_probe.state(mount.mountPoint)) {
+        const platform::VolumeAnswer answer = m_probe->answer(mount.mountPoint);
+        switch (m_probe->state(mount.mountPoint)) {
         case State::Unasked:
         case State::Waiting:
             rows.append({shownRoot, root, false});

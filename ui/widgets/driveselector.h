@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 
+#include <memory>
+
 // The mounted volumes to choose a directory from, from the system's mount table. The
 // system's pseudo file systems (proc, sysfs...) and volumes that are not ready or hold
 // nothing are left out, as they hold no music; "/" is always there, so every directory can
@@ -19,11 +21,18 @@ class DriveSelector : public QComboBox {
     Q_OBJECT
 
 public:
+    // Offers "/" alone until it is given the volumes (useVolumes): the layout builds it
+    // before the window has the program's services.
     explicit DriveSelector(QWidget *parent = nullptr);
-    // For tests: the mount table and the question put to each volume given.
+    // The mount table and the question put to each volume, as the program's start-up reads
+    // and asks them; a test gives its own, and a deadline.
     using MountTable = std::function<QList<platform::MountEntry>()>;
     DriveSelector(MountTable mounts, platform::VolumeQuery query,
                   std::chrono::milliseconds deadline, QWidget *parent = nullptr);
+    // Lists the volumes of mounts from now on, each asked through query; none for either
+    // offers "/" alone.
+    void useVolumes(MountTable mounts, platform::VolumeQuery query,
+                    std::chrono::milliseconds deadline = platform::VolumeProbe::defaultDeadline);
 
     // Re-reads the mounted volumes, keeping the shown one where it still exists.
     void refreshDrives();
@@ -46,6 +55,6 @@ private:
     void showVolumes();
 
     MountTable m_mountTable;
-    platform::VolumeProbe m_probe;
+    std::unique_ptr<platform::VolumeProbe> m_probe;
     QList<platform::MountEntry> m_mounts;
 };

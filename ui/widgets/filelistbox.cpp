@@ -14,12 +14,12 @@ FileListBox::FileListBox(QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListBox::changed);
 }
 
-void FileListBox::showFiles(const QList<ListedFile> &files)
+void FileListBox::showFiles(const QList<ListedFile> &files, const ListedFolders &folders)
 {
     {
         // One notification for the whole list, not one per row.
         const QSignalBlocker blocker(selectionModel());
-        m_files->setFiles(files);
+        m_files->setFiles(files, folders);
     }
     emit changed();
 }
@@ -33,6 +33,11 @@ void FileListBox::letGoOfFiles()
 const QList<ListedFile> &FileListBox::listedFiles() const
 {
     return m_files->files();
+}
+
+const ListedFolders &FileListBox::listedFolders() const
+{
+    return m_files->folders();
 }
 
 int FileListBox::count() const

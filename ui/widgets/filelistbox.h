@@ -1,15 +1,17 @@
 #pragma once
 
 #include "core/listing/listedfile.h"
+#include "core/listing/listedfolders.h"
 
 #include <QListView>
 
 class FixedRowHeight;
 class ListedFilesModel;
 
-// The MP3 files of the current directory, in the order the window lists them: a view over
-// the listing, one row per file. The user can select a row but not edit it. changed()
-// follows every new list and every change of the current row. The list shows what it is
+// The MP3 files of the current directory (and of the folders below it where the window
+// lists them too), in the order the window lists them: a view over the listing, one row per
+// file, shown by its path below the current directory. The user can select a row but not edit it.
+// changed() follows every new list and every change of the current row. The list shows what it is
 // given and never reads the disk.
 class FileListBox : public QListView {
     Q_OBJECT
@@ -19,12 +21,13 @@ public:
     explicit FileListBox(QWidget *parent = nullptr);
 
     // Shows files by their shown names in place of the list shown, with one changed() for
-    // the whole list.
-    void showFiles(const QList<ListedFile> &files);
+    // the whole list; folders is the table of the folders they are in.
+    void showFiles(const QList<ListedFile> &files, const ListedFolders &folders = {});
     // Lets go of the files shown, without telling anyone (changed() is not emitted): the
     // list is about to be shown anew at once, with nothing drawn in between.
     void letGoOfFiles();
     const QList<ListedFile> &listedFiles() const;
+    const ListedFolders &listedFolders() const;
 
     int count() const;
     int currentRow() const;

@@ -1,9 +1,10 @@
 #include "ui/widgets/listedfilesmodel.h"
 
-void ListedFilesModel::setFiles(QList<ListedFile> files)
+void ListedFilesModel::setFiles(QList<ListedFile> files, ListedFolders folders)
 {
     beginResetModel();
     m_files = std::move(files);
+    m_folders = std::move(folders);
     endResetModel();
 }
 
@@ -17,7 +18,7 @@ QVariant ListedFilesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_files.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_files.at(index.row()).shown();
+        return m_folders.shownPathOf(m_files.at(index.row()));
     return {};
 }
 

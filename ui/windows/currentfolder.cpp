@@ -2,6 +2,7 @@
 
 #include "core/base/freedmemory.h"
 #include "core/listing/folderpath.h"
+#include "core/listing/treescan.h"
 #include "ui/widgets/busycursor.h"
 
 #include <cerrno>
@@ -67,8 +68,7 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
         (void)m_watch->watch(directory);
     const std::optional<platform::FileIdentity> stampBefore = m_stamp;
     stampListing(directory);
-    Outcome<DirectoryListing> listing =
-        scanDirectory(m_fileSystem, directory, m_namesPage, m_kinds);
+    Outcome<DirectoryListing> listing = scan(directory, 0);
     if (!listing) {
         m_stamp = stampBefore;
         if (m_watch && !m_directory.isEmpty())
@@ -77,6 +77,7 @@ Outcome<void> CurrentFolder::open(const QByteArray &path)
     }
     m_directory = directory;
     m_lastFileCount = listing.value().mp3Files.size();
+    watchBelow(listing.value());
     emit listed(m_directory, listing.value());
     // The listing of the folder before goes back to the system once the new one shows.
     giveBackFreedMemory();
@@ -94,9 +95,11 @@ void CurrentFolder::refresh()
     if (m_watch)
         m_watch->forget();
     stampListing(m_directory);
-    const DirectoryListing listing =
-        scanDirectory(m_fileSystem, m_directory, m_namesPage, m_kinds, m_lastFileCount).valueOr({});
+    DirectoryListing listing = scan(m_directory, m_lastFileCount).valueOr({});
+    if (listing.folders.size() == 0)
+        listing.folders = ListedFolders(m_directory);
     m_lastFileCount = listing.mp3Files.size();
+    watchBelow(listing);
     emit listed(m_directory, listing);
 }
 
@@ -115,6 +118,29 @@ bool CurrentFolder::isStale() const
 platform::FolderChanges CurrentFolder::takeChanges()
 {
     return m_watch ? m_watch->takeChanges() : platform::FolderChanges{};
+}
+
+Outcome<DirectoryListing> CurrentFolder::scan(const QByteArray &directory,
+                                              qsizetype expectedFiles) const
+{
+    if (m_subfolders)
+        return scanTree(m_fileSystem, directory, m_namesPage, m_kinds);
+    return scanDirectory(m_fileSystem, directory, m_namesPage, m_kinds, expectedFiles);
+}
+
+void CurrentFolder::watchBelow(const DirectoryListing &listing)
+{
+    const qsizetype below = std::max<qsizetype>(listing.folders.size() - 1, 0);
+    m_watchesWhole = below <= platform::FolderWatch::maxFoldersBelow;
+    if (!m_watch)
+        return;
+    QList<QByteArray> paths;
+    paths.reserve(std::min(below, platform::FolderWatch::maxFoldersBelow));
+    for (qsizetype row = 1;
+         row < listing.folders.size() && paths.size() < platform::FolderWatch::maxFoldersBelow;
+         ++row)
+        paths.append(listing.folders.at(row).path);
+    (void)m_watch->watchBelow(paths);
 }
 
 void CurrentFolder::stampListing(const QByteArray &directory)

@@ -56,6 +56,14 @@ public:
     // The kinds of file the listing shows from the next one on.
     void setFileKinds(FileKinds kinds) { m_kinds = kinds; }
     FileKinds fileKinds() const { return m_kinds; }
+    // Whether the listing holds the files of every folder below the current one too
+    // (treescan.h), from the next one on.
+    void setSubfolders(bool on) { m_subfolders = on; }
+    bool subfolders() const { return m_subfolders; }
+    // Whether the watch follows every folder of the last listing: false where it holds
+    // more folders below than the watch takes (FolderWatch::maxFoldersBelow), whose changes
+    // then show on a refresh alone.
+    bool watchesWholeListing() const { return m_watchesWhole; }
 
     // The working directory's path, as the system gives it.
     static QByteArray workingDirectory();
@@ -75,6 +83,9 @@ signals:
 private:
     // Taken just before a listing, so that a change during the reading shows as one after it.
     void stampListing(const QByteArray &directory);
+    Outcome<DirectoryListing> scan(const QByteArray &directory, qsizetype expectedFiles) const;
+    // The folders below the current one in the listing watched too.
+    void watchBelow(const DirectoryListing &listing);
 
     const platform::FileSystem &m_fileSystem;
     platform::FolderWatch *m_watch;
@@ -82,5 +93,7 @@ private:
     QByteArray m_directory;
     CodePage m_namesPage = CodePage::Auto;
     FileKinds m_kinds = FileKinds::Mp3Only;
+    bool m_subfolders = false;
+    bool m_watchesWhole = true;
     qsizetype m_lastFileCount = 0;
 };

@@ -72,8 +72,11 @@ FileKinds FileKindsMenu::remembered()
     return FileKinds::Mp3Only;
 }
 
-QString FileKindsMenu::listCaption(FileKinds kinds)
+QString FileKindsMenu::listCaption(FileKinds kinds, bool subfolders)
 {
+    if (subfolders)
+        return kinds == FileKinds::Mp3Only ? tr("Выбранные файлы (с вложенными папками)")
+                                           : tr("Звуковые файлы (с вложенными папками)");
     return kinds == FileKinds::Mp3Only ? tr("Выбранные файлы")
                                        : tr("Выбранные файлы (все звуковые)");
 }

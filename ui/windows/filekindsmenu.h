@@ -22,8 +22,9 @@ public:
     FileKinds choice() const;
     // The remembered choice; MP3 alone for none or one this program does not know.
     static FileKinds remembered();
-    // The caption over the file list, which says what it lists.
-    static QString listCaption(FileKinds kinds);
+    // The caption over the file list, which says what it lists: which kinds of file, and
+    // whether those of the folders below the chosen one too.
+    static QString listCaption(FileKinds kinds, bool subfolders = false);
 
 signals:
     // The user chose other kinds of file (already remembered).

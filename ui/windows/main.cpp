@@ -28,6 +28,7 @@
 #include "ui/windows/mainlayout.h"
 #include "ui/windows/rememberedsize.h"
 #include "ui/windows/replacenamesdlg.h"
+#include "ui/windows/subfolderschoice.h"
 #include "ui/windows/tagpatterndlg.h"
 #include "ui/windows/u_help.h"
 #include "ui/windows/windowdialogs.h"
@@ -39,6 +40,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -91,10 +93,12 @@ auto ownRenames(platform::FolderWatch *watch)
 } // namespace
 
 TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFolder,
-                 ElapsedClock clock, QWidget *parent)
+                 ElapsedClock clock, bool subfolders, QWidget *parent)
     : QMainWindow(parent), m_services(services), ui(std::make_unique<Ui::TFmMain>())
 {
     ui->setupUi(this);
+    // The volumes as the program's start-up reads and asks them.
+    ui->DriveComboBox1->useVolumes(m_services.mountTable, m_services.volumeQuery);
     m_lists = std::make_unique<WindowWorkLists>(m_folder, *ui->FileList, *ui->MmNewName);
     m_dialogs = std::make_unique<WindowDialogs>(*this, *ui->LbColNames, std::move(clock));
     setWindowIcon(Forms::programIcon());
@@ -157,9 +161,17 @@ TFmMain::TFmMain(const platform::Services &services, const QByteArray &startFold
     // The kinds of file listed: another choice re-reads the folder at once.
     m_fileKinds = new FileKindsMenu(ui->menuFileKinds, this);
     m_folder.setFileKinds(m_fileKinds->choice());
+    // The folders below in the list too, or not: another choice re-reads at once.
+    m_subfolders = new SubfoldersChoice(ui->SUBFOLDERS, subfolders, this);
+    m_folder.setSubfolders(m_subfolders->isOn());
     showOwnTexts();
     connect(m_fileKinds, &FileKindsMenu::chosen, this, [this](FileKinds kinds) {
         m_folder.setFileKinds(kinds);
+        showOwnTexts();
+        m_folder.refresh();
+    });
+    connect(m_subfolders, &SubfoldersChoice::chosen, this, [this](bool on) {
+        m_folder.setSubfolders(on);
         showOwnTexts();
         m_folder.refresh();
     });
@@ -282,7 +294,37 @@ void TFmMain::showListing(const QByteArray &directory, const DirectoryListing &l
 {
     ui->DriveComboBox1->showDriveOf(directory);
     ui->DirectoryList->showDirectory(directory, listing.subdirectories, m_folder.namesCodePage());
-    ui->FileList->showFiles(listing.mp3Files);
+    ui->FileList->showFiles(listing.mp3Files, listing.folders);
+    tellWhatListingLeftOut(directory, listing);
+}
+
+void TFmMain::tellWhatListingLeftOut(const QByteArray &directory, const DirectoryListing &listing)
+{
+    if (directory != m_toldOf || !m_folder.subfolders()) {
+        m_toldOf = directory;
+        m_toldUnreadable.clear();
+        m_toldFollowedInPart = false;
+    }
+    if (!m_folder.watchesWholeListing() && !m_toldFollowedInPart) {
+        m_toldFollowedInPart = true;
+        m_dialogs->hint(Messages::foldersFollowedInPart(platform::FolderWatch::maxFoldersBelow));
+    }
+    if (listing.unreadable == m_toldUnreadable)
+        return;
+    m_toldUnreadable = listing.unreadable;
+    if (listing.unreadable.isEmpty())
+        return;
+    QStringList shown;
+    for (const QByteArray &folder : listing.unreadable)
+        shown.append(QDir::toNativeSeparators(m_folder.shown(folder)));
+    const QString text = Messages::foldersUnreadable(listing.unreadable.size());
+    const QString details = shown.join(QLatin1Char('\n'));
+    // One box for them all; at the start, once the window shows.
+    if (isVisible())
+        m_dialogs->warningWithDetails(text, {}, details);
+    else
+        QTimer::singleShot(
+            0, this, [this, text, details] { m_dialogs->warningWithDetails(text, {}, details); });
 }
 
 void TFmMain::applyAvailability(int changed)
@@ -320,7 +362,8 @@ void TFmMain::showOwnTexts()
 {
     if (!m_fileKinds)
         return;
-    ui->Label2->setText(FileKindsMenu::listCaption(m_fileKinds->choice()));
+    ui->Label2->setText(
+        FileKindsMenu::listCaption(m_fileKinds->choice(), m_subfolders && m_subfolders->isOn()));
     ui->Label2->adjustSize();
 }
 

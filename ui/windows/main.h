@@ -20,6 +20,7 @@ class TAboutDlg;
 class TFmHelp;
 class CodePageMenu;
 class FileKindsMenu;
+class SubfoldersChoice;
 class LanguageMenu;
 class FolderFollower;
 class WindowDialogs;
@@ -36,10 +37,12 @@ class TFmMain : public QMainWindow {
 
 public:
     // Opens startFolder (its path's bytes) first where it is given and can be read, else the
-    // working directory. Every command reaches the system through services, which outlive
-    // the window; the progress window of long commands reads the time from clock.
+    // working directory; with its subfolders where subfolders asks for them, else as the
+    // "Данные" menu remembers. Every command reaches the system through services, which
+    // outlive the window, and so does the drive selector; the progress window of long
+    // commands reads the time from clock.
     TFmMain(const platform::Services &services, const QByteArray &startFolder, ElapsedClock clock,
-            QWidget *parent = nullptr);
+            bool subfolders = false, QWidget *parent = nullptr);
     ~TFmMain() override;
 
     // The About dialog and the help window, created after the main window.
@@ -91,6 +94,9 @@ private:
     QAction *commandAction(const NamesCommand &command) const;
     void linkChoosers();
     void showListing(const QByteArray &directory, const DirectoryListing &listing);
+    // What a listing with the subfolders left out: the folders it could not read (one box,
+    // not again for the same ones), and once per folder that the watch follows only part.
+    void tellWhatListingLeftOut(const QByteArray &directory, const DirectoryListing &listing);
     // The counters and the commands that follow the lists changed (a mask of
     // ListChange), from the two counts.
     void applyAvailability(int changed);
@@ -115,6 +121,11 @@ private:
     TFmHelp *m_help = nullptr;
     CodePageMenu *m_codePages = nullptr;
     FileKindsMenu *m_fileKinds = nullptr;
+    SubfoldersChoice *m_subfolders = nullptr;
+    // What was told of the listings of the folder last told of.
+    QByteArray m_toldOf;
+    QList<QByteArray> m_toldUnreadable;
+    bool m_toldFollowedInPart = false;
     LanguageMenu *m_languages = nullptr;
     // The menu item of each command of the table, in the table's order.
     QList<std::pair<const NamesCommand *, QAction *>> m_commandActions;

@@ -49,6 +49,8 @@ MainLayout::MainLayout(Ui::TFmMain &ui, QWidget *central)
     central->installEventFilter(this);
     m_names->installEventFilter(this);
     m_files->installEventFilter(this);
+    // A heading that takes another text (what the file list lists) is placed again.
+    ui.Label2->installEventFilter(this);
 }
 
 bool MainLayout::eventFilter(QObject *watched, QEvent *event)
@@ -59,6 +61,8 @@ bool MainLayout::eventFilter(QObject *watched, QEvent *event)
         placeControls();
     } else if ((watched == m_names || watched == m_files) &&
                (type == QEvent::Resize || type == QEvent::Move)) {
+        placeControls();
+    } else if (type == QEvent::Resize && watched != m_central) {
         placeControls();
     }
     return false;
@@ -94,6 +98,8 @@ void MainLayout::placeControls()
             break;
         case Across::FilesMiddle:
             left += files.center().x() - m_designedFiles.center().x();
+            // Whole over its list, where it is longer than its place.
+            left = std::max(files.left(), std::min(left, files.right() + 1 - place.width()));
             break;
         case Across::FilesLeft:
             left += files.left() - m_designedFiles.left();

@@ -15,7 +15,8 @@ class QWidget;
 // The main window's controls as the window grows beyond the size of its layout. The names
 // editor and the file list stand side by side in a splitter, whose handle is the gap the
 // layout leaves between them: they share the added width and take the added height. The
-// heading over each list moves with its middle, the drive selector and the folder tree
+// heading over each list moves with its middle (a heading longer than its place goes left,
+// so that it ends where its list ends), the drive selector and the folder tree
 // stand over the file list as wide as it (never further left than the layout puts them,
 // beside the title), the counters under the lists go down with the bottom edge and follow
 // their list's left edge, the frame grows with the window, and the title stays where it is.

@@ -37,8 +37,8 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     RememberedSize::restore(this, sizeKey);
     ui->TvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    // A button for each tag field, named after it ("BtnArtist" for "artist"), and one for
-    // the file name.
+    // A button for each tag field, named after it ("BtnArtist" for "artist"), one for the
+    // file name and one for its folder's name.
     for (const TagFieldInfo &info : tagFieldTable) {
         QString name = QLatin1String(info.name);
         name[0] = name.at(0).toUpper();
@@ -51,6 +51,8 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
     }
     connect(ui->BtnFileName, &QPushButton::clicked, this,
             [this] { insertField(NamePattern::fileNamePlaceholder()); });
+    connect(ui->BtnFolder, &QPushButton::clicked, this,
+            [this] { insertField(NamePattern::folderPlaceholder()); });
     connect(ui->EdPattern, &QComboBox::editTextChanged, this, &TTagPatternDlg::showPreview);
 
     // Patterns differ in their ends more than in their starts ("{track} - {artist}" and
@@ -69,9 +71,12 @@ TTagPatternDlg::TTagPatternDlg(QWidget *parent)
 TTagPatternDlg::~TTagPatternDlg() = default;
 
 void TTagPatternDlg::setSamples(const QStringList &files, const QList<TagFields> &fields,
-                                const FileNameRules &rules)
+                                const FileNameRules &rules, const QStringList &folders,
+                                const QStringList &shownFiles)
 {
     m_files = files.mid(0, previewCount);
+    m_folders = folders.mid(0, previewCount);
+    m_shownFiles = shownFiles.isEmpty() ? m_files : shownFiles.mid(0, previewCount);
     m_fields = fields.mid(0, previewCount);
     m_rules = rules;
     showPreview();
@@ -161,13 +166,14 @@ void TTagPatternDlg::showPreview()
     ui->OKButton->setEnabled(!pattern().trimmed().isEmpty() &&
                              ui->LbPatternError->text().isEmpty());
     QList<bool> ownNames;
-    const QStringList lines = patternNameLines(pattern(), m_files, m_fields, m_rules, &ownNames);
+    const QStringList lines =
+        patternNameLines(pattern(), m_files, m_fields, m_rules, &ownNames, m_folders);
     ui->TvPreview->clear();
     QList<QTreeWidgetItem *> items;
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         // A file that keeps its name for want of tags says why beside it.
-        items.append(new QTreeWidgetItem(
-            QStringList{m_files.at(i), lines.at(i), ownNames.at(i) ? tr("без тэгов") : QString()}));
+        items.append(new QTreeWidgetItem(QStringList{
+            m_shownFiles.value(i), lines.at(i), ownNames.at(i) ? tr("без тэгов") : QString()}));
     }
     ui->TvPreview->addTopLevelItems(items);
 }
@@ -177,11 +183,15 @@ std::optional<QString> TTagPatternDlg::execute(QWidget *parent, const WorkLists 
                                                const platform::FileSystem &fileSystem,
                                                const TagFieldsReader &reader)
 {
-    const QByteArray directory = lists.currentDirectoryPath();
+    const ListedFolders folders = lists.listedFolders();
     const QList<ListedFile> samples = lists.listedFiles().mid(0, previewCount);
-    const FileNameRules rules = FileNameRules::forDirectory(fileSystem, directory);
+    const FileNameRules rules = FileNameRules::forDirectory(fileSystem, folders.chosen());
+    QStringList shownFiles;
+    for (const ListedFile &file : samples)
+        shownFiles.append(folders.shownPathOf(file));
     TTagPatternDlg dialog(parent);
-    dialog.setSamples(shownNames(samples), reader(directory, samples, dialogs), rules);
+    dialog.setSamples(shownNames(samples), reader(folders, samples, dialogs), rules,
+                      folderNamesOf(folders, samples), shownFiles);
     int result = Rejected;
     {
         const BusyCursor::Pause pause; // the user works in the dialog with the normal pointer

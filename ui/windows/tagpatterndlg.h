@@ -39,9 +39,12 @@ public:
     explicit TTagPatternDlg(QWidget *parent = nullptr);
     ~TTagPatternDlg() override;
 
-    // The files the preview shows, with their tag fields and their folder's name rules.
+    // The files the preview shows (their names), with their tag fields and their folder's
+    // name rules; where given, the names of their folders ({folder}) and the files as the
+    // file list shows them (their paths below the chosen folder), else their names.
     void setSamples(const QStringList &files, const QList<TagFields> &fields,
-                    const FileNameRules &rules);
+                    const FileNameRules &rules, const QStringList &folders = {},
+                    const QStringList &shownFiles = {});
     QString pattern() const;
     // Inserts a field in braces ("{artist}") at the cursor, in place of any selection.
     void insertField(const QString &placeholder);
@@ -71,6 +74,8 @@ private:
 
     std::unique_ptr<Ui::TTagPatternDlg> ui;
     QStringList m_files;
+    QStringList m_folders;
+    QStringList m_shownFiles;
     QList<TagFields> m_fields;
     FileNameRules m_rules;
 };

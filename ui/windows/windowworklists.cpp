@@ -24,6 +24,13 @@ QList<ListedFile> WindowWorkLists::listedFiles() const
     return m_files.listedFiles();
 }
 
+ListedFolders WindowWorkLists::listedFolders() const
+{
+    // Before the first listing the list holds no table: the current directory alone.
+    const ListedFolders &shown = m_files.listedFolders();
+    return shown.size() > 0 ? shown : ListedFolders(m_folder.directory());
+}
+
 void WindowWorkLists::refreshFiles()
 {
     m_folder.refresh();

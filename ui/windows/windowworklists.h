@@ -16,6 +16,7 @@ public:
     QByteArray currentDirectoryPath() const override;
     QString currentDirectory() const override;
     QList<ListedFile> listedFiles() const override;
+    ListedFolders listedFolders() const override;
     void refreshFiles() override;
     bool openDirectory(const QByteArray &directory) override;
     QString namesText() const override;
