@@ -2,14 +2,17 @@
 
 #include "bench/stopwatch.h"
 #include "core/base/freedmemory.h"
+#include "core/tags/parallelreader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +53,63 @@ double Floor::scan() const
 {
     std::vector<std::string> names;
     return timeMs([&] { names = listMp3Files(); });
+}
+
+double Floor::parallelTags() const
+{
+    const std::vector<std::string> names = listMp3Files();
+    const Fd dir{::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY)};
+    if (dir.fd < 0)
+        throw std::runtime_error("cannot open the directory");
+    std::atomic<size_t> tagged = 0;
+    const double ms = timeMs([&] {
+        runInParallel(
+            qsizetype(names.size()),
+            [&](qsizetype i) {
+                char record[128];
+                const int fd = ::openat(dir.fd, names[size_t(i)].c_str(), O_RDONLY);
+                if (fd < 0)
+                    return;
+                if (::lseek(fd, -128, SEEK_END) >= 0 && ::read(fd, record, 128) == 128 &&
+                    record[0] == 'T' && record[1] == 'A' && record[2] == 'G')
+                    tagged.fetch_add(1, std::memory_order_relaxed);
+                ::close(fd);
+            },
+            [](qsizetype, qsizetype) {});
+    });
+    if (tagged == 0)
+        throw std::runtime_error("the floor read no tag");
+    return ms;
+}
+
+double Floor::parallelTagBytes() const
+{
+    const std::vector<std::string> names = listMp3Files();
+    const Fd dir{::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY)};
+    if (dir.fd < 0)
+        throw std::runtime_error("cannot open the directory");
+    std::atomic<size_t> read = 0;
+    const double ms = timeMs([&] {
+        runInParallel(
+            qsizetype(names.size()),
+            [&](qsizetype i) {
+                char head[4096];
+                char tail[160];
+                const int fd = ::openat(dir.fd, names[size_t(i)].c_str(), O_RDONLY);
+                if (fd < 0)
+                    return;
+                struct stat info {};
+                if (::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) > 0 &&
+                    (info.st_size <= off_t(sizeof head) ||
+                     ::pread(fd, tail, sizeof tail, info.st_size - off_t(sizeof tail)) > 0))
+                    read.fetch_add(1, std::memory_order_relaxed);
+                ::close(fd);
+            },
+            [](qsizetype, qsizetype) {});
+    });
+    if (read == 0)
+        throw std::runtime_error("the floor read no file");
+    return ms;
 }
 
 FloorTimes Floor::run()

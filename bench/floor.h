@@ -26,6 +26,14 @@ public:
     FloorTimes run();
     // The scan alone, timed.
     double scan() const;
+    // The tag reads of run() alone (open, seek, read the ID3v1 record, close), on the
+    // threads the program's tag commands read on (core/tags/parallelreader.h: as many at
+    // once, with their descriptor tables): the fair floor of READMP3TAG. The listing
+    // before them is not timed.
+    double parallelTags() const;
+    // What READTAGS reads of each file, read raw on the same threads: open, the length
+    // (fstat), the first 4 KB and, past them, the last 160 bytes, close.
+    double parallelTagBytes() const;
 
 private:
     FloorTimes runOnce();

@@ -43,6 +43,8 @@ public:
     // The names a step starts from, set up by the benchmark rather than by a command: the
     // editor's whole text replaced at once.
     virtual void setUpNames(const QString &text) { setPlainText(text); }
+    // The bytes the names editor's undo history holds, 0 where there is no editor.
+    virtual qsizetype heldByUndoHistory() const { return 0; }
     // The names file READFROMFILE reads, as if the user had chosen it.
     void chooseNamesFile(const QString &path) { m_namesFile = path; }
 

@@ -281,33 +281,49 @@ int runChild(const Options &options)
         report(QStringLiteral("floor.tags"), f.tags);
         report(QStringLiteral("floor.rename"), f.rename);
         report(QStringLiteral("floor.rescan"), f.rescan);
+        report(QStringLiteral("floor.tags.parallel"), floor.parallelTags());
         const QMap<QString, double> p = runProgram(warm);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             report(it.key(), it.value());
-        if (!cold)
-            continue;
-        if (!dropPageCache())
-            throw std::runtime_error("cannot drop the page cache");
-        const FloorTimes fc = floor.run();
-        report(QStringLiteral("floor.scan.cold"), fc.scan);
-        report(QStringLiteral("floor.tags.cold"), fc.tags);
-        report(QStringLiteral("floor.rename.cold"), fc.rename);
-        report(QStringLiteral("floor.rescan.cold"), fc.rescan);
-        const QMap<QString, double> pc = runProgram(ProgramSteps::Cache::Cold);
-        for (auto it = pc.cbegin(); it != pc.cend(); ++it)
-            report(it.key(), it.value());
+        if (cold) {
+            if (!dropPageCache())
+                throw std::runtime_error("cannot drop the page cache");
+            const FloorTimes fc = floor.run();
+            report(QStringLiteral("floor.scan.cold"), fc.scan);
+            report(QStringLiteral("floor.tags.cold"), fc.tags);
+            report(QStringLiteral("floor.rename.cold"), fc.rename);
+            report(QStringLiteral("floor.rescan.cold"), fc.rescan);
+            if (!dropPageCache())
+                throw std::runtime_error("cannot drop the page cache");
+            report(QStringLiteral("floor.tags.parallel.cold"), floor.parallelTags());
+            const QMap<QString, double> pc = runProgram(ProgramSteps::Cache::Cold);
+            for (auto it = pc.cbegin(); it != pc.cend(); ++it)
+                report(it.key(), it.value());
+        }
+        // What the process holds once a full pass is over, and of it what the names
+        // editor's undo history holds by design.
+        reportMemory(QStringLiteral("pass_rss_kb"));
+        std::printf("pass_history_kb %lld\n", qlonglong(program.heldByUndoHistory() / 1024));
     }
     std::printf("peak_rss_kb %ld\n", peak.programKb());
     std::printf("process_peak_rss_kb %ld\n", peak.processKb());
     // READTAGS once the job's peak memory is known, warm and, where the passes ran cold,
     // cold.
     if (!options.jobOnly) {
+        // Each against a raw read of the same bytes on the same threads, alternated; warm
+        // after an untimed read, as READTAGS is.
         for (int r = 0; r < options.runs; ++r) {
             throwIfInterrupted();
+            floor.parallelTagBytes();
+            report(QStringLiteral("floor.tagbytes.parallel"), floor.parallelTagBytes());
             report(QStringLiteral("READTAGS"), program.timeReadTags(ProgramSteps::Cache::Warm));
-            if (cold)
+            if (cold) {
+                if (!dropPageCache())
+                    throw std::runtime_error("cannot drop the page cache");
+                report(QStringLiteral("floor.tagbytes.parallel.cold"), floor.parallelTagBytes());
                 report(QStringLiteral("READTAGS.cold"),
                        program.timeReadTags(ProgramSteps::Cache::Cold));
+            }
         }
     }
     return 0;
@@ -356,6 +372,10 @@ SizeResult runSize(const Options &options, int n)
             result.readyRssMb = parts.at(1).toDouble() / 1024;
         else if (parts.size() == 2 && parts.at(0) == "cold_skipped")
             result.coldSkipped = true;
+        else if (parts.size() == 2 && parts.at(0) == "pass_rss_kb")
+            result.passRssMb.push_back(parts.at(1).toDouble() / 1024);
+        else if (parts.size() == 2 && parts.at(0) == "pass_history_kb")
+            result.passHistoryMb.push_back(parts.at(1).toDouble() / 1024);
     }
     return result;
 }
@@ -387,6 +407,16 @@ int runParent(const Options &options)
     if (std::any_of(sizes.cbegin(), sizes.cend(),
                     [](const SizeResult &s) { return s.coldSkipped; }))
         std::printf("\nCold rows skipped: /proc/sys/vm/drop_caches cannot be written here.\n");
+    for (const SizeResult &size : sizes) {
+        if (size.passRssMb.empty())
+            continue;
+        std::printf("\nRSS after each pass at %d files, MB (the undo history's share):",
+                    size.files);
+        for (size_t pass = 0; pass < size.passRssMb.size(); ++pass)
+            std::printf(" %.0f (%.0f)", size.passRssMb[pass],
+                        pass < size.passHistoryMb.size() ? size.passHistoryMb[pass] : 0.0);
+        std::printf("\n");
+    }
     if (report.misses().isEmpty())
         std::printf("\nEvery target met.\n");
     for (const QString &miss : report.misses())

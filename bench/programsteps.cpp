@@ -317,6 +317,11 @@ double ProgramSteps::timeReadTags(Cache cache)
     return ms;
 }
 
+qsizetype ProgramSteps::heldByUndoHistory() const
+{
+    return m_driver->heldByUndoHistory();
+}
+
 void ProgramSteps::restoreNames(const QList<int> &indices,
                                 const std::function<QString(qsizetype)> &newName)
 {

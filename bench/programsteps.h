@@ -43,6 +43,8 @@ public:
     // untimed READTAGS, or cold after the page cache is dropped. Not part of the job, and
     // timed apart from its passes, so that what its fields hold is not the job's memory.
     double timeReadTags(Cache cache);
+    // The bytes the names editor's undo history holds now.
+    qsizetype heldByUndoHistory() const;
 
 private:
     double timeCommand(const QString &action, bool withProgress = true);

@@ -19,6 +19,8 @@ struct Row {
     double maxMsAt100k = 0;
     // The smallest folder whose ratio is judged, where judgedFromMs does not decide.
     int judgedFromFiles = 10000;
+    // A stricter ratio from 100,000 files on, where the fixed costs weigh less; 0: none.
+    double maxRatioFrom100k = 0;
 };
 
 const QList<Row> rowsToShow{
@@ -61,6 +63,15 @@ const QList<Row> rowsToShow{
     {QStringLiteral("RENAME"), QStringLiteral("RENAME"), QStringLiteral("floor.rename+rescan"), 0,
      true},
     {QStringLiteral("job"), QStringLiteral("job"), QStringLiteral("floor.job"), 2, true},
+    // The fair floor: the floor's tag reads on the program's own threads, as many at once as
+    // the tag commands read. The whole job within 1.35× of it at 10,000 files, 1.2× from
+    // 100,000 on.
+    {QStringLiteral("floor.tags parallel"), QStringLiteral("floor.tags.parallel"), {}, 0, false},
+    {QStringLiteral("floor.parallel"), QStringLiteral("floor.job.parallel"), {}, 0, false},
+    {QStringLiteral("READMP3TAG parallel"), QStringLiteral("READMP3TAG"),
+     QStringLiteral("floor.tags.parallel"), 0, false},
+    {QStringLiteral("job parallel"), QStringLiteral("job"), QStringLiteral("floor.job.parallel"),
+     1.35, false, 0, 0, 10000, 1.2},
     {QStringLiteral("READFILENAME"), QStringLiteral("READFILENAME"), QStringLiteral("setPlainText"),
      0.2, true, 0, 0, 100000},
     {QStringLiteral("READFROMFILE"), QStringLiteral("READFROMFILE"), QStringLiteral("setPlainText"),
@@ -74,6 +85,14 @@ const QList<Row> rowsToShow{
     // against the floor's read, judged only cold.
     {QStringLiteral("READTAGS"), QStringLiteral("READTAGS"), QStringLiteral("floor.tags"), 0,
      false},
+    // Against a raw read of what READTAGS reads of each file, on the same threads.
+    {QStringLiteral("floor.tagbytes parallel"),
+     QStringLiteral("floor.tagbytes.parallel"),
+     {},
+     0,
+     false},
+    {QStringLiteral("READTAGS raw"), QStringLiteral("READTAGS"),
+     QStringLiteral("floor.tagbytes.parallel"), 0, false},
     // The rename's question with its preview and pre-flight, from the command's start until
     // it is shown.
     {QStringLiteral("RENAME question"), QStringLiteral("RENAME.question"), {}, 0, false, 0, 100},
@@ -102,6 +121,26 @@ const QList<Row> rowsToShow{
      QStringLiteral("floor.rename+rescan.cold"), 0, false},
     {QStringLiteral("job cold"), QStringLiteral("job.cold"), QStringLiteral("floor.job.cold"), 0.6,
      false},
+    {QStringLiteral("floor.tags parallel cold"),
+     QStringLiteral("floor.tags.parallel.cold"),
+     {},
+     0,
+     false},
+    {QStringLiteral("floor.parallel cold"),
+     QStringLiteral("floor.job.parallel.cold"),
+     {},
+     0,
+     false},
+    {QStringLiteral("job parallel cold"), QStringLiteral("job.cold"),
+     QStringLiteral("floor.job.parallel.cold"), 0, false},
+    // Cold, READTAGS within 1.2× of the raw read of the same bytes, from 100,000 files on.
+    {QStringLiteral("floor.tagbytes parallel cold"),
+     QStringLiteral("floor.tagbytes.parallel.cold"),
+     {},
+     0,
+     false},
+    {QStringLiteral("READTAGS raw cold"), QStringLiteral("READTAGS.cold"),
+     QStringLiteral("floor.tagbytes.parallel.cold"), 1.2, false, 0, 0, 100000},
 };
 
 // Sums of steps, pass by pass, so that the whole job's median is the median of whole
@@ -123,6 +162,12 @@ void addSums(SizeResult &size)
     sum(QStringLiteral("floor.job"),
         {QStringLiteral("floor.scan"), QStringLiteral("floor.tags"), QStringLiteral("floor.rename"),
          QStringLiteral("floor.rescan")});
+    sum(QStringLiteral("floor.job.parallel"),
+        {QStringLiteral("floor.scan"), QStringLiteral("floor.tags.parallel"),
+         QStringLiteral("floor.rename"), QStringLiteral("floor.rescan")});
+    sum(QStringLiteral("floor.job.parallel.cold"),
+        {QStringLiteral("floor.scan.cold"), QStringLiteral("floor.tags.parallel.cold"),
+         QStringLiteral("floor.rename.cold"), QStringLiteral("floor.rescan.cold")});
     sum(QStringLiteral("floor.rename+rescan"),
         {QStringLiteral("floor.rename"), QStringLiteral("floor.rescan")});
     sum(QStringLiteral("job"),
@@ -200,9 +245,12 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
             cells << number(ratio, 2) + QStringLiteral("×");
             const bool judged =
                 row.judgedFromMs > 0 ? t >= row.judgedFromMs : size.files >= row.judgedFromFiles;
-            if (row.maxRatio > 0 && judged && ratio > row.maxRatio)
+            const double maxRatio = row.maxRatioFrom100k > 0 && size.files >= 100000
+                                        ? row.maxRatioFrom100k
+                                        : row.maxRatio;
+            if (maxRatio > 0 && judged && ratio > maxRatio)
                 missed << QStringLiteral("%1 %2× > %3× at %4")
-                              .arg(row.label, number(ratio, 2), number(row.maxRatio, 2),
+                              .arg(row.label, number(ratio, 2), number(maxRatio, 2),
                                    sizeLabel(size.files));
         }
         if (s10k && s100k && medianOf(*s10k, row.step) > 0) {
@@ -260,6 +308,54 @@ Report::Report(QList<SizeResult> sizes) : m_sizes(std::move(sizes))
         ready << number(size.readyRssMb, 0) << QString();
     ready << QString() << QString() << QString();
     m_rows.append(ready);
+
+    // What stays from pass to pass: the resident memory after the first and the last full
+    // pass, less what the names editor's undo history holds by design; at 100,000 files the
+    // last within 5 % of the first.
+    const auto passRow = [&](const QString &label, auto value) {
+        QStringList row{label, QString()};
+        for (const SizeResult &size : m_sizes)
+            row << (size.passRssMb.empty() ? QStringLiteral("–") : number(value(size), 0))
+                << QString();
+        return row << QString() << QString() << QString();
+    };
+    m_rows.append(passRow(QStringLiteral("RSS after pass 1 MB"),
+                          [](const SizeResult &size) { return size.passRssMb.front(); }));
+    m_rows.append(passRow(QStringLiteral("RSS after last pass MB"),
+                          [](const SizeResult &size) { return size.passRssMb.back(); }));
+    m_rows.append(
+        passRow(QStringLiteral("undo history after last pass MB"), [](const SizeResult &size) {
+            return size.passHistoryMb.empty() ? 0.0 : size.passHistoryMb.back();
+        }));
+    QStringList growth{QStringLiteral("RSS growth, undo history aside"), QString()};
+    bool growthJudged = false;
+    bool growthOk = true;
+    for (const SizeResult &size : m_sizes) {
+        if (size.passRssMb.size() < 2) {
+            growth << QString() << QString();
+            continue;
+        }
+        const auto held = [&](size_t pass) {
+            return size.passRssMb[pass] -
+                   (pass < size.passHistoryMb.size() ? size.passHistoryMb[pass] : 0.0);
+        };
+        const double ratio = held(size.passRssMb.size() - 1) / held(0);
+        growth << QString() << number(ratio, 2) + QStringLiteral("×");
+        if (size.files == 100000) {
+            growthJudged = true;
+            if (ratio > 1.05) {
+                growthOk = false;
+                m_misses << QStringLiteral("RSS after pass %1 %2× that after pass 1 at %3")
+                                .arg(size.passRssMb.size())
+                                .arg(number(ratio, 2), sizeLabel(size.files));
+            }
+        }
+    }
+    growth << QString() << QString()
+           << (!growthJudged ? QString()
+               : growthOk    ? QStringLiteral("met")
+                             : QStringLiteral("MISSED"));
+    m_rows.append(growth);
 }
 
 QString Report::table() const

@@ -16,6 +16,9 @@ struct SizeResult {
     // Resident before the first timed pass: the windows, the benchmark's own data.
     double readyRssMb = 0;
     bool coldSkipped = false; // the page cache could not be dropped: no cold rows
+    // Resident after each full pass, and what the names editor's undo history held of it.
+    std::vector<double> passRssMb;
+    std::vector<double> passHistoryMb;
 };
 
 // The table: each step's median, its ratio to the step it is held against, its growth

@@ -187,8 +187,8 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
             };
             if (kind == Kind::Tagged) {
                 // READMP3TAG's own read alone, at a fixed count and growing as the command's.
-                for (const ReaderThreads threads :
-                     {ReaderThreads(16), ReaderThreads(64), ioThreads}) {
+                for (const ReaderThreads threads : {ReaderThreads(16).openingFiles(),
+                                                    ReaderThreads(64).openingFiles(), ioThreads}) {
                     const QString count =
                         threads.first == threads.most
                             ? QString::number(threads.first)
@@ -207,7 +207,7 @@ int runTagBench(const QString &parent, const QList<int> &sizes, int runs)
                         const TagFileReader reader(dir, fileSystem);
                         (void)readInParallel<RawTagFields>(
                             raw.size(), [&](qsizetype i) { return reader.read(raw.at(i)); },
-                            progressTo(dialogs), threads);
+                            progressTo(dialogs), ReaderThreads(threads).openingFiles());
                     };
                 }
             }

@@ -174,3 +174,8 @@ void WindowDriver::setUpNames(const QString &text)
     m_editor->setPlainText(text);
     m_editor->clearHistory();
 }
+
+qsizetype WindowDriver::heldByUndoHistory() const
+{
+    return m_editor->historyBytes();
+}

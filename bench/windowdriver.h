@@ -35,6 +35,7 @@ public:
     void setNamesText(const QString &text) override;
     void setPlainText(const QString &text) override;
     void setUpNames(const QString &text) override;
+    qsizetype heldByUndoHistory() const override;
     // The window's work lists, for the folders the files are in.
     WorkLists &lists() const;
 

@@ -1,5 +1,6 @@
 #include "core/rename/batchrename.h"
 
+#include "core/base/besidework.h"
 #include "core/base/freedmemory.h"
 #include "core/base/messages.h"
 #include "core/base/userdialogs.h"
@@ -646,9 +647,9 @@ struct BatchCounts {
     QStringList failures;
     // Every pair with its outcome, to pair the names with the folder's new listing.
     PairsAfterRename pairs;
-    // The journal settled with every pair's outcome, on a thread of its own; invalid where
-    // the batch kept no journal.
-    std::future<Outcome<void>> journalSettled;
+    // The journal settled with every pair's outcome, beside the calling thread; invalid
+    // where the batch kept no journal.
+    BesideResult<Outcome<void>> journalSettled;
 };
 
 // A journal of more pairs is settled before the folder is read again, so that it does not
@@ -891,11 +892,13 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
     if (journalled) {
         marks->flush();
         // Its writing and flushing to the disk go on beside the folder's new listing; the
-        // closing box waits for it. Where no thread can be started, it is settled then.
+        // closing box waits for it.
         const qsizetype journalPairs = plan.journal.pairs.size();
         counts.journalSettled =
-            std::async(std::launch::async | std::launch::deferred, settleJournal,
-                       std::move(plan.journal), std::move(marks), std::ref(services.store));
+            runBeside([journal = std::move(plan.journal), marks = std::move(marks),
+                       &store = services.store]() mutable {
+                return settleJournal(std::move(journal), std::move(marks), store);
+            });
         if (journalPairs > settledBesideTheListingAtMost)
             counts.journalSettled.wait();
     }

@@ -33,10 +33,13 @@ FolderEntryNames readEntryNames(const platform::FileSystem &fileSystem, const QB
 
 RenamePreflight::RenamePreflight(RenameContext &context, Reading reading)
     : m_context(context),
-      m_reading(std::async(reading == Reading::OnAThreadOfItsOwn
-                               ? std::launch::async | std::launch::deferred
-                               : std::launch::deferred,
-                           readEntryNames, std::cref(context.fileSystem()), context.folder()))
+      m_reading(reading == Reading::OnAThreadOfItsOwn
+                    ? runBeside([&fileSystem = context.fileSystem(), folder = context.folder()] {
+                          return readEntryNames(fileSystem, folder);
+                      })
+                    : BesideResult<FolderEntryNames>(
+                          std::async(std::launch::deferred, readEntryNames,
+                                     std::cref(context.fileSystem()), context.folder())))
 {}
 
 QList<RefusedPair> RenamePreflight::refusedPairs(const QList<ListedFile> &files,

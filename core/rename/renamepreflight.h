@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/besidework.h"
 #include "core/listing/listedfile.h"
 #include "core/rename/packednames.h"
 
@@ -37,16 +38,14 @@ struct FolderEntryNames : PackedNames {
 };
 
 // The pre-flight of one batch. Reading a folder of 100,000 entries takes the kernel about
-// as long as judging the batch's names, and neither needs the other: the folder is read on
-// a thread of its own from the moment this is made, so that the caller can prepare the
-// rest of the question meanwhile (where no thread can be started, it is read when its
-// names are first needed). The context must outlive this.
+// as long as judging the batch's names, and neither needs the other: the folder is read
+// beside the calling thread (core/base/besidework.h) from the moment this is made, so that
+// the caller can prepare the rest of the question meanwhile. The context must outlive this.
 class RenamePreflight {
 public:
-    // The reading thread, where one was started, is waited for when this goes (as a
-    // future of std::async does). Where it is not to start a thread of its own (one of
-    // many folders read side by side already), the folder is read when its names are first
-    // needed.
+    // The reading is waited for when this goes. Where it is not to go beside the calling
+    // thread (one of many folders read side by side already), the folder is read when its
+    // names are first needed.
     enum class Reading { OnAThreadOfItsOwn, WhenNeeded };
     explicit RenamePreflight(RenameContext &context, Reading reading = Reading::OnAThreadOfItsOwn);
     RenamePreflight(const RenamePreflight &) = delete;
@@ -57,7 +56,7 @@ public:
 
 private:
     RenameContext &m_context;
-    std::future<FolderEntryNames> m_reading;
+    BesideResult<FolderEntryNames> m_reading;
 };
 
 // Walks the rename pass as it will run, in its order (RenameOrder), without touching a file:

@@ -39,6 +39,21 @@ TagLib::ByteVector DescriptorStream::readBlock(unsigned long length)
     return block;
 }
 
+qsizetype DescriptorStream::readAt(long offset, char *buffer, qsizetype length) const
+{
+    const qsizetype wanted = std::clamp<qsizetype>(m_length - offset, 0, length);
+    qsizetype got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(m_descriptor, buffer + got, size_t(wanted - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
 void DescriptorStream::seek(long offset, Position from)
 {
     const long base = from == Beginning ? 0 : from == Current ? m_position : m_length;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <taglib/tiostream.h>
 
 // A regular file open for reading, as TagLib's readers take a stream: each read one pread()
@@ -18,6 +20,9 @@ public:
 
     TagLib::FileName name() const override { return ""; }
     TagLib::ByteVector readBlock(unsigned long length) override;
+    // Up to `length` bytes at `offset` into `buffer`, never past the end, without a block of
+    // TagLib's (an allocation per read); the stream's position stays. Returns the bytes read.
+    qsizetype readAt(long offset, char *buffer, qsizetype length) const;
     void writeBlock(const TagLib::ByteVector &) override {}
     void insert(const TagLib::ByteVector &, unsigned long, unsigned long) override {}
     void removeBlock(unsigned long, unsigned long) override {}

@@ -297,15 +297,16 @@ RawTagFields fromRiffInfo(const TagLib::ByteVector &list)
 }
 
 // An ID3v2 tag held in a chunk, read as one at the start of an MP3 stream is.
-RawTagFields fromId3v2Bytes(const TagLib::ByteVector &bytes)
+RawTagFields fromId3v2Bytes(const TagLib::ByteVector &bytes, Id3v2Reader reader)
 {
     if (!bytes.startsWith("ID3"))
         return {};
     TagLib::ByteVectorStream stream(bytes);
-    return readRawTagFields(stream);
+    return readRawTagFields(stream, reader);
 }
 
-template <typename RiffFile> RawTagFields fromRiff(BudgetStream &budget, bool withInfo)
+template <typename RiffFile>
+RawTagFields fromRiff(BudgetStream &budget, bool withInfo, Id3v2Reader reader)
 {
     RawTagFields fields;
     RiffChunks<RiffFile> file(&budget);
@@ -322,7 +323,7 @@ template <typename RiffFile> RawTagFields fromRiff(BudgetStream &budget, bool wi
                 info = std::move(data);
         }
     }
-    fields = fromId3v2Bytes(id3v2);
+    fields = fromId3v2Bytes(id3v2, reader);
     fillFrom(fields, fromRiffInfo(info));
     return fields;
 }
@@ -396,7 +397,7 @@ bool looksLike(AudioFormat format, TagLib::IOStream &stream)
     return false;
 }
 
-RawTagFields readOwnTags(AudioFormat format, BudgetStream &budget)
+RawTagFields readOwnTags(AudioFormat format, BudgetStream &budget, Id3v2Reader reader)
 {
     constexpr bool noProperties = false;
     switch (format) {
@@ -440,9 +441,9 @@ RawTagFields readOwnTags(AudioFormat format, BudgetStream &budget)
         return file.isValid() ? fromAsf(file.tag()) : RawTagFields{};
     }
     case AudioFormat::Wav:
-        return fromRiff<TagLib::RIFF::WAV::File>(budget, true);
+        return fromRiff<TagLib::RIFF::WAV::File>(budget, true, reader);
     case AudioFormat::Aiff:
-        return fromRiff<TagLib::RIFF::AIFF::File>(budget, false);
+        return fromRiff<TagLib::RIFF::AIFF::File>(budget, false, reader);
     case AudioFormat::Mpeg:
     case AudioFormat::Ape:
     case AudioFormat::WavPack:
@@ -472,16 +473,16 @@ bool hasMp3Tags(AudioFormat format)
 
 } // namespace
 
-RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream)
+RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream, Id3v2Reader reader)
 {
     if (format == AudioFormat::Mpeg)
-        return readRawTagFields(stream);
+        return readRawTagFields(stream, reader);
     if (!looksLike(format, stream))
         return {};
     BudgetStream budget(stream);
     // Some of TagLib's readers (RIFF, ASF) begin where the stream stands.
     budget.seek(0, TagLib::IOStream::Beginning);
-    RawTagFields fields = readOwnTags(format, budget);
+    RawTagFields fields = readOwnTags(format, budget, reader);
     // A reading cut short by the budget may have stopped anywhere: none of it counts.
     if (budget.spent())
         return {};
@@ -489,11 +490,11 @@ RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream)
     // more than the encoder's name is none.
     fields.status = hasAnyField(fields) ? TagFields::Status::Tagged : TagFields::Status::Untagged;
     if (hasMp3Tags(format))
-        fillFrom(fields, readRawTagFields(stream));
+        fillFrom(fields, readRawTagFields(stream, reader));
     return fields;
 }
 
-RawTagFields readTagFieldsOfName(QByteArrayView name, TagLib::IOStream &stream)
+RawTagFields readTagFieldsOfName(QByteArrayView name, TagLib::IOStream &stream, Id3v2Reader reader)
 {
-    return readFormatTagFields(audioFormatOfName(name).value_or(AudioFormat::Mpeg), stream);
+    return readFormatTagFields(audioFormatOfName(name).value_or(AudioFormat::Mpeg), stream, reader);
 }

@@ -21,12 +21,14 @@ class IOStream;
 // A stream whose content is not of the format (a file named .flac that holds something
 // else, an empty file) or that TagLib cannot read is Untagged, and so is one whose reading
 // would take more than a small budget of reads and bytes: no reader ever walks a whole
-// file, whatever its headers claim. Never CannotOpen.
-RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream);
+// file, whatever its headers claim. Never CannotOpen. An ID3v2 tag is read as `reader` says.
+RawTagFields readFormatTagFields(AudioFormat format, TagLib::IOStream &stream,
+                                 Id3v2Reader reader = Id3v2Reader::Direct);
 
 // The same for a file named name: its format by its extension; a name without one of the
 // table's extensions reads as MPEG.
-RawTagFields readTagFieldsOfName(QByteArrayView name, TagLib::IOStream &stream);
+RawTagFields readTagFieldsOfName(QByteArrayView name, TagLib::IOStream &stream,
+                                 Id3v2Reader reader = Id3v2Reader::Direct);
 
 // What one file's tag reading may cost at most, past which it has no tags: room for a
 // cover picture of several megabytes in any format, far below a whole file of music.

@@ -1,23 +1,15 @@
 #include "core/tags/id3v2inflation.h"
 
+#include "core/tags/id3v2framewalk.h"
+
 #include <QByteArray>
 
 #include <array>
-#include <taglib/id3v2synchdata.h>
-#include <taglib/tbytevector.h>
 #include <zlib.h>
 
 namespace Id3v2Inflation {
 
 namespace {
-
-std::int64_t bigEndian32(QByteArrayView bytes, qsizetype at, bool syncSafe)
-{
-    std::int64_t value = 0;
-    for (qsizetype i = at; i < at + 4; ++i)
-        value = syncSafe ? value << 7 | (uchar(bytes[i]) & 0x7f) : value << 8 | uchar(bytes[i]);
-    return value;
-}
 
 // What one compressed frame inflates to, counted in a small buffer that is written over,
 // up to one byte past limit.
@@ -42,71 +34,67 @@ std::int64_t inflatedBytes(QByteArrayView data, std::int64_t limit)
     return total;
 }
 
-QByteArray withoutUnsynchronisation(QByteArrayView bytes)
+bool isChapterFrame(QByteArrayView id)
 {
-    const TagLib::ByteVector decoded = TagLib::ID3v2::SynchData::decode(
-        TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size())));
-    return QByteArray(decoded.data(), qsizetype(decoded.size()));
+    return id == "CHAP" || id == "CTOC";
 }
+
+// Adds what the frames of one walk inflate to, the frames of chapter frames among them;
+// false once the tag is one TagLib must not read.
+class Count {
+public:
+    Count(const Id3v2::TagFrames &tag, std::int64_t limit) : m_tag(tag), m_limit(limit) {}
+
+    bool add(const Id3v2::Frame &frame, int depth)
+    {
+        if (frame.encrypted) // TagLib keeps such a frame as it is
+            return true;
+        const bool chapter = isChapterFrame(frame.id);
+        if (frame.compressed) {
+            if (chapter)
+                return false;
+            QByteArray storage;
+            m_total += inflatedBytes(Id3v2::compressedBytes(frame, storage), m_limit - m_total);
+            return m_total <= m_limit;
+        }
+        if (!chapter)
+            return true;
+        if (depth >= maxChapterDepth)
+            return false;
+        QByteArray storage;
+        bool ok = true;
+        m_tag.walkEmbedded(Id3v2::frameFields(frame, storage), frame.id == "CTOC",
+                           [&](const Id3v2::Frame &embedded) {
+                               ok = add(embedded, depth + 1);
+                               return ok;
+                           });
+        return ok;
+    }
+
+    std::int64_t total() const { return m_total; }
+
+private:
+    const Id3v2::TagFrames &m_tag;
+    const std::int64_t m_limit;
+    std::int64_t m_total = 0;
+};
 
 } // namespace
 
 std::optional<std::int64_t> inflatedSize(QByteArrayView tag, std::int64_t limit)
 {
-    if (tag.size() < 10)
+    const std::optional<Id3v2::TagFrames> frames = Id3v2::TagFrames::of(tag);
+    if (!frames)
         return 0;
-    const int version = uchar(tag[3]);
-    if (version != 3 && version != 4)
-        return 0;
-    const uchar tagFlags = uchar(tag[5]);
-    QByteArray decoded;
-    QByteArrayView frames = tag.sliced(10);
-    // In version 2.3 the whole tag is unsynchronised at once; TagLib undoes it before it
-    // reads the frames, and so does the walk.
-    if (version == 3 && (tagFlags & 0x80) != 0) {
-        decoded = withoutUnsynchronisation(frames);
-        frames = decoded;
-    }
-    qsizetype at = 0;
-    if ((tagFlags & 0x40) != 0 && frames.size() >= 4) {
-        const std::int64_t extended = bigEndian32(frames, 0, version == 4);
-        at = qsizetype(
-            std::min<std::int64_t>(version == 4 ? extended : extended + 4, frames.size()));
-    }
-    std::int64_t total = 0;
-    while (frames.size() - at >= 10 && frames[at] != '\0') {
-        const std::int64_t size = bigEndian32(frames, at + 4, version == 4);
-        const uchar flags = uchar(frames[at + 9]);
-        const qsizetype dataAt = at + 10;
-        if (size > frames.size() - dataAt)
-            break;
-        QByteArrayView data = frames.sliced(dataAt, qsizetype(size));
-        at = dataAt + qsizetype(size);
-        const bool compressed = version == 4 ? (flags & 0x08) != 0 : (flags & 0x80) != 0;
-        const bool encrypted = version == 4 ? (flags & 0x04) != 0 : (flags & 0x40) != 0;
-        if (!compressed || encrypted)
-            continue;
-        // The bytes in front of the data: in 2.3 the inflated size (and a group id); in 2.4
-        // a group id and the data length, and the data may be unsynchronised on its own.
-        qsizetype skip = 0;
-        QByteArray frameDecoded;
-        if (version == 3) {
-            skip = 4 + ((flags & 0x20) != 0 ? 1 : 0);
-        } else {
-            skip = ((flags & 0x40) != 0 ? 1 : 0) + ((flags & 0x01) != 0 ? 4 : 0);
-        }
-        if (skip > data.size())
-            continue;
-        data = data.sliced(skip);
-        if (version == 4 && (flags & 0x02) != 0) {
-            frameDecoded = withoutUnsynchronisation(data);
-            data = frameDecoded;
-        }
-        total += inflatedBytes(data, limit - total);
-        if (total > limit)
-            return std::nullopt;
-    }
-    return total;
+    Count count(*frames, limit);
+    bool ok = true;
+    frames->walk([&](const Id3v2::Frame &frame) {
+        ok = count.add(frame, 0);
+        return ok;
+    });
+    if (!ok)
+        return std::nullopt;
+    return count.total();
 }
 
 } // namespace Id3v2Inflation

@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/base/userdialogs.h"
+#include "core/platform/threaddescriptors.h"
 
 #include <QScopeGuard>
 
@@ -61,6 +62,8 @@ void runInParallel(qsizetype count, const std::function<void(qsizetype)> &job,
     const Clock &clock = threads.clock ? *threads.clock : steady;
 
     const auto work = [&] {
+        if (threads.ownDescriptorTables)
+            platform::useOwnDescriptorTable();
         for (;;) {
             const qsizetype i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= count || failed.load(std::memory_order_relaxed))

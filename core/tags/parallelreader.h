@@ -17,17 +17,32 @@ struct ReaderThreads {
     int first;
     int most;
     const Clock *clock = nullptr;
+    // Each thread opens and closes its files in a descriptor table of its own
+    // (platform::useOwnDescriptorTable), for jobs that open files: on one shared table the
+    // threads wait on its lock more than on the files. A descriptor one thread opens then
+    // never reaches another: only for a job whose threads share none (the tag commands,
+    // which share their folders' handles, do not use it).
+    bool ownDescriptorTables = false;
 
     constexpr ReaderThreads(int fixed) : first(fixed), most(fixed) {}
     constexpr ReaderThreads(int start, int limit, const Clock *jobClock = nullptr)
         : first(start), most(limit), clock(jobClock)
     {}
+    constexpr ReaderThreads openingFiles() const
+    {
+        ReaderThreads threads = *this;
+        threads.ownDescriptorTables = true;
+        return threads;
+    }
 };
 
 // Reads in flight at once for the tag commands: sized for the disk rather than for the
 // cores. Measured on a 15-core machine with a virtio disk: cold, 16 threads read 100,000
 // files in 2.0 s and 64 in 1.3 s; warm, more than 16 only contend for the kernel's
-// descriptor table. So 16 first, 64 where the first reads wait on the disk.
+// descriptor table. So 16 first, 64 where the first reads wait on the disk. They share the
+// process's descriptor table: a listing's files are read through the handles of their
+// folders (FolderHandles), each opened by the first thread that reads one of its files and
+// closed by the last, which a table of each thread's own would not let the others use.
 inline constexpr int ioThreadCount = 16;
 inline constexpr ReaderThreads ioThreads{ioThreadCount, 64};
 // The jobs that tell: how long the first ones take on average. A read from the page cache

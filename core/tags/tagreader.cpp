@@ -8,6 +8,7 @@
 #include "core/tags/formattags.h"
 #include "core/tags/id3v1tag.h"
 #include "core/tags/id3v2inflation.h"
+#include "core/tags/id3v2textframes.h"
 #include "core/tags/packedtagfields.h"
 #include "core/tags/parallelreader.h"
 #include "core/tags/tagbounds.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -32,8 +34,8 @@ namespace {
 constexpr long id3v1Size = Id3v1Tag::recordSize;
 constexpr long apeFooterSize = TagBounds::apeFooterSize;
 
-// A TagLib file that is nothing but its stream, for TagLib's readers that take a file:
-// the ID3v1 tag reader at a known place, and the stream's length and blocks.
+// A TagLib file that is nothing but its stream, for TagLib's ID3v2 reader, which takes a
+// file.
 class StreamFile : public TagLib::File {
 public:
     explicit StreamFile(TagLib::IOStream *stream) : TagLib::File(stream) {}
@@ -97,15 +99,6 @@ TagText id3v2Text(const TagLib::ID3v2::Tag &tag, const char *frameId, bool first
     return {};
 }
 
-// The ID3v2.4 frame of each field. TagLib gives the frames of ID3v2.2 and 2.3 their
-// ID3v2.4 names (TT2 and TIT2 both as TIT2; TYER, with TDAT, as TDRC).
-constexpr std::pair<TagField, const char *> id3v2Frames[] = {
-    {TagField::Artist, "TPE1"}, {TagField::Title, "TIT2"}, {TagField::Album, "TALB"},
-    {TagField::Track, "TRCK"},  {TagField::Disc, "TPOS"},  {TagField::Year, "TDRC"},
-    {TagField::Genre, "TCON"},
-};
-static_assert(std::size(id3v2Frames) == tagFieldCount);
-
 // The APE item keys of each field, in lower case.
 constexpr std::pair<const char *, TagField> apeKeys[] = {
     {"artist", TagField::Artist}, {"title", TagField::Title}, {"album", TagField::Album},
@@ -115,7 +108,7 @@ constexpr std::pair<const char *, TagField> apeKeys[] = {
 
 void takeId3v2(RawTagFields &fields, const TagLib::ID3v2::Tag &tag)
 {
-    for (const auto &[field, frame] : id3v2Frames)
+    for (const auto &[field, frame] : id3v2FieldFrames)
         takeIfEmpty(fields[field], id3v2Text(tag, frame, field == TagField::Genre));
 }
 
@@ -128,11 +121,9 @@ quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
 // The APE tag's items are read here rather than by TagLib::APE::Tag, which decodes every
 // text item as UTF-8 and gives an empty text for one that is not: those bytes are the 8-bit
 // text of the folder's code page. A tag whose footer declares more than it may is not read.
-void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
+void takeApe(RawTagFields &fields, TagLib::IOStream &stream, long footerAt,
+             QByteArrayView footerView)
 {
-    file.seek(footerAt);
-    const TagLib::ByteVector footerBytes = file.readBlock(apeFooterSize);
-    const QByteArrayView footerView(footerBytes.data(), qsizetype(footerBytes.size()));
     const std::optional<std::int64_t> itemsSize = TagBounds::apeItemsSize(footerView, footerAt);
     if (!itemsSize)
         return;
@@ -141,9 +132,10 @@ void takeApe(RawTagFields &fields, StreamFile &file, long footerAt)
     if (!reserved)
         return;
     fields.status = TagFields::Status::Tagged;
-    const TagLib::APE::Footer footer(footerBytes);
-    file.seek(footerAt - long(*itemsSize));
-    const TagLib::ByteVector block = file.readBlock(static_cast<unsigned long>(*itemsSize));
+    const TagLib::APE::Footer footer(
+        TagLib::ByteVector(footerView.data(), static_cast<unsigned int>(footerView.size())));
+    stream.seek(footerAt - long(*itemsSize));
+    const TagLib::ByteVector block = stream.readBlock(static_cast<unsigned long>(*itemsSize));
     // The items are parsed where TagLib read them: a copy would hold the tag twice.
     const QByteArray items = QByteArray::fromRawData(block.data(), qsizetype(block.size()));
 
@@ -207,6 +199,19 @@ TagText id3v1Year(const QByteArray &field)
     return numberText(static_cast<unsigned int>(static_cast<int>(year)));
 }
 
+// TagLib's names of the ID3v1 genres as UTF-8, made once: each file's genre is then a
+// shared copy rather than three conversions.
+QByteArray id3v1GenreName(int number)
+{
+    static const std::array<QByteArray, 256> names = [] {
+        std::array<QByteArray, 256> table;
+        for (int i = 0; i < 256; ++i)
+            table[std::size_t(i)] = utf8Bytes(TagLib::ID3v1::genre(i));
+        return table;
+    }();
+    return number >= 0 && number < 256 ? names[std::size_t(number)] : QByteArray();
+}
+
 void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
 {
     if (!tag.tagged)
@@ -218,95 +223,165 @@ void takeId3v1(RawTagFields &fields, const Id3v1Tag &tag)
     takeIfEmpty(fields[TagField::Track], numberText(unsigned(tag.track)));
     takeIfEmpty(fields[TagField::Year], id3v1Year(tag.year));
     // The genre's name from TagLib's list; 255 and numbers past the list are no genre.
-    takeIfEmpty(fields[TagField::Genre],
-                {utf8Bytes(TagLib::ID3v1::genre(tag.genre)), TagText::Kind::Unicode});
+    takeIfEmpty(fields[TagField::Genre], {id3v1GenreName(tag.genre), TagText::Kind::Unicode});
 }
 
-// The ID3v1 record found at a place in the file.
-Id3v1Tag readId3v1At(StreamFile &file, long at)
+// Up to `length` bytes at `offset` into `buffer`: a file's descriptor reads straight into
+// it, another stream through a block of TagLib's.
+qsizetype readInto(TagLib::IOStream &stream, long offset, char *buffer, qsizetype length)
 {
-    file.seek(at);
-    const TagLib::ByteVector record = file.readBlock(id3v1Size);
-    return parseId3v1Record(QByteArrayView(record.data(), qsizetype(record.size())));
+    if (const auto *file = dynamic_cast<const DescriptorStream *>(&stream))
+        return file->readAt(offset, buffer, length);
+    stream.seek(offset);
+    const TagLib::ByteVector block = stream.readBlock(static_cast<unsigned long>(length));
+    std::copy(block.begin(), block.end(), buffer);
+    return qsizetype(block.size());
 }
+
+// The first bytes of a file and its last ones, each read at once: the ID3v2 header (and,
+// often, the whole of a small tag) at the start; the APE footer and the ID3v1 record at the
+// end. A small file is read whole in one. Every tag's place is looked at in these bytes
+// rather than by a read of its own: four or five reads a file become one or two, into
+// buffers of this object's own.
+class FileEnds {
+public:
+    static constexpr long headSize = 4096;
+    static constexpr long tailSize = id3v1Size + apeFooterSize;
+
+    explicit FileEnds(TagLib::IOStream &stream) : m_length(stream.length())
+    {
+        if (m_length <= 0)
+            return;
+        m_headRead = readInto(stream, 0, m_head.data(), std::min(m_length, headSize));
+        if (m_length > m_headRead) {
+            const long tail = std::min(m_length, tailSize);
+            m_tailAt = m_length - tail;
+            m_tailRead = readInto(stream, m_tailAt, m_tail.data(), tail);
+        }
+    }
+
+    long length() const { return m_length; }
+    QByteArrayView head() const { return {m_head.data(), m_headRead}; }
+
+    // The `size` bytes at `at` where they were read, else none (as a read that failed).
+    QByteArrayView at(long at, long size) const
+    {
+        if (at < 0 || size < 0)
+            return {};
+        if (at + size <= m_headRead)
+            return head().sliced(at, size);
+        if (at >= m_tailAt && at + size <= m_tailAt + m_tailRead)
+            return QByteArrayView(m_tail.data(), m_tailRead).sliced(at - m_tailAt, size);
+        return {};
+    }
+
+private:
+    long m_length;
+    std::array<char, headSize> m_head;
+    std::array<char, tailSize> m_tail;
+    qsizetype m_headRead = 0;
+    qsizetype m_tailRead = 0;
+    long m_tailAt = 0;
+};
 
 // Where an ID3v1 tag begins, or -1: the marker 128 bytes before the end, unless those
 // bytes are the end of an APE tag's own marker "APETAGEX" (as TagLib tells them apart).
-long findId3v1(StreamFile &file, long length)
+long findId3v1(const FileEnds &ends)
 {
+    const long length = ends.length();
     if (length < id3v1Size)
         return -1;
-    if (length >= id3v1Size + 3) {
-        file.seek(length - id3v1Size - 3);
-        const TagLib::ByteVector marker = file.readBlock(8);
-        if (marker == "APETAGEX")
-            return -1;
-    }
-    file.seek(length - id3v1Size);
-    return file.readBlock(3) == "TAG" ? length - id3v1Size : -1;
+    if (length >= id3v1Size + 3 && ends.at(length - id3v1Size - 3, 8) == "APETAGEX")
+        return -1;
+    return ends.at(length - id3v1Size, 3) == "TAG" ? length - id3v1Size : -1;
 }
 
 // The tags at the end of a file: APE just before ID3v1, or last; then ID3v1.
-void takeTagsAtEnd(RawTagFields &fields, StreamFile &file)
+void takeTagsAtEnd(RawTagFields &fields, TagLib::IOStream &stream, const FileEnds &ends)
 {
-    const long length = file.length();
-    const long id3v1At = findId3v1(file, length);
-    const long apeFooterAt = (id3v1At >= 0 ? id3v1At : length) - apeFooterSize;
+    const long id3v1At = findId3v1(ends);
+    const long apeFooterAt = (id3v1At >= 0 ? id3v1At : ends.length()) - apeFooterSize;
     if (apeFooterAt >= 0)
-        takeApe(fields, file, apeFooterAt);
+        takeApe(fields, stream, apeFooterAt, ends.at(apeFooterAt, apeFooterSize));
     if (id3v1At >= 0)
-        takeId3v1(fields, readId3v1At(file, id3v1At));
+        takeId3v1(fields, parseId3v1Record(ends.at(id3v1At, id3v1Size)));
 }
 
-bool startsWithId3v2(TagLib::IOStream &stream)
+// Whether TagLib counts an ID3v2 tag whose header gives it no size: it does where another
+// ID3v2 header follows right behind, which it takes for a copy of the tag and adds to its
+// size.
+bool followedByAnotherHeader(TagLib::IOStream &stream, const FileEnds &ends, long end)
 {
-    stream.seek(0);
-    return stream.readBlock(3) == "ID3";
+    QByteArrayView next = ends.at(end, TagBounds::id3v2HeaderSize);
+    TagLib::ByteVector read;
+    if (next.isEmpty()) {
+        stream.seek(end);
+        read = stream.readBlock(TagBounds::id3v2HeaderSize);
+        next = QByteArrayView(read.data(), qsizetype(read.size()));
+    }
+    return next.size() == TagBounds::id3v2HeaderSize && next.startsWith("ID3");
 }
 
-// The ID3v2 tag at the start of the file, read by TagLib once its header has declared a
-// size it may read. A header that TagLib cannot read leaves a size of 0; a version past
-// 2.4 is not one TagLib knows how to read: no tag.
-void takeId3v2AtStart(RawTagFields &fields, StreamFile &file)
+// The ID3v2 tag at the start of the file, once its header has declared a size it may read.
+// A header that TagLib cannot read leaves a size of 0; a version past 2.4 is not one TagLib
+// knows how to read: no tag. The common text frames are read straight from the tag's bytes
+// where that reader is sure to read them as TagLib does; TagLib reads the rest.
+void takeId3v2AtStart(RawTagFields &fields, TagLib::IOStream &stream, const FileEnds &ends,
+                      Id3v2Reader reader)
 {
-    file.seek(0);
-    const TagLib::ByteVector header = file.readBlock(TagBounds::id3v2HeaderSize);
-    const QByteArrayView headerView(header.data(), qsizetype(header.size()));
-    const std::optional<std::int64_t> size = TagBounds::id3v2TagSize(headerView, file.length());
+    const QByteArrayView head = ends.head();
+    if (!head.startsWith("ID3"))
+        return;
+    const QByteArrayView header = head.first(std::min<qsizetype>(head.size(), 10));
+    const std::optional<std::int64_t> size = TagBounds::id3v2TagSize(header, ends.length());
     const int version = header.size() > 3 ? uchar(header[3]) : 0;
     if (!size || version < 2 || version > 4)
         return;
-    // The tag is held twice while it is looked at (here, then by TagLib), and TagLib also
-    // holds what its compressed frames inflate to. Only a tag with such frames draws for
-    // them, once they are counted: were every tag to draw the most they may inflate to, the
-    // budget would let some fifteen tags be read at once, however many reads wait on the
-    // disk.
+    // A tag within the first bytes is looked at there; a larger one is read whole, which
+    // draws on the budget. The tag is held twice while it is looked at (here, then by
+    // TagLib), and TagLib also holds what its compressed frames inflate to. Only a tag with
+    // such frames draws for them, once they are counted: were every tag to draw the most
+    // they may inflate to, the budget would let some fifteen tags be read at once, however
+    // many reads wait on the disk.
     TagBounds::TagMemoryBudget &budget = TagBounds::sharedReadBudget();
-    TagBounds::TagMemoryBudget::Reservation reserved = budget.reserve(2 * *size);
-    if (!reserved)
-        return;
-    std::int64_t inflated = 0;
-    {
-        file.seek(0);
-        const TagLib::ByteVector whole = file.readBlock(static_cast<unsigned long>(*size));
-        const std::optional<std::int64_t> counted =
-            Id3v2Inflation::inflatedSize(QByteArrayView(whole.data(), qsizetype(whole.size())));
-        if (!counted)
-            return;
-        inflated = *counted;
-    }
-    if (inflated > 0) {
-        // A thread holds one reservation at a time: the first goes before the whole is drawn.
-        reserved = {};
-        reserved = budget.reserve(2 * *size + inflated);
+    TagBounds::TagMemoryBudget::Reservation reserved;
+    TagLib::ByteVector whole;
+    QByteArrayView tag = head.first(std::min<qsizetype>(head.size(), *size));
+    if (*size > head.size()) {
+        reserved = budget.reserve(2 * *size);
         if (!reserved)
             return;
+        stream.seek(0);
+        whole = stream.readBlock(static_cast<unsigned long>(*size));
+        tag = QByteArrayView(whole.data(), qsizetype(whole.size()));
     }
-    const TagLib::ID3v2::Tag tag(&file, 0);
-    if (tag.header()->tagSize() == 0)
+    const std::optional<std::int64_t> inflated = Id3v2Inflation::inflatedSize(tag);
+    if (!inflated)
+        return;
+    if (reader == Id3v2Reader::Direct && *inflated == 0) {
+        if (const std::optional<PerTagField<TagText>> text = readId3v2TextFrames(tag)) {
+            const bool sized = std::any_of(header.begin() + 6, header.end(),
+                                           [](char byte) { return byte != '\0'; });
+            if (sized || followedByAnotherHeader(stream, ends, long(*size)))
+                fields.status = TagFields::Status::Tagged;
+            for (const auto &[field, frame] : id3v2FieldFrames)
+                takeIfEmpty(fields[field], TagText((*text)[field]));
+            return;
+        }
+    }
+    // TagLib reads the tag again on its own. A thread holds one reservation at a time: the
+    // first goes before the whole is drawn.
+    whole = TagLib::ByteVector();
+    reserved = {};
+    reserved = budget.reserve(2 * *size + *inflated);
+    if (!reserved)
+        return;
+    StreamFile file(&stream);
+    const TagLib::ID3v2::Tag id3v2(&file, 0);
+    if (id3v2.header()->tagSize() == 0)
         return;
     fields.status = TagFields::Status::Tagged;
-    takeId3v2(fields, tag);
+    takeId3v2(fields, id3v2);
 }
 
 void addText(CodePageDetector &detector, const TagText &text)
@@ -319,18 +394,17 @@ void addText(CodePageDetector &detector, const TagText &text)
 
 } // namespace
 
-RawTagFields readRawTagFields(TagLib::IOStream &stream)
+RawTagFields readRawTagFields(TagLib::IOStream &stream, Id3v2Reader reader)
 {
     RawTagFields fields;
-    StreamFile file(&stream);
-    if (!file.isValid())
+    if (!stream.isOpen())
         return fields;
     // Only an ID3v2 tag at the start is read: TagLib's MPEG reader would look for one
     // elsewhere byte by byte through a file that does not begin with one, and it would
     // read whatever sizes the tags declare.
-    if (startsWithId3v2(stream))
-        takeId3v2AtStart(fields, file);
-    takeTagsAtEnd(fields, file);
+    const FileEnds ends(stream);
+    takeId3v2AtStart(fields, stream, ends, reader);
+    takeTagsAtEnd(fields, stream, ends);
     return fields;
 }
 

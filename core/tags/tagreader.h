@@ -36,15 +36,21 @@ struct RawTagFields : PerTagField<TagText> {
     bool operator==(const RawTagFields &) const = default;
 };
 
-// Reads the tags of one file from a stream, read-only, through TagLib: the one entry point
-// per file, whatever the stream is (a file, or bytes in memory as the fuzz target gives).
-// An ID3v2 tag is read only at the start (TagLib 1.13 would look for one byte by byte
-// through the whole file), then the APE and ID3v1 tags at their places at the end. A tag
-// whose declared size is past the bounds of TagBounds (core/tags/tagbounds.h) is not read,
-// and each tag read draws its declared size from the shared read budget while it is held,
-// so a lying size costs nothing and many threads together hold a bounded amount. Never
+// How an ID3v2 tag is read: its common text frames straight from the tag's bytes where that
+// reader is sure to read them as TagLib does (core/tags/id3v2textframes.h), TagLib reading
+// the rest; or through TagLib alone, the reading the first is held against.
+enum class Id3v2Reader { Direct, TagLib };
+
+// Reads the tags of one file from a stream, read-only: the one entry point per file,
+// whatever the stream is (a file, or bytes in memory as the fuzz target gives). The first
+// 4 KB and the last 160 bytes are read at once, a small file whole. An ID3v2 tag is read
+// only at the start (TagLib 1.13 would look for one byte by byte through the whole file),
+// then the APE and ID3v1 tags at their places at the end. A tag whose declared size is
+// past the bounds of TagBounds (core/tags/tagbounds.h) is not read, and each tag read past
+// the first bytes draws its declared size from the shared read budget while it is held, so
+// a lying size costs nothing and many threads together hold a bounded amount. Never
 // CannotOpen.
-RawTagFields readRawTagFields(TagLib::IOStream &stream);
+RawTagFields readRawTagFields(TagLib::IOStream &stream, Id3v2Reader reader = Id3v2Reader::Direct);
 
 // An ID3v1 record's fields, as readRawTagFields() takes them from a file that holds no
 // other tag: each text field trimmed of codes 32 and below, and marked cut where it filled

@@ -430,6 +430,48 @@ static QByteArray compressedTitleTag(const QByteArray &frameText)
     return QByteArray("ID3\x03\0\0", 6) + size + frame;
 }
 
+static QByteArray synchSafeSize(qsizetype size)
+{
+    QByteArray bytes;
+    for (int shift = 21; shift >= 0; shift -= 7)
+        bytes.append(char((size >> shift) & 0x7f));
+    return bytes;
+}
+
+// An ID3v2.4 tag of one compressed title frame whose flags lack the data length indicator:
+// TagLib skips the four bytes of a length in front of the zlib stream all the same.
+static QByteArray compressedWithoutLengthFlag(const QByteArray &frameText)
+{
+    const QByteArray data = QByteArray(4, '\0') + qCompress(frameText).mid(4);
+    const QByteArray frame = "TIT2" + synchSafeSize(data.size()) + QByteArray("\0\x08", 2) + data;
+    return QByteArray("ID3\x04\0\0", 6) + synchSafeSize(frame.size()) + frame;
+}
+
+// An ID3v2.3 tag whose compressed title frame declares the first bytes of its stream alone:
+// the rest follows it in the tag, and TagLib inflates from the frame's data to the tag's end.
+static QByteArray compressedRunningOn(const QByteArray &frameText)
+{
+    const QByteArray tag = compressedTitleTag(frameText);
+    QByteArray shortened = tag;
+    const qsizetype declared = 4 + 20;
+    for (int i = 0; i < 4; ++i)
+        shortened[10 + 4 + i] = char((declared >> (24 - 8 * i)) & 0xff);
+    return shortened;
+}
+
+// An ID3v2.4 tag of chapter frames, each within the one before, the innermost holding a title;
+// a title of its own after them.
+static QByteArray nestedChapters(int depth)
+{
+    QByteArray body = "TIT2" + synchSafeSize(6) + QByteArray(2, '\0') + QByteArray("\0Inner", 6);
+    for (int i = 0; i < depth; ++i) {
+        const QByteArray fields = "c" + QByteArray(17, '\0') + body;
+        body = "CHAP" + synchSafeSize(fields.size()) + QByteArray(2, '\0') + fields;
+    }
+    body += "TIT2" + synchSafeSize(6) + QByteArray(2, '\0') + QByteArray("\0Outer", 6);
+    return QByteArray("ID3\x04\0\0", 6) + synchSafeSize(body.size()) + body;
+}
+
 // Sparse files of a gigabyte whose tags declare sizes that a reader believing them would
 // allocate; each either gives what its other tags hold or is read as it is.
 void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
@@ -469,6 +511,20 @@ void TestTagReader::tagsDeclaringMoreThanTheyMayAreNotRead_data()
     const QByteArray bomb = compressedTitleTag('\0' + QByteArray(32 * megabyte, 'a'));
     QTest::newRow("a compressed frame inflating to 32 MB, ID3v1 behind")
         << bomb << bomb.size() + 4096 << record << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    const QByteArray unflagged = compressedWithoutLengthFlag('\0' + QByteArray(32 * megabyte, 'a'));
+    QTest::newRow("a compressed 2.4 frame without its length's flag, inflating to 32 MB")
+        << unflagged << unflagged.size() + 4096 << record << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    const QByteArray runningOn = compressedRunningOn('\0' + QByteArray(32 * megabyte, 'a'));
+    QTest::newRow("a compressed frame whose stream runs on past it, inflating to 32 MB")
+        << runningOn << runningOn.size() + 4096 << record << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    // TagLib reads each chapter's frames by calling itself: deep enough, its stack runs out.
+    const QByteArray deepChapters = nestedChapters(60000);
+    QTest::newRow("chapters within chapters 60,000 deep, ID3v1 behind")
+        << deepChapters << deepChapters.size() + 4096 << record
+        << tagged(u"V1 Artist"_s, u"V1 Title"_s);
+    const QByteArray chapters = nestedChapters(4);
+    QTest::newRow("chapters within chapters four deep: read")
+        << chapters << chapters.size() + 4096 << record << tagged(u"V1 Artist"_s, u"Outer"_s);
     const QByteArray cover =
         id3v2(4, {{"TPE1", u"Обложка"_s}, {"TIT2", u"Большая"_s}}, 50 * megabyte);
     QTest::newRow("a real 50 MB ID3v2 tag with a cover")

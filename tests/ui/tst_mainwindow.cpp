@@ -51,6 +51,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -236,6 +237,7 @@ private slots:
     void keysOpenTheParentFolder_data();
     void keysOpenTheParentFolder();
     void escapeClosesHelpAndAbout();
+    void helpIsReadOnceTheWindowHasShown();
     void availabilityFollowsTyping();
     void directoryChangeRereadsFilesAndKeepsNames_data();
     void directoryChangeRereadsFilesAndKeepsNames();
@@ -841,6 +843,17 @@ void TestMainWindow::escapeClosesHelpAndAbout()
     s.action("ABOUT")->trigger(); // returns when the dialog closes
     QVERIFY(shown);
     QVERIFY(!s.windows.AboutDlg->isVisible());
+}
+
+// The help document is read once the main window is on the screen, before the help is
+// asked for: no document lies beside this suite, and the help says so.
+void TestMainWindow::helpIsReadOnceTheWindowHasShown()
+{
+    const StartedProgram s({});
+    s.show();
+    const auto *view = s.windows.FmHelp->findChild<QTextEdit *>(u"RichEdit1"_s);
+    QTRY_COMPARE(view->toPlainText(), u"\n\n\n\n\nФайл помощи не найден..."_s);
+    QVERIFY(!s.windows.FmHelp->isVisible());
 }
 
 // The window opens at its layout's size and never gets smaller; made larger, the two lists

@@ -73,7 +73,9 @@ void TestSecondaryWindows::helpWithoutAReadableFileSaysNotFound()
     if (kind == u"folder"_s)
         QVERIFY(QDir(dir.path()).mkdir(u"README.RTF"_s));
 
-    const TFmHelp help(nullptr, dir.path());
+    // The document is read once the window is opened.
+    TFmHelp help(nullptr, dir.path());
+    help.show();
     const auto *view = help.findChild<QTextEdit *>(u"RichEdit1"_s);
     QVERIFY(view->isReadOnly());
     QCOMPARE(view->toPlainText(), u"\n\n\n\n\n"_s + TFmHelp::notFoundText());
@@ -90,6 +92,7 @@ void TestSecondaryWindows::helpShowsReadmeRtf()
     dir.write(u"README.RTF"_s,
               "{\\rtf1\\ansi\\deff0 {\\fonttbl{\\f0 Arial;}}\\f0 Hello help\\par}");
     TFmHelp help(nullptr, dir.path());
+    help.show();
     const auto *view = help.findChild<QTextEdit *>(u"RichEdit1"_s);
     QVERIFY(view->toPlainText().contains(u"Hello help"_s));
     QVERIFY(!view->toPlainText().contains(TFmHelp::notFoundText()));

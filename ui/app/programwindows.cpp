@@ -7,6 +7,7 @@
 #include "ui/app/programservices.h"
 #include "ui/widgets/stalekeys.h"
 #include "ui/windows/about.h"
+#include "ui/windows/afterfirstpaint.h"
 #include "ui/windows/languagemenu.h"
 #include "ui/windows/main.h"
 #include "ui/windows/u_help.h"
@@ -56,6 +57,8 @@ Windows createWindows(const QByteArray &startFolder, bool subfolders,
     windows.AboutDlg = new TAboutDlg(windows.FmMain.get());
     windows.FmHelp = new TFmHelp(windows.FmMain.get());
     windows.FmMain->setCompanions(windows.AboutDlg, windows.FmHelp);
+    // The help document is read once the main window shows, or when the help is opened.
+    AfterFirstPaint::run(windows.FmMain.get(), [help = windows.FmHelp] { help->loadDocument(); });
     QObject::connect(windows.FmMain.get(), &TFmMain::languageChosen, windows.FmMain.get(),
                      [translations = windows.translations.get()](Language language) {
                          translations->use(language);

@@ -4,6 +4,7 @@
 #include "core/base/messages.h"
 #include "core/commands/availability.h"
 #include "core/commands/commandtable.h"
+#include "core/journal/journalhistory.h"
 #include "core/names/namelistcommands.h"
 #include "core/rename/batchrename.h"
 #include "core/rename/listingrefresh.h"
@@ -203,6 +204,12 @@ UserDialogs &TFmMain::dialogs()
 
 void TFmMain::recoverInterruptedBatches()
 {
+    // With no batch marked as under way there is nothing to settle, and no wait cursor
+    // comes and goes before the window's first paint. A journals folder that cannot be read
+    // goes the whole way, which says so.
+    if (const Outcome<QList<QByteArray>> marked = JournalHistory::markedBatchIds(m_services.store);
+        marked && marked.value().isEmpty())
+        return;
     runCommand(this, [this] {
         const FolderFollower::Hold held(*m_follower);
         const BusyCursor busy;

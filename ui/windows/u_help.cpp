@@ -26,9 +26,22 @@ TFmHelp::TFmHelp(QWidget *parent, const QString &helpDirectory)
     QPalette palette = ui->RichEdit1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     ui->RichEdit1->setPalette(palette);
+    Forms::centreOnScreen(this);
+}
+
+void TFmHelp::loadDocument()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
     showNotFound();
     FormCreate();
-    Forms::centreOnScreen(this);
+}
+
+void TFmHelp::showEvent(QShowEvent *event)
+{
+    loadDocument();
+    QWidget::showEvent(event);
 }
 
 TFmHelp::~TFmHelp() = default;
@@ -80,8 +93,11 @@ void TFmHelp::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        showNotFound();
-        FormCreate();
+        // A document not read yet is read in the new language when it is.
+        if (m_loaded) {
+            showNotFound();
+            FormCreate();
+        }
     }
     QWidget::changeEvent(event);
 }

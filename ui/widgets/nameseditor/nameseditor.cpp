@@ -119,7 +119,6 @@ NamesEditor::NamesEditor(QWidget *parent)
     connect(m_model, &NameLinesModel::reset, this, &NamesEditor::onReset);
     connect(m_history, &EditHistory::canUndoChanged, this, &NamesEditor::undoAvailable);
     connect(m_history, &EditHistory::canRedoChanged, this, &NamesEditor::redoAvailable);
-    updateRowHeight();
 }
 
 NamesEditor::~NamesEditor()
@@ -179,23 +178,23 @@ qsizetype NamesEditor::firstVisibleLine() const
 
 int NamesEditor::visibleRows() const
 {
-    return viewport()->height() / m_rowHeight;
+    return viewport()->height() / rowHeight();
 }
 
 QRect NamesEditor::lineRect(qsizetype line) const
 {
-    return {0, int(line - firstVisibleLine()) * m_rowHeight, viewport()->width(), m_rowHeight};
+    return {0, int(line - firstVisibleLine()) * rowHeight(), viewport()->width(), rowHeight()};
 }
 
 QRect NamesEditor::cursorRect() const
 {
     return {xOf(m_caret) + contentOffset().x(), lineRect(m_caret.line).top(), caretWidth,
-            m_rowHeight};
+            rowHeight()};
 }
 
 TextPosition NamesEditor::positionAt(QPoint point) const
 {
-    const qsizetype row = point.y() < 0 ? -1 : point.y() / m_rowHeight;
+    const qsizetype row = point.y() < 0 ? -1 : point.y() / rowHeight();
     const qsizetype line =
         std::clamp<qsizetype>(firstVisibleLine() + row, 0, m_model->lineCount() - 1);
     return {line, columnAt(line, point.x() - contentOffset().x())};
@@ -347,7 +346,7 @@ QVariant NamesEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorRectangle: {
         const TextPosition anchor = m_anchor.line == m_caret.line ? m_anchor : m_caret;
         return QRectF(QRect(xOf(anchor) + contentOffset().x(), lineRect(anchor.line).top(),
-                            caretWidth, m_rowHeight)
+                            caretWidth, rowHeight())
                           .translated(viewportPos));
     }
     case Qt::ImFont:
@@ -401,7 +400,7 @@ void NamesEditor::paintEvent(QPaintEvent *event)
 
     painter.setPen(palette().color(QPalette::Text));
     // Only the rows in the area asked for: a keystroke repaints its own row.
-    for (qsizetype line = firstVisibleLine() + std::max(0, area.top() / m_rowHeight);
+    for (qsizetype line = firstVisibleLine() + std::max(0, area.top() / rowHeight());
          line < m_model->lineCount(); ++line) {
         const QRect row = lineRect(line);
         if (row.top() > area.bottom())
@@ -444,7 +443,7 @@ void NamesEditor::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        updateRowHeight();
+        fontChanged();
     else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ActivationChange)
         viewport()->update();
 }
@@ -693,9 +692,9 @@ void NamesEditor::updateRows(qsizetype firstLine, qsizetype lastLine)
     const qsizetype rows = visibleRows() + 1;
     if ((lastLine >= 0 && lastLine < top) || firstLine > top + rows)
         return;
-    const int y = int(std::max<qsizetype>(0, firstLine - top)) * m_rowHeight;
+    const int y = int(std::max<qsizetype>(0, firstLine - top)) * rowHeight();
     const int bottom =
-        lastLine < 0 ? viewport()->height() : int(std::min(lastLine - top + 1, rows)) * m_rowHeight;
+        lastLine < 0 ? viewport()->height() : int(std::min(lastLine - top + 1, rows)) * rowHeight();
     viewport()->update(0, y, viewport()->width(), bottom - y);
 }
 
@@ -729,19 +728,38 @@ void NamesEditor::caretMoved(bool selectionChanged, bool reveal)
     }
 }
 
-void NamesEditor::updateRowHeight()
+int NamesEditor::rowHeight() const
 {
-    // A line of Latin and Cyrillic letters with their ascenders and descenders, laid out
-    // with its leading as every row is, so that a fallback font for either counts too.
-    QTextLayout layout(QStringLiteral("Ay Ёй"), font(), viewport());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    layout.endLayout();
-    m_rowHeight = std::max(1, int(std::ceil(line.height())));
+    if (m_rowHeight == 0) {
+        // A line of Latin and Cyrillic letters with their ascenders and descenders, laid out
+        // with its leading as every row is, so that a fallback font for either counts too.
+        QTextLayout layout(QStringLiteral("Ay Ёй"), font(), viewport());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLeadingIncluded(true);
+        layout.endLayout();
+        m_rowHeight = std::max(1, int(std::ceil(line.height())));
+    }
+    return m_rowHeight;
+}
+
+// The rows are measured again once they are needed: a window sets the fonts of its
+// controls one after another while it is built, and laying out a line in each of them
+// would load every font on the way.
+void NamesEditor::fontChanged()
+{
+    m_rowHeight = 0;
     m_widest = 0;
+    if (!isVisible())
+        return;
     updateScrollBars();
     viewport()->update();
+}
+
+void NamesEditor::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    updateScrollBars();
 }
 
 void NamesEditor::updateScrollBars()

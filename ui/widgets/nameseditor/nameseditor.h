@@ -65,7 +65,7 @@ public:
     QString selectedText() const;
 
     // The height of every row, from the font (a line of text with its leading).
-    int rowHeight() const { return m_rowHeight; }
+    int rowHeight() const;
     // The line shown at the top.
     qsizetype firstVisibleLine() const;
     // The rows that fit wholly in the viewport.
@@ -138,6 +138,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class Move { Keep, Extend };
@@ -146,7 +147,7 @@ private:
     void onReset();
     void placeCaret(TextPosition position, bool reveal);
     void caretMoved(bool selectionChanged, bool reveal = true);
-    void updateRowHeight();
+    void fontChanged();
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();
@@ -177,9 +178,9 @@ private:
     EditHistory *m_history;
     TextPosition m_caret;
     TextPosition m_anchor;
-    int m_preferredX = -1; // kept while moving up and down; -1: from the caret
-    int m_rowHeight = 1;
-    mutable int m_widest = 0; // the widest line laid out so far, in pixels
+    int m_preferredX = -1;       // kept while moving up and down; -1: from the caret
+    mutable int m_rowHeight = 0; // 0: not measured in the font it has now
+    mutable int m_widest = 0;    // the widest line laid out so far, in pixels
     bool m_readOnly = false;
     QColor m_lineTint;
     LineFormats m_lineFormats;

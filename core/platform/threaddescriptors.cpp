@@ -1,0 +1,12 @@
+#include "core/platform/threaddescriptors.h"
+
+#include <sched.h>
+
+namespace platform {
+
+bool useOwnDescriptorTable()
+{
+    return ::unshare(CLONE_FILES) == 0;
+}
+
+} // namespace platform
