@@ -125,7 +125,7 @@ NameChecks checkNames(QStringList &names, const std::vector<FolderLines> &groups
 {
     NameChecks checks;
     const bool severalFolders = groups.size() > 1;
-    // Each line's group, and the line that ends it, where there are several.
+    // Each line's group, where there are several.
     std::vector<quint32> groupOf;
     if (severalFolders) {
         groupOf.resize(size_t(names.size()));
