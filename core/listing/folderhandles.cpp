@@ -22,6 +22,16 @@ FolderHandles::FolderHandles(const platform::FileSystem &fileSystem, const Liste
         if (file.folder < quint32(folders.size()))
             m_open[file.folder].filesLeft.fetch_add(1, std::memory_order_relaxed);
     }
+    m_openedBeforehand = folders.size() <= mostOpenedBeforehand;
+    if (!m_openedBeforehand)
+        return;
+    for (qsizetype row = 0; row < folders.size(); ++row) {
+        Folder &folder = m_open[row];
+        if (folder.filesLeft.load(std::memory_order_relaxed) > 0)
+            std::call_once(folder.opening, [&] {
+                folder.handle = m_fileSystem.openDirectory(m_folders.pathOf(row));
+            });
+    }
 }
 
 FolderHandles::~FolderHandles() = default;
@@ -43,7 +53,8 @@ FolderHandles::Use::Use(Use &&other) noexcept
 
 FolderHandles::Use::~Use()
 {
-    if (!m_handles)
+    // Folders opened beforehand close with the table, on the thread that opened them.
+    if (!m_handles || m_handles->m_openedBeforehand)
         return;
     const quint32 row = m_handles->m_files.at(m_file).folder;
     if (row >= quint32(m_handles->m_folders.size()))

@@ -10,10 +10,11 @@
 
 // The folders of a listing opened for lookups while its files are worked through on
 // several threads, each file relative to its own folder's descriptor, which spares the
-// kernel a walk of the whole path for every file. A folder is opened at the first of its
-// files and closed after the last, so that a listing of 50,000 folders holds only those
-// being worked in open. The listing of one folder opens it once. Safe to use from several
-// threads at once; the table, the files and the file system must outlive it.
+// kernel a walk of the whole path for every file. A listing of a few folders (one folder,
+// the usual case) has them all opened at once, here, on the calling thread; a larger tree
+// opens a folder at the first of its files and closes it after the last, so that a
+// listing of 50,000 folders holds only those being worked in open. Safe to use from
+// several threads at once; the table, the files and the file system must outlive it.
 class FolderHandles {
 public:
     FolderHandles(const platform::FileSystem &fileSystem, const ListedFolders &folders,
@@ -45,10 +46,19 @@ public:
     };
     Use use(qsizetype file) const;
 
+    // Whether every folder was opened here, before any thread uses one: then the threads
+    // may work on descriptor tables of their own (ReaderThreads::openingFiles), each
+    // starting from a copy that holds the folders, and none of them closes one.
+    bool openedBeforehand() const { return m_openedBeforehand; }
+    // Up to how many folders are opened beforehand: far below the usual limit of a
+    // process's open files (1,024).
+    static constexpr qsizetype mostOpenedBeforehand = 64;
+
 private:
     struct Folder;
     const platform::FileSystem &m_fileSystem;
     const ListedFolders &m_folders;
     const QList<ListedFile> &m_files;
     std::unique_ptr<Folder[]> m_open;
+    bool m_openedBeforehand = false;
 };

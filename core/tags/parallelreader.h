@@ -39,12 +39,18 @@ struct ReaderThreads {
 // Reads in flight at once for the tag commands: sized for the disk rather than for the
 // cores. Measured on a 15-core machine with a virtio disk: cold, 16 threads read 100,000
 // files in 2.0 s and 64 in 1.3 s; warm, more than 16 only contend for the kernel's
-// descriptor table. So 16 first, 64 where the first reads wait on the disk. They share the
-// process's descriptor table: a listing's files are read through the handles of their
-// folders (FolderHandles), each opened by the first thread that reads one of its files and
-// closed by the last, which a table of each thread's own would not let the others use.
+// descriptor table. So 16 first, 64 where the first reads wait on the disk. A listing's
+// files are read through the handles of their folders (FolderHandles): where those were
+// all opened beforehand, each thread reads on a descriptor table of its own; in a larger
+// tree a folder is opened by the first thread that reads one of its files and closed by
+// the last, which a table of each thread's own would not let the others use, so there the
+// threads share the process's table.
 inline constexpr int ioThreadCount = 16;
 inline constexpr ReaderThreads ioThreads{ioThreadCount, 64};
+template <typename Handles> constexpr ReaderThreads threadsFor(const Handles &handles)
+{
+    return handles.openedBeforehand() ? ioThreads.openingFiles() : ioThreads;
+}
 // The jobs that tell: how long the first ones take on average. A read from the page cache
 // takes some tens of microseconds even with 16 threads side by side; one that waits for
 // the disk takes hundreds.

@@ -125,7 +125,7 @@ void readMp3TagNames(WorkLists &lists, UserDialogs &dialogs, CodePage page,
                     reader.readIn(file.folder(), file.entry()).status == TagFields::Status::Tagged;
             return read;
         },
-        progressTo(dialogs));
+        progressTo(dialogs), threadsFor(handles));
     if (page == CodePage::Auto) {
         CodePageDetector detector;
         for (const TagRead &read : reads)

@@ -550,6 +550,6 @@ QList<TagFields> readTagFields(const ListedFolders &folders, const QList<ListedF
                                  const FolderHandles::Use file = handles.use(i);
                                  return PackedTagFields(reader.readIn(file.folder(), file.entry()));
                              },
-                             progressTo(dialogs)),
+                             progressTo(dialogs), threadsFor(handles)),
                          page);
 }

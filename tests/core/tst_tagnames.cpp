@@ -87,6 +87,7 @@ private slots:
     void placeholderLinesAreCountedInAHint();
     void readsTheListedFileByItsBytes();
     void eachFileOfATreeIsReadInItsOwnFolder();
+    void eachFileOfATreeOfManyFoldersIsReadInItsOwnFolder();
 };
 
 void TestTagNames::nameFromOneFile_data()
@@ -297,6 +298,34 @@ void TestTagNames::eachFileOfATreeIsReadInItsOwnFolder()
     QCOMPARE(lists.namesText(), QDir(dir.path()).dirName() +
                                     u" - Level\n1988 - Gruppa krovi\n1988 - Zakroi za mnoi dver\n"
                                     u"1989 - Zvezda\n"_s);
+}
+
+// More folders than are opened before the reads (FolderHandles::mostOpenedBeforehand):
+// each is opened by the thread that reads its first file and closed after its last.
+void TestTagNames::eachFileOfATreeOfManyFoldersIsReadInItsOwnFolder()
+{
+    TempDirectory dir;
+    QString expected;
+    QString expectedByFolder;
+    for (int n = 0; n < 80; ++n) {
+        const QByteArray number = QByteArray::number(n).rightJustified(2, '0');
+        for (const char *track : {"01", "02"})
+            dir.write(u"f"_s + QString::fromLatin1(number) + u'/' + QLatin1String(track) +
+                          u".mp3"_s,
+                      tagged("A" + number, QByteArray("T") + track));
+        expected += u"A%1 - T01\nA%1 - T02\n"_s.arg(QString::fromLatin1(number));
+        expectedByFolder += u"f%1 T01\nf%1 T02\n"_s.arg(QString::fromLatin1(number));
+    }
+    StubWorkLists lists(dir.path());
+    lists.setSubfolders(true);
+    ScriptedDialogs dialogs;
+    readMp3TagNames(lists, dialogs, CodePage::Auto, TestServices::machine());
+    QCOMPARE(lists.namesText(), expected);
+    readPatternNames(
+        lists, dialogs, u"{folder} {title}"_s,
+        tagFieldsReader(CodePage::Auto, TestServices::machine()),
+        FileNameRules::forDirectory(TestServices::machine(), lists.currentDirectoryPath()));
+    QCOMPARE(lists.namesText(), expectedByFolder);
 }
 
 QTEST_GUILESS_MAIN(TestTagNames)

@@ -6,8 +6,8 @@
 #include "core/rename/renamepreflight.h"
 #include "tests/support/modalboxes.h"
 #include "tests/support/startedwindow.h"
-#include "ui/windows/programsettings.h"
 #include "translations/programtranslations.h"
+#include "ui/windows/programsettings.h"
 #include "ui/windows/renamepairsdlg.h"
 
 #include <QCheckBox>
