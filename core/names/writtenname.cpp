@@ -17,6 +17,10 @@ QString writtenName(const QString &line)
 
 QByteArray fittedUtf8(const QString &name)
 {
+    // A name of ASCII alone, as most are, is its own UTF-8: one block of its size, made
+    // without encoding.
+    if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return name.toLatin1();
     const QByteArray roomy = name.toUtf8();
     if (roomy.capacity() == roomy.size())
         return roomy;

@@ -35,43 +35,6 @@
 
 namespace {
 
-// Makes every name the name written (writtenname.h) in place, up to and including the first
-// one left empty. Returns the index of that empty name, or -1 when every name holds
-// something; changed tells whether any name lost a character.
-qsizetype trimUpToFirstEmpty(QStringList &names, bool &changed)
-{
-    changed = false;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        QString trimmed = writtenName(names.at(i));
-        if (trimmed.size() != names.at(i).size()) {
-            changed = true;
-            names[i] = std::move(trimmed);
-        }
-        if (names.at(i).isEmpty())
-            return i;
-    }
-    return -1;
-}
-
-// The first name that repeats an earlier one: the lines of both, or nothing. Exact
-// comparison: names that differ only in letter case are different names.
-struct Repeat {
-    qsizetype first = -1;
-    qsizetype second = -1;
-};
-std::optional<Repeat> firstRepeat(const QStringList &names)
-{
-    QHash<QString, qsizetype> lineOf;
-    lineOf.reserve(names.size());
-    for (qsizetype k = 0; k < names.size(); ++k) {
-        const auto at = lineOf.constFind(names.at(k));
-        if (at != lineOf.constEnd())
-            return Repeat{at.value(), k};
-        lineOf.insert(names.at(k), k);
-    }
-    return std::nullopt;
-}
-
 // The lines of a batch in one folder: the folder's row in the listing, its path, and its
 // lines in list order. A listing of one folder is one of these with every line.
 struct FolderLines {
@@ -138,33 +101,67 @@ FolderView viewOf(const FolderLines &group, const QList<ListedFile> &files,
     return view;
 }
 
-// The first repeat within one folder of them: the group and its lines. Names repeat only
-// within a folder: two albums may both get "01 - Intro.mp3".
+// The names' own checks in one pass over the lines: every name made the name written
+// (writtenname.h) in place, up to and including the first one left empty, which ends the
+// pass (it is told before any repeat); and the first name that repeats an earlier one of
+// its folder, with the lines of both in the whole list. Names repeat only within a folder:
+// two albums may both get "01 - Intro.mp3". Exact comparison: names that differ only in
+// letter case are different names. Each folder's table of names goes once its last line is
+// past, so that a tree holds the table of one album at a time.
+struct Repeat {
+    qsizetype first = -1;
+    qsizetype second = -1;
+};
 struct FolderRepeat {
     const FolderLines *group = nullptr;
-    Repeat lines; // in the whole list
+    Repeat lines;
 };
-std::optional<FolderRepeat> firstRepeatInAFolder(const std::vector<FolderLines> &groups,
-                                                 const QStringList &names)
+struct NameChecks {
+    qsizetype firstEmpty = -1;
+    bool trimmed = false; // some name lost a character
+    std::optional<FolderRepeat> repeat;
+};
+NameChecks checkNames(QStringList &names, const std::vector<FolderLines> &groups)
 {
-    std::optional<FolderRepeat> first;
-    for (const FolderLines &group : groups) {
-        QStringList own;
-        if (qsizetype(group.lines.size()) == names.size()) {
-            own = names;
-        } else {
-            own.reserve(qsizetype(group.lines.size()));
-            for (const qsizetype j : group.lines)
-                own.append(names.at(j));
+    NameChecks checks;
+    const bool severalFolders = groups.size() > 1;
+    // Each line's group, where there are several.
+    std::vector<quint32> groupOf;
+    if (severalFolders) {
+        groupOf.resize(size_t(names.size()));
+        for (size_t g = 0; g < groups.size(); ++g) {
+            for (const qsizetype j : groups[g].lines)
+                groupOf[size_t(j)] = quint32(g);
         }
-        const std::optional<Repeat> repeat = firstRepeat(own);
-        if (!repeat)
-            continue;
-        const Repeat lines{group.lines[size_t(repeat->first)], group.lines[size_t(repeat->second)]};
-        if (!first || lines.second < first->lines.second)
-            first = FolderRepeat{&group, lines};
     }
-    return first;
+    std::vector<QHash<QString, qsizetype>> lineOf(groups.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString written = writtenName(names.at(i));
+        if (written.size() != names.at(i).size()) {
+            checks.trimmed = true;
+            names[i] = std::move(written);
+        }
+        if (names.at(i).isEmpty()) {
+            checks.firstEmpty = i;
+            return checks;
+        }
+        if (checks.repeat)
+            continue;
+        const size_t g = severalFolders ? groupOf[size_t(i)] : 0;
+        QHash<QString, qsizetype> &table = lineOf[g];
+        if (table.isEmpty())
+            table.reserve(qsizetype(groups[g].lines.size()));
+        if (const auto at = table.constFind(names.at(i)); at != table.constEnd()) {
+            checks.repeat = FolderRepeat{&groups[g], Repeat{at.value(), i}};
+            lineOf = {};
+            continue;
+        }
+        if (groups[g].lines.back() == i)
+            table = {};
+        else
+            table.insert(names.at(i), i);
+    }
+    return checks;
 }
 
 // The batch planned once, before the first rename. Each step is a line whose new name
@@ -202,24 +199,26 @@ struct BatchPlan {
     QList<Folder> folders;     // in the order of the pass
 };
 
-// Puts the pairs in the order given (from[k]: where the pair at k comes from), in place:
-// each cycle of the order moved round once, so that no second list of the batch's pairs
-// is ever made.
-void putInOrder(QList<RenameJournal::Pair> &pairs, const std::vector<qsizetype> &from)
+// Puts the pairs from first on in the order given (from[k]: where the pair at first + k
+// comes from, counted from first), in place: each cycle of the order moved round once, so
+// that no second list of the batch's pairs is ever made.
+void putInOrder(QList<RenameJournal::Pair> &pairs, qsizetype first,
+                const std::vector<qsizetype> &from)
 {
+    RenameJournal::Pair *const own = pairs.data() + first;
     std::vector<bool> placed(from.size(), false);
     for (size_t start = 0; start < from.size(); ++start) {
         if (placed[start] || from[start] == qsizetype(start))
             continue;
-        RenameJournal::Pair held = std::move(pairs[qsizetype(start)]);
+        RenameJournal::Pair held = std::move(own[start]);
         for (size_t at = start;;) {
             placed[at] = true;
             const auto source = size_t(from[at]);
             if (source == start) {
-                pairs[qsizetype(at)] = std::move(held);
+                own[at] = std::move(held);
                 break;
             }
-            pairs[qsizetype(at)] = std::move(pairs[qsizetype(source)]);
+            own[at] = std::move(own[source]);
             at = source;
         }
     }
@@ -232,13 +231,18 @@ void putInOrder(QList<RenameJournal::Pair> &pairs, const std::vector<qsizetype> 
 // (RenameContext::ignoresLetterCase). The plan holds what it did before the pass had an
 // order, and a pair of numbers per rotation; the order's own tables, some 30 bytes a
 // pair, go once it is made.
+//
+// One pass over the lines judges each name, encodes it and makes its pair, with its
+// temporary name where it changes letter case only, straight into the journal's list
+// (sized once for the whole batch, by the caller); the order then moves the folder's pairs
+// round in place.
 void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile> &files,
                 const QStringList &names, const std::vector<qsizetype> &lines, bool ignoringCase)
 {
-    // Made in list order, then put in the order of the pass: the line of each pair, and
-    // the lines refused for their names; lines of this folder's own, from 0.
-    QList<RenameJournal::Pair> pairs;
-    pairs.reserve(files.size());
+    QList<RenameJournal::Pair> &all = plan.journal.pairs;
+    BatchPlan::Folder planned{path, plan.steps.size(), 0, all.size(), 0};
+    // The line of each pair, and the lines refused for their names; lines of this folder's
+    // own, from 0.
     std::vector<qsizetype> lineOf;
     lineOf.reserve(size_t(files.size()));
     std::vector<qsizetype> refusedLines;
@@ -256,18 +260,21 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
             refusedLines.push_back(j);
             continue;
         }
-        lineOf.push_back(j);
-        pairs.append({oldName, std::move(newName), {}, RenameJournal::PairOutcome::Unknown});
         if (!folder)
             folder = plan.journal.addFolder(path);
-        pairs.last().folder = *folder;
+        lineOf.push_back(j);
+        QByteArray temporary =
+            isCaseOnlyChange(oldName, newName) ? RenameJournal::temporaryName() : QByteArray();
+        all.append({oldName, std::move(newName), std::move(temporary),
+                    RenameJournal::PairOutcome::Unknown});
+        all.last().folder = *folder;
     }
 
-    BatchPlan::Folder planned{path, plan.steps.size(), 0, plan.journal.pairs.size(), 0};
     const auto count = qsizetype(lineOf.size());
+    const qsizetype firstPair = planned.firstPair;
     RenameOrder order(
-        count, [&](qsizetype i) { return QByteArrayView(pairs.at(i).oldName); },
-        [&](qsizetype i) { return QByteArrayView(pairs.at(i).newName); }, ignoringCase);
+        count, [&](qsizetype i) { return QByteArrayView(all.at(firstPair + i).oldName); },
+        [&](qsizetype i) { return QByteArrayView(all.at(firstPair + i).newName); }, ignoringCase);
     std::vector<qsizetype> from; // the pair at each place of the pass
     from.reserve(size_t(count));
     size_t refused = 0;
@@ -282,22 +289,14 @@ void planFolder(BatchPlan &plan, const QByteArray &path, const QList<ListedFile>
             plan.rotations.append(
                 {plan.steps.size(), plan.steps.size() + qsizetype(turn.renames.size()) - 1});
         for (const qsizetype placed : turn.renames) {
-            plan.steps.append({lines[size_t(lineOf[size_t(placed)])],
-                               planned.firstPair + qsizetype(from.size())});
+            plan.steps.append(
+                {lines[size_t(lineOf[size_t(placed)])], firstPair + qsizetype(from.size())});
             from.push_back(placed);
         }
     }
     refuseUpTo(files.size());
-    putInOrder(pairs, from);
+    putInOrder(all, firstPair, from);
 
-    for (RenameJournal::Pair &pair : pairs) {
-        if (isCaseOnlyChange(pair.oldName, pair.newName))
-            pair.temporaryName = RenameJournal::temporaryName();
-    }
-    // The plan's lists are sized once for the whole batch, by the caller.
-    QList<RenameJournal::Pair> &all = plan.journal.pairs;
-    for (RenameJournal::Pair &pair : pairs)
-        all.append(std::move(pair));
     for (qsizetype r = plan.rotations.size() - 1;
          r >= 0 && plan.rotations.at(r).first >= planned.first; --r) {
         RenameJournal::Pair &opener = all[plan.steps.at(plan.rotations.at(r).last).pair];
@@ -360,12 +359,13 @@ void recordIdentities(BatchPlan &plan, const platform::FileSystem &fileSystem)
 // One pair of the pass, with its outcome and its mark. Where the rename changed what the
 // journal knows of the file (a driver that gives a renamed file a new modification time),
 // the mark keeps the file as it is now, so that a batch cut short still knows its files.
+// The plan has held the pair's names to the rename's own checks (planFolder).
 Outcome<void> renamePair(RenameContext &context, RenameJournal::Pair &pair, qsizetype index,
                          JournalMarks &marks)
 {
     const Outcome<platform::FileIdentity> landed =
-        context.rename(pair.oldName, pair.newName, pair.temporaryName, index,
-                       pair.identity ? &*pair.identity : nullptr);
+        context.renameListed(pair.oldName, pair.newName, pair.temporaryName, index,
+                             pair.identity ? &*pair.identity : nullptr);
     if (!landed) {
         pair.outcome = RenameJournal::PairOutcome::Failed;
         marks.mark(pair.outcome);
@@ -702,18 +702,17 @@ std::optional<BatchCounts> runBatch(WorkLists &lists, UserDialogs &dialogs,
         return std::nullopt;
     }
 
-    bool trimmed = false;
-    const qsizetype firstEmpty = trimUpToFirstEmpty(names.lines, trimmed);
+    const NameChecks checks = checkNames(names.lines, groups);
     // The lines and their breaks give the text back as it was, so only a trimmed name
     // changes it.
-    if (trimmed)
+    if (checks.trimmed)
         lists.setNameLines(names);
-    if (firstEmpty >= 0) {
-        dialogs.error(Messages::emptyName(), Messages::emptyNameLine(firstEmpty + 1));
-        lists.showNameLine(firstEmpty);
+    if (checks.firstEmpty >= 0) {
+        dialogs.error(Messages::emptyName(), Messages::emptyNameLine(checks.firstEmpty + 1));
+        lists.showNameLine(checks.firstEmpty);
         return std::nullopt;
     }
-    if (const std::optional<FolderRepeat> repeat = firstRepeatInAFolder(groups, names.lines)) {
+    if (const std::optional<FolderRepeat> &repeat = checks.repeat) {
         const Repeat &lines = repeat->lines;
         dialogs.error(Messages::repeatedName(),
                       severalFolders

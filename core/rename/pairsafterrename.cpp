@@ -31,6 +31,42 @@ private:
     qsizetype m_kept = 0;
 };
 
+// Whether name is line in UTF-8, as the rename wrote it: a line of ASCII alone is held to
+// the bytes as they stand, without encoding it (one name a line of a large folder).
+bool isWrittenAs(const QByteArray &name, const QString &line)
+{
+    if (name.size() == line.size()) {
+        qsizetype i = 0;
+        for (; i < line.size(); ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (c >= 0x80)
+                break;
+            if (char(c) != name.at(i))
+                return false;
+        }
+        if (i == line.size())
+            return true;
+    }
+    return name == line.toUtf8();
+}
+
+// Whether a listing of the folder alone lists the files in their pairs' order (below),
+// each file's bytes held to its pair's without a string of its own: a file below the
+// folder is not of its place.
+bool listedInPairOrderAlone(const PairsAfterRename &pairs, const QList<ListedFile> &listing)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const ListedFile &file = listing.at(i);
+        if (file.folder != 0)
+            return false;
+        if (pairs.renamed[size_t(i)] ? !isWrittenAs(file.name, pairs.lines.at(i))
+                                     : file.name != pairs.keptNames.at(kept++))
+            return false;
+    }
+    return true;
+}
+
 // Mostly the folder lists its files in the order of their pairs, as running numbers at the
 // start of the names keep it: then each line stays where it is, and no table of a million
 // names is built to find that out. Empty where some file is not the one of its place.
@@ -39,6 +75,8 @@ bool listedInPairOrder(const PairsAfterRename &pairs, const QList<ListedFile> &l
 {
     if (listing.size() != pairs.lines.size() || listing.isEmpty())
         return false;
+    if (pairs.folderOf.empty())
+        return listedInPairOrderAlone(pairs, listing);
     CurrentNames names(pairs);
     for (const ListedFile &file : listing) {
         if (folders.placeOf(file) != names.next())

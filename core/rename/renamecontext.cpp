@@ -159,6 +159,15 @@ Outcome<platform::FileIdentity> RenameContext::rename(const QByteArray &oldName,
     // check guards against a caller that made one up.
     if (!isListableName(newName) || !isListableName(oldName))
         return Failure{0, Messages::notAPlainFileName()};
+    return renameListed(oldName, newName, temporaryName, step, found);
+}
+
+Outcome<platform::FileIdentity> RenameContext::renameListed(const QByteArray &oldName,
+                                                            const QByteArray &newName,
+                                                            const QByteArray &temporaryName,
+                                                            qsizetype step,
+                                                            const platform::FileIdentity *found)
+{
     openFolder();
     if (oldName == newName)
         return lookAtRenamed(newName, found);

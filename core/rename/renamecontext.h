@@ -50,6 +50,13 @@ public:
                                            const QByteArray &temporaryName = {},
                                            qsizetype step = -1,
                                            const platform::FileIdentity *found = nullptr);
+    // The same for names already held to isListableName (saferename.h), as a batch's plan
+    // holds every pair's: the pass does not look at the names a second time.
+    Outcome<platform::FileIdentity> renameListed(const QByteArray &oldName,
+                                                 const QByteArray &newName,
+                                                 const QByteArray &temporaryName = {},
+                                                 qsizetype step = -1,
+                                                 const platform::FileIdentity *found = nullptr);
     // Opens the folder the renames go to, which the first rename does otherwise.
     void openFolder() { (void)directory(); }
 

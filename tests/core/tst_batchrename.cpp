@@ -235,6 +235,12 @@ void TestBatchRename::rename_data()
         << QStringList{confirm, Messages::emptyName()} << u"x.mp3\n\n z.mp3 "_s
         << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s}
         << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s};
+    QTest::newRow("an empty name after a repeat is told first, trimmed up to it")
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s}
+        << u" x.mp3\nx.mp3\n  \n z.mp3 "_s << true << QStringList{confirm, Messages::emptyName()}
+        << u"x.mp3\nx.mp3\n\n z.mp3 "_s
+        << QStringList{u"a.mp3<-a.mp3"_s, u"b.mp3<-b.mp3"_s, u"c.mp3<-c.mp3"_s, u"d.mp3<-d.mp3"_s}
+        << QStringList{u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s, u"d.mp3"_s};
     QTest::newRow("repeated names")
         << ab << u"x.mp3\nx.mp3 \n"_s << true << QStringList{confirm, Messages::repeatedName()}
         << u"x.mp3\nx.mp3\n"_s << abUnchanged << ab;

@@ -250,6 +250,11 @@ void TestTreeBatch::namesRepeatOnlyWithinAFolder_data()
         << QStringList{u"Вы уверены, что хотите выполнить переименование?"_s,
                        u"Имена файлов повторяются!"_s}
         << u"Папка «Кино/1988», строки 3 и 4: «01.mp3»"_s;
+    QTest::newRow("an empty name after a repeat in another folder")
+        << u"top.mp3\nx.mp3\n01.mp3\n01.mp3\n \n"_s
+        << QStringList{u"Вы уверены, что хотите выполнить переименование?"_s,
+                       u"Для некоторых файлов не указано имен!"_s}
+        << u"Строка 5"_s;
     QTest::newRow("an empty name anywhere")
         << u"top.mp3\nx.mp3\n01.mp3\n\t\nc.mp3\n"_s
         << QStringList{u"Вы уверены, что хотите выполнить переименование?"_s,
