@@ -4,6 +4,7 @@
 #include "core/platform/services.h"
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
+#include "tests/support/killedbatch.h"
 #include "tests/support/mixedbatch.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
@@ -26,7 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const char *childMode = "--batch-to-be-killed";
 constexpr int fileCount = 3000;
 
 QString oldName(int i)
@@ -40,28 +40,13 @@ QString newName(int i)
         i, oldName, [](int j) { return u"renamed %1.mp3"_s.arg(j, 4, 10, QLatin1Char('0')); });
 }
 
-// The child: one batch over the folder, as the program runs it, until it is killed, with its
-// journal in the store folder the parent gives.
-int runBatchAsChild(const QString &folder, const QByteArray &storeFolder)
+// The child's names, by position.
+QStringList newNames(const QList<ListedFile> &)
 {
-    StubWorkLists lists(folder);
     QStringList names;
     for (int i = 0; i < fileCount; ++i)
         names.append(newName(i));
-    lists.setNamesText(names.join(u'\n'));
-    ScriptedDialogs dialogs;
-    platform::PosixFileStore store(storeFolder);
-    const SteadyClock clock;
-    renameBatch(lists, dialogs, platform::Services{TestServices::machine(), store, clock});
-    return 0;
-}
-
-qsizetype marksFiles(const platform::FileStore &store)
-{
-    const auto names = store.list();
-    return names ? std::count_if(names.value().cbegin(), names.value().cend(),
-                                 [](const QByteArray &name) { return name.endsWith(".marks"); })
-                 : 0;
+    return names;
 }
 } // namespace
 
@@ -107,17 +92,13 @@ void TestCrashRecovery::killedBatchesAreRecovered()
     }
 
     QProcess children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c].start(
-            QCoreApplication::applicationFilePath(),
-            {QString::fromLatin1(childMode), dirs[c].path(), QFile::decodeName(store.pathOf({}))});
-        QVERIFY(children[c].waitForStarted());
-    }
+    for (int c = 0; c < 2; ++c)
+        QVERIFY(startBatchToBeKilled(children[c], dirs[c].path(), store));
     // Kill once both batches are under way (their marks files are there), each after a
     // random wait of its own, or now and then before they even wrote their journals.
     const bool early = random.bounded(6) == 0;
     QDeadlineTimer deadline(10000);
-    while (!early && marksFiles(store) < 2 && !deadline.hasExpired())
+    while (!early && batchesUnderWay(store) < 2 && !deadline.hasExpired())
         QThread::usleep(200);
     for (QProcess &child : children) {
         QThread::usleep(early ? random.bounded(20000) : random.bounded(30000));
@@ -195,8 +176,8 @@ void TestCrashRecovery::killedBatchesAreRecovered()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], childMode) == 0)
-        return runBatchAsChild(QFile::decodeName(argv[2]), QByteArray(argv[3]));
+    if (isBatchToBeKilled(argc, argv))
+        return runBatchToBeKilled(argv, newNames);
     TestCrashRecovery test;
     return QTest::qExec(&test, argc, argv);
 }

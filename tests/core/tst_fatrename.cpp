@@ -5,6 +5,7 @@
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
+#include "tests/support/killedbatch.h"
 #include "tests/support/mixedbatch.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 // The journal and the settings go to fresh folders of this run.
 
 namespace {
-const char *childMode = "--batch-to-be-killed";
 constexpr int killedFiles = 300;
 
 QString oldName(int i)
@@ -43,20 +43,13 @@ QString newName(int i)
         i, oldName, [](int j) { return u"renamed %1.mp3"_s.arg(j, 3, 10, QLatin1Char('0')); });
 }
 
-// The child: one batch over the folder, as the program runs it, until it is killed, with its
-// journal in the store folder the parent gives.
-int runBatchAsChild(const QString &folder, const QByteArray &storeFolder)
+// The killed child's names, by position.
+QStringList killedBatchNames(const QList<ListedFile> &)
 {
-    StubWorkLists lists(folder);
     QStringList names;
     for (int i = 0; i < killedFiles; ++i)
         names.append(newName(i));
-    lists.setNamesText(names.join(u'\n'));
-    ScriptedDialogs dialogs;
-    platform::PosixFileStore store(storeFolder);
-    const SteadyClock clock;
-    renameBatch(lists, dialogs, platform::Services{TestServices::machine(), store, clock});
-    return 0;
+    return names;
 }
 
 // Makes the newest journal one of a batch killed before any of its marks reached the disk:
@@ -497,10 +490,7 @@ void TestFatRename::killedBatchIsRecovered()
     }
 
     QProcess child;
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QString::fromLatin1(childMode), m_mountPoint, QFile::decodeName(store.pathOf({}))});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(startBatchToBeKilled(child, m_mountPoint, store));
     // Killed once the batch is under way (its marks are there), after a random wait within
     // the time its renames take on this driver (some 2.5 s for all).
     QDeadlineTimer deadline(20000);
@@ -544,8 +534,8 @@ void TestFatRename::killedBatchIsRecovered()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], childMode) == 0)
-        return runBatchAsChild(QFile::decodeName(argv[2]), QByteArray(argv[3]));
+    if (isBatchToBeKilled(argc, argv))
+        return runBatchToBeKilled(argv, killedBatchNames);
     TestFatRename test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "core/rename/batchrename.h"
 #include "core/undo/recovery.h"
 #include "core/undo/undorename.h"
+#include "tests/support/killedbatch.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/stubworklists.h"
 #include "tests/support/tempdirectory.h"
@@ -70,7 +71,6 @@ private:
     QByteArray m_failing;
 };
 
-const char *childMode = "--tree-batch-to-be-killed";
 constexpr int filesPerAlbum = 1000;
 const QStringList albums{u"Кино/1988"_s, u"Кино/1989"_s, u"Аквариум/1987"_s};
 
@@ -89,21 +89,13 @@ QString newName(int i)
     return i % 3 == 0 ? oldName(i).toUpper() : u"renamed %1.mp3"_s.arg(i, 4, 10, QLatin1Char('0'));
 }
 
-// The child: one batch over the albums, as the program runs it, until it is killed, with its
-// journal in the store folder the parent gives.
-int runBatchAsChild(const QString &folder, const QByteArray &storeFolder)
+// The killed child's names: each file's by its number, in every album.
+QStringList killedBatchNames(const QList<ListedFile> &files)
 {
-    StubWorkLists lists(folder);
-    lists.setSubfolders(true);
     QStringList names;
-    for (const ListedFile &file : lists.listedFiles())
+    for (const ListedFile &file : files)
         names.append(newName(QString::fromUtf8(file.name).mid(1, 4).toInt()));
-    lists.setNamesText(names.join(u'\n'));
-    ScriptedDialogs dialogs;
-    platform::PosixFileStore store(storeFolder);
-    const SteadyClock clock;
-    renameBatch(lists, dialogs, platform::Services{TestServices::machine(), store, clock});
-    return 0;
+    return names;
 }
 
 } // namespace
@@ -432,17 +424,10 @@ void TestTreeBatch::killedBatchOverFoldersIsRecovered()
     before.sort();
 
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(childMode), dir.path(), QFile::decodeName(store.pathOf({}))});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(startBatchToBeKilled(child, dir.path(), store));
     // Once the batch is under way (its marks are there), after a random wait.
     QDeadlineTimer deadline(10000);
-    const auto marks = [&] {
-        const auto names = store.list();
-        return names && std::any_of(names.value().cbegin(), names.value().cend(),
-                                    [](const QByteArray &name) { return name.endsWith(".marks"); });
-    };
-    while (!marks() && !deadline.hasExpired())
+    while (batchesUnderWay(store) == 0 && !deadline.hasExpired())
         QThread::usleep(200);
     QThread::usleep(random.bounded(60000));
     child.kill();
@@ -494,8 +479,8 @@ void TestTreeBatch::killedBatchOverFoldersIsRecovered()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], childMode) == 0)
-        return runBatchAsChild(QFile::decodeName(argv[2]), QByteArray(argv[3]));
+    if (isBatchToBeKilled(argc, argv))
+        return runBatchToBeKilled(argv, killedBatchNames, true);
     TestTreeBatch test;
     return QTest::qExec(&test, argc, argv);
 }
