@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the built program on a virtual X server, then ends the X server under it, as a
-# display that goes away does (a remote session cut, a crashed X server): the program must
+# display that goes away does (a remote connection cut, a crashed X server): the program must
 # end with a line in its own words on standard error, not silently. Skips (77) when Xvfb,
 # xauth or xdotool is missing.
 set -u

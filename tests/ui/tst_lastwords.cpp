@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 // An end the user did not ask for leaves one line on standard error in the program's words
-// (launched from a desktop, that line is all the session's log keeps), and a write to a
+// (launched from a desktop, that line is all the desktop's log keeps), and a write to a
 // closed pipe ends nothing.
 class TestLastWords : public QObject {
     Q_OBJECT
