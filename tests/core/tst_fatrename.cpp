@@ -350,7 +350,7 @@ void TestFatRename::refusedNameKeepsTheFile()
 
     renameBatch(lists, dialogs, testServices());
 
-    QCOMPARE(dialogs.errors(), QStringList{Messages::renameFailed()});
+    QCOMPARE(dialogs.errors(), QStringList{u"Не могу переименовать файл!"_s});
     QCOMPARE(entries(), (QStringList{u"a.mp3<-a.mp3"_s, u"c.mp3<-b.mp3"_s}));
 }
 

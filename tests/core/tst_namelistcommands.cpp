@@ -387,7 +387,7 @@ void TestNameListCommands::unreadableTextFileIsAnError()
         message = e.message();
     }
     // The standard error box names the file and the rule it broke.
-    QCOMPARE(message, Messages::cannotReadFile(path, reason));
+    QCOMPARE(message, u"Не могу прочитать файл \"%1\":\n%2"_s.arg(path, reason));
     QCOMPARE(lists.namesText(), u"abc\ndef"_s);
     QCOMPARE(lists.namesChangedCount, 1);
     // The reader keeps the system's error number for callers that tell failures apart.

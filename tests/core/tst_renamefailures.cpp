@@ -197,7 +197,8 @@ void TestRenameFailures::eachFailureTellsTheNamesAndTheReason()
                   {},
                   failedLine(u"a.mp3"_s, u"b.mp3"_s, EEXIST) + u'\n' +
                       failedLine(u"b.mp3"_s, u"sub/b.mp3"_s, Messages::notAPlainFileName())}}));
-    QCOMPARE(dialogs.checkBoxes, QStringList(2, Messages::hideFurtherRenameFailures()));
+    QCOMPARE(dialogs.checkBoxes,
+             QStringList(2, u"Не показывать остальные ошибки этого переименования"_s));
     QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(u"a.mp3"_s));
     QVERIFY(because(u"a.mp3"_s, u"b.mp3"_s, EEXIST).contains(Failure::fromErrno(EEXIST).reason));
 }
@@ -366,7 +367,9 @@ void TestRenameFailures::stopEndsAfterTheCurrentFile()
     ScriptedDialogs dialogs;
     dialogs.stopAfter = 1;
     renameBatch(lists, dialogs, testServices());
-    QCOMPARE(afterConfirm(dialogs), (QList<Shown>{{Kind::Warning, Messages::renameStopped(1, 3)}}));
+    QCOMPARE(afterConfirm(dialogs),
+             (QList<Shown>{
+                 {Kind::Warning, u"Переименование остановлено. Переименовано файлов: 1 из 3."_s}}));
     QCOMPARE(dir.entries(), (QStringList{u"b.mp3"_s, u"c.mp3"_s, u"x.mp3"_s}));
     // What was done can be taken back.
     const auto journal = testServices().newestJournal();
