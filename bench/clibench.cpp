@@ -185,14 +185,9 @@ int main(int argc, char *argv[])
     options.peerRuns = std::max(1, parser.value(peerRuns).toInt());
     options.peers = !parser.isSet(noPeers);
     options.cold = parser.isSet(cold);
-    options.directory = parser.value(dir);
-    if (options.directory.isEmpty())
-        options.directory = qEnvironmentVariable("KOLVANE_BENCH_DIR");
-    if (options.directory.isEmpty())
-        options.directory = QCoreApplication::applicationDirPath();
-    options.csv = parser.isSet(csv) ? parser.value(csv)
-                                    : QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/kolvane-clibench.csv");
+    options.directory = ScratchDirectory::parentFor(parser.value(dir));
+    options.csv =
+        ScratchDirectory::csvFileFor(parser.value(csv), QStringLiteral("kolvane-clibench.csv"));
     const bool havePeers =
         options.peers && onPath("kid3-cli") && QFile::exists(QStringLiteral("/usr/bin/python3"));
     if (options.peers && !havePeers)

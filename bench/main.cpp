@@ -136,14 +136,9 @@ Options parse(const QStringList &arguments)
         options.sizes.append(n);
     }
     options.runs = std::max(1, parser.value(runs).toInt());
-    options.directory = parser.value(dir);
-    if (options.directory.isEmpty())
-        options.directory = qEnvironmentVariable("KOLVANE_BENCH_DIR");
-    if (options.directory.isEmpty())
-        options.directory = QCoreApplication::applicationDirPath();
-    options.csv = parser.isSet(csv) ? parser.value(csv)
-                                    : QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/kolvane-bench.csv");
+    options.directory = ScratchDirectory::parentFor(parser.value(dir));
+    options.csv =
+        ScratchDirectory::csvFileFor(parser.value(csv), QStringLiteral("kolvane-bench.csv"));
     options.locale = parser.value(locale);
     options.core = parser.isSet(core);
     options.tags = parser.isSet(tags);

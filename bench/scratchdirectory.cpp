@@ -1,5 +1,6 @@
 #include "bench/scratchdirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -79,4 +80,17 @@ void throwIfInterrupted()
 {
     if (ScratchDirectory::interruptRequested())
         throw std::runtime_error("interrupted");
+}
+
+QString ScratchDirectory::parentFor(const QString &given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString fromEnvironment = qEnvironmentVariable("KOLVANE_BENCH_DIR");
+    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
+}
+
+QString ScratchDirectory::csvFileFor(const QString &given, const QString &name)
+{
+    return given.isEmpty() ? QCoreApplication::applicationDirPath() + u'/' + name : given;
 }

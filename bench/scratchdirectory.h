@@ -20,6 +20,12 @@ public:
     // The file system type as statfs reports it, for the report.
     QString fileSystem() const { return m_fileSystem; }
 
+    // Where the scratch directories go: given, else $KOLVANE_BENCH_DIR, else beside the
+    // benchmark's program (on the build tree's disk).
+    static QString parentFor(const QString &given);
+    // The CSV file to write: given, else the file named name beside the benchmark's program.
+    static QString csvFileFor(const QString &given, const QString &name);
+
     // Makes SIGINT and SIGTERM set a flag instead of ending the process.
     static void catchInterrupts();
     static bool interruptRequested();
